@@ -1,0 +1,32 @@
+#pragma once
+
+// Expected counts that the charts draw beside the tally: a Poisson law and a
+// normal law, both fitted to the run's experimental figures.
+
+#include <cstdint>
+
+#include "core/extended.h"
+
+namespace velmarine {
+
+// Below this k, ln k! is taken from the exact product; 1754! is the largest
+// factorial that the extended range holds.
+inline constexpr std::int32_t kLNFactStirlingFrom = 1750;
+// Up to this k the Poisson count uses the exact formula, Stirling's form above.
+inline constexpr std::int32_t kPoissonExactLast = 300;
+// The normal count's constant is sqrt(6.28318), not sqrt(2 pi).
+inline constexpr Extended kGaussTwoPi = 6.28318L;
+// Std never falls below this, so GaussCount never divides by zero.
+inline constexpr Extended kStdFloor = 1e-5L;
+
+// ln k!. k < 1 gives 0; from 1750 on, Stirling's formula without correction terms.
+Extended LNFact(std::int32_t k);
+
+// Expected Poisson count n * P(X = k) for the experimental mean mu >= 0.
+// mu = 0 is the law of mean 0: n at k = 0, 0 for every k > 0.
+Extended PoissonCount(std::int32_t k, Extended mu, std::int32_t n);
+
+// Expected normal count at k for mean mu, deviation sigma (>= 1e-5) and nbox values.
+Extended GaussCount(std::int32_t k, Extended mu, Extended sigma, std::int32_t nbox);
+
+}  // namespace velmarine

@@ -1,0 +1,10 @@
+#include "core/run_data.h"
+
+namespace velmarine {
+
+RunData& TheRunData() {
+    static RunData data;
+    return data;
+}
+
+}  // namespace velmarine

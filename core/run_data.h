@@ -1,0 +1,48 @@
+#pragma once
+
+// The one process-wide record of the current run: drawn values, their tally,
+// the reference-curve tables and the summary that a replot reads back.
+
+#include <array>
+#include <cstdint>
+
+#include "core/extended.h"
+
+namespace velmarine {
+
+// Every table is indexed 0..65000 inclusive. Drawn values lie in 0..60000, so
+// a value always indexes the tally and the curve tables inside bounds.
+inline constexpr std::int32_t kTableLast = 65000;
+inline constexpr std::size_t kTableSize = kTableLast + 1;
+// The draw and the tally clear entries 0..64000; entries above stay 0.
+inline constexpr std::int32_t kClearedLast = 64000;
+// Largest value that can be drawn and tallied.
+inline constexpr std::int32_t kValueLast = 60000;
+
+using SampleArray = std::array<std::int32_t, kTableSize>;
+using HistogramArray = std::array<std::int32_t, kTableSize>;
+using CurveArray = std::array<Extended, kTableSize>;
+
+struct RunSummary {
+    std::int32_t N = 0;
+    std::int32_t Lambda = 0;
+    Extended Mean = 0;
+    Extended Std = 0;
+    std::int32_t PlotLow = 0;
+    std::int32_t PlotHigh = 0;
+    std::uint32_t StartTick = 0;
+};
+
+struct RunData {
+    SampleArray SampleList{};  // SampleList[1..N]: the values in drawing order
+    HistogramArray Histogram{};
+    CurveArray PoissonCurve{};  // written over the plot window only
+    CurveArray GaussCurve{};
+    RunSummary Summary{};
+};
+
+// The program's single instance, zero-filled static storage (about 2.6 MB),
+// alive from start to exit.
+RunData& TheRunData();
+
+}  // namespace velmarine

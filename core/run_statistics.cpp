@@ -1,0 +1,85 @@
+#include "core/run_statistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/reference_curves.h"
+
+namespace velmarine {
+
+bool Tally(const SampleArray& samples, std::int32_t N, HistogramArray& histogram,
+           const TallyStep& afterEach) {
+    std::fill(histogram.begin(), histogram.begin() + kClearedLast + 1, 0);
+    for (std::int32_t i = 1; i <= N; ++i) {
+        ++histogram[samples[i]];
+        if (afterEach && !afterEach()) return false;
+    }
+    return true;
+}
+
+RunFigures ComputeRunFigures(const SampleArray& samples, std::int32_t N, std::int32_t lambda,
+                             const HistogramArray& histogram) {
+    RunFigures r;
+
+    Extended sum = 0;
+    Extended squares = 0;  // at most 60000 * 60000^2: exact in the 64-bit significand
+    r.Min = lambda;
+    r.Max = lambda;
+    for (std::int32_t i = 1; i <= N; ++i) {
+        const std::int32_t v = samples[i];
+        sum += v;
+        squares += v * Extended{1} * v;
+        r.Max = std::max(r.Max, v);
+        r.Min = std::min(r.Min, v);
+    }
+    r.Mean = sum / N;
+    // Rounding can leave the variance a hair below zero when all values are equal.
+    const Extended variance = std::max(Extended{0}, squares / N - r.Mean * r.Mean);
+    r.Std = std::max(kStdFloor, sqrtl(variance));
+
+    const Extended root = sqrtl(static_cast<Extended>(lambda));
+    r.TheoStd = root;
+    r.WidthSpan = r.Max - r.Min;
+    r.WidthScale = Round(root * 8);
+    r.GenLowShown = std::max(0, Round(lambda - 5 * root + 1));
+    r.GenHighShown = Round(lambda + (lambda < 3 ? 7 : 9) * root);
+
+    // Data range: one value beyond the smallest and the largest value drawn.
+    std::int32_t first = 0;
+    while (first < kValueLast && histogram[first] == 0) ++first;
+    const std::int32_t lowData = first > 0 ? first - 1 : 0;
+    // With a single distinct value the range keeps its historical top of 200,
+    // but never ends below that value.
+    std::int32_t highData = std::max(200, first + 1);
+    for (std::int32_t k = first + 1; k <= kValueLast; ++k)
+        if (histogram[k] > 0) highData = k + 1;
+
+    r.WindowHigh = Round((lambda < 3 ? 7 : 5) * root + r.Mean);
+    r.WindowLow = std::max(0, Round(r.Mean - 4 * root));
+    r.PlotLow = std::max(lowData, r.WindowLow);
+    r.PlotHigh = std::min(highData, r.WindowHigh);
+
+    // Drawn values stay below lambda + 9 sqrt(lambda), so WindowHigh < 52000.
+    std::int32_t inWindow = 0;
+    for (std::int32_t k = r.WindowLow; k <= r.WindowHigh; ++k)
+        inWindow += histogram[k];
+    r.InWindow = inWindow;
+    r.InWindowShare = static_cast<Extended>(inWindow * 100) / N;
+    return r;
+}
+
+RunFigures RunStatistics(const SampleArray& samples, std::int32_t N, std::int32_t lambda,
+                         HistogramArray& histogram) {
+    Tally(samples, N, histogram);
+    return ComputeRunFigures(samples, N, lambda, histogram);
+}
+
+void StoreSummary(const RunFigures& figures, std::int32_t lambda, RunSummary& summary) {
+    summary.Lambda = lambda;
+    summary.PlotLow = figures.PlotLow;
+    summary.Mean = figures.Mean;
+    summary.Std = figures.Std;
+    summary.PlotHigh = figures.PlotHigh;
+}
+
+}  // namespace velmarine

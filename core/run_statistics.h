@@ -1,0 +1,57 @@
+#pragma once
+
+// Everything a run shows, computed from the drawn values and the requested
+// mean: the tally, mean and deviation, the bounds and the two windows.
+
+#include <cstdint>
+#include <functional>
+
+#include "core/extended.h"
+#include "core/run_data.h"
+
+namespace velmarine {
+
+struct RunFigures {
+    Extended Mean = 0;
+    Extended Std = 0;      // never below 1e-5, never NaN
+    Extended TheoStd = 0;  // sqrt(lambda)
+    std::int32_t Min = 0;  // smallest of lambda and the drawn values
+    std::int32_t Max = 0;  // largest of lambda and the drawn values
+    // The two numbers of the width text: Max - Min and Round(8 sqrt(lambda)).
+    std::int32_t WidthSpan = 0;
+    std::int32_t WidthScale = 0;
+    // Generator bounds as displayed; they differ from the sampler's own.
+    std::int32_t GenLowShown = 0;
+    std::int32_t GenHighShown = 0;
+    // Statistical window around the mean; InWindow counts the values inside.
+    std::int32_t WindowLow = 0;
+    std::int32_t WindowHigh = 0;
+    // Plot window: the statistical window cut to one value beyond the data.
+    // Empty when PlotLow > PlotHigh.
+    std::int32_t PlotLow = 0;
+    std::int32_t PlotHigh = 0;
+    std::int32_t InWindow = 0;
+    Extended InWindowShare = 0;  // InWindow * 100 / N
+};
+
+// Called after each tallied value; returning false abandons the run (the
+// tally is then partial and no figure is computed).
+using TallyStep = std::function<bool()>;
+
+// Tallies SampleList[1..N] (N in 1..60000, values in 0..60000) into
+// histogram, clearing entries 0..64000 first. False when afterEach abandoned.
+bool Tally(const SampleArray& samples, std::int32_t N, HistogramArray& histogram,
+           const TallyStep& afterEach = {});
+
+// Every figure of a run from its values and its tally, for lambda in 1..50000.
+RunFigures ComputeRunFigures(const SampleArray& samples, std::int32_t N, std::int32_t lambda,
+                             const HistogramArray& histogram);
+
+// Tally and figures in one call.
+RunFigures RunStatistics(const SampleArray& samples, std::int32_t N, std::int32_t lambda,
+                         HistogramArray& histogram);
+
+// Writes the fields that a replot reads back (N is stored when a run starts).
+void StoreSummary(const RunFigures& figures, std::int32_t lambda, RunSummary& summary);
+
+}  // namespace velmarine

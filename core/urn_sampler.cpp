@@ -1,0 +1,131 @@
+#include "core/urn_sampler.h"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+namespace velmarine {
+namespace {
+
+// k! for k = 0..200 as the running extended product 1 * 2 * ... * k, the
+// same multiplications in the same order as building each product afresh.
+const std::array<Extended, kExactLast + 1>& Factorials() {
+    static const auto table = [] {
+        std::array<Extended, kExactLast + 1> f{};
+        Extended product = 1;
+        f[0] = product;
+        for (std::int32_t k = 1; k <= kExactLast; ++k) {
+            product *= k;
+            f[k] = product;
+        }
+        return f;
+    }();
+    return table;
+}
+
+// Writes Round(probs[k]) copies of each k in first..last into the urn, in
+// ascending order, then marks the slots that no value reached.
+void FillUrn(const ProbTable& probs, std::int32_t first, std::int32_t last, Urn& urn) {
+    std::int32_t m = 0;
+    for (std::int32_t k = first; k <= last; ++k) {
+        const std::int32_t c = Round(probs[k]);
+        if (c <= 0) continue;
+        // The rounded counts sum to about 64000; never write past the table.
+        const std::int32_t end = std::min(m + c, kTableLast);
+        std::fill(urn.slots.begin() + m + 1, urn.slots.begin() + end + 1, k);
+        m = end;
+    }
+    urn.m = m;
+    if (m < kSlotLast) std::fill(urn.slots.begin() + m + 1, urn.slots.begin() + kSlotLast + 1, kEmptySlot);
+}
+
+std::uint64_t TimeOfDaySeed() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+}  // namespace
+
+Extended Puissance(Extended base, Extended exponent) { return expl(exponent * logl(base)); }
+
+Extended ScaledProbability(std::int32_t k, std::int32_t lambda) {
+    const Extended lam = lambda;
+    if (k <= kExactLast) {
+        Extended p = Puissance(lam, k);
+        p = p * expl(-lam);
+        p = p / Factorials()[k];
+        return p * kUrnScale;
+    }
+    const Extended kk = k;
+    const Extended t1 = kk * logl(lam) - lam;
+    const Extended t2 = kk * logl(kk) - kk;
+    const Extended t3 = 0.5L * logl(2 * kPi * kk);
+    return expl(t1 - (t2 + t3)) * kUrnScale;
+}
+
+void BuildUrnFull(std::int32_t lambda, Urn& urn, ProbTable& probs) {
+    std::fill(probs.begin(), probs.begin() + kClearedLast + 1, Extended{0});
+    for (std::int32_t k = 0; k <= kUrnValueLast; ++k) probs[k] = ScaledProbability(k, lambda);
+    FillUrn(probs, 0, kUrnValueLast, urn);
+}
+
+void BuildUrn(std::int32_t lambda, Urn& urn) {
+    // A value enters the urn only when its scaled probability exceeds 0.5.
+    // The Poisson law is unimodal with its mode at lambda, and each formula
+    // decreases strictly away from it, so walking outward from lambda we may
+    // stop at the first value below a threshold. The threshold 1e-3 sits 500
+    // times below 0.5: in the tails, where the walk stops, neighbouring
+    // values differ by a few per cent or more, while the evaluation errors
+    // are about 1e-15 and the exact/Stirling switch at k = 200 moves a value
+    // by 0.04 %. Nothing that rounds to a slot can lie beyond the stop.
+    constexpr Extended kNegligible = 1e-3L;
+    static ProbTable probs;  // only the walked window is written and read
+
+    std::int32_t last = lambda;
+    while (last <= kUrnValueLast && (probs[last] = ScaledProbability(last, lambda)) >= kNegligible)
+        ++last;
+    std::int32_t first = lambda - 1;
+    while (first >= 0 && (probs[first] = ScaledProbability(first, lambda)) >= kNegligible) --first;
+    FillUrn(probs, first + 1, last - 1, urn);
+}
+
+SamplerBounds SamplerBoundsFor(std::int32_t lambda) {
+    const Extended root = sqrtl(static_cast<Extended>(lambda));
+    const std::int32_t lo = std::max(0, Round(lambda - 5 * root));
+    const std::int32_t hi = Round(lambda + (lambda < 3 ? 9 : 7) * root);
+    return {lo, hi};
+}
+
+std::int32_t SlotFromUniform(std::uint64_t r48) {
+    // r48 * 63999 < 2^64, so U * 63999 = x / 2^48 is held exactly.
+    constexpr std::uint64_t kFractionBits = 48;
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << (kFractionBits - 1);
+    constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
+    const std::uint64_t x = (r48 & kFractionMask) * (kSlotLast - 1);
+    std::uint64_t whole = x >> kFractionBits;
+    const std::uint64_t fraction = x & kFractionMask;
+    if (fraction > kHalf || (fraction == kHalf && (whole & 1) != 0)) ++whole;
+    return static_cast<std::int32_t>(whole) + 1;
+}
+
+void TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target, std::uint64_t seed) {
+    static Urn urn;  // 260 KB: static storage, rebuilt at every call
+    std::fill(target.begin(), target.begin() + kClearedLast + 1, 0);
+    BuildUrn(lambda, urn);
+
+    std::mt19937_64 generator(seed);
+    const auto [lo, hi] = SamplerBoundsFor(lambda);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        std::int32_t v;
+        do {
+            v = urn.slots[SlotFromUniform(generator() >> 16)];
+        } while (v < lo || v > hi);  // also rejects the empty slots above m
+        target[i] = v;
+    }
+}
+
+void TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target) {
+    TirageUrne(lambda, count, target, TimeOfDaySeed());
+}
+
+}  // namespace velmarine

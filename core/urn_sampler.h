@@ -1,0 +1,68 @@
+#pragma once
+
+// Drawing Poisson values from a weighted urn: about 64000 slots in which each
+// value k fills Round(64000 * P(X = k)) consecutive slots, smallest k first.
+
+#include <array>
+#include <cstdint>
+
+#include "core/extended.h"
+#include "core/run_data.h"
+
+namespace velmarine {
+
+// Fixed values of the algorithm.
+inline constexpr std::int32_t kExactLast = 200;      // last k from the exact formula
+inline constexpr std::int32_t kUrnValueLast = 60000;  // last k that can enter the urn
+inline constexpr Extended kUrnScale = 64000;          // probabilities are scaled by this
+inline constexpr std::int32_t kSlotLast = 64000;      // picks land in slots 1..64000
+
+// exp(exponent * ln base), for base > 0. Exponent 0 gives exactly 1.
+Extended Puissance(Extended base, Extended exponent);
+
+// 64000 * P(X = k) for the Poisson law of mean lambda, k in 0..60000: the
+// exact formula up to k = 200, Stirling's form above. Every urn is built from
+// these values, so the fast and the full builds agree bit for bit.
+Extended ScaledProbability(std::int32_t k, std::int32_t lambda);
+
+using ProbTable = std::array<Extended, kTableSize>;
+
+struct Urn {
+    // Slots 1..m hold values; slot 0 is never used. Slots m+1..64000 hold
+    // kEmptySlot, which every bounds test rejects, so a pick there draws again.
+    std::array<std::int32_t, kTableSize> slots{};
+    std::int32_t m = 0;
+};
+inline constexpr std::int32_t kEmptySlot = -1;
+
+// Builds the urn of mean lambda (1..50000). Only the values near lambda whose
+// scaled probability can round to a slot are evaluated.
+void BuildUrn(std::int32_t lambda, Urn& urn);
+
+// The straightforward build: evaluates every k in 0..60000 into probs, then
+// fills the urn. About a hundred times slower; kept as the reference that
+// BuildUrn must match exactly.
+void BuildUrnFull(std::int32_t lambda, Urn& urn, ProbTable& probs);
+
+struct SamplerBounds {
+    std::int32_t lo;
+    std::int32_t hi;
+};
+// lo = Round(lambda - 5 sqrt(lambda)) raised to 0; hi = Round(lambda + 7 sqrt(lambda)),
+// or Round(lambda + 9 sqrt(lambda)) when lambda < 3. Values outside are drawn again.
+SamplerBounds SamplerBoundsFor(std::int32_t lambda);
+
+// Slot picked by a 48-bit uniform integer r: Round(U * 63999) + 1 with
+// U = r / 2^48 in [0, 1), computed exactly (ties to even). Slots 1 and 64000
+// are picked half as often as the others.
+std::int32_t SlotFromUniform(std::uint64_t r48);
+
+// Draws count (1..60000) values of the Poisson law of mean lambda (1..50000)
+// into target[1..count] and zeroes target[0] and target[count+1..64000].
+// The generator is reseeded from the high-resolution time of day at every call.
+void TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target);
+
+// Same draw from a fixed seed, so that tests can reproduce it.
+void TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target, std::uint64_t seed);
+
+}  // namespace velmarine

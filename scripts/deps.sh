@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build and the tests need, when missing.
+# Sourced by run.sh and test.sh.
+set -euo pipefail
+
+velmarine_packages=(cmake g++ make qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6
+                    libgtest-dev libbenchmark-dev)
+
+velmarine_install_deps() {
+    local missing=()
+    for pkg in "${velmarine_packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages. Install them first with:" >&2
+        echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+}
