@@ -1,0 +1,10 @@
+#include <QApplication>
+
+#include "window/main_window.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    velmarine::TForm1 form;
+    form.showMaximized();
+    return app.exec();
+}

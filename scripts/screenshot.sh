@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the program and saves docs/screenshot.png: the real window at its
+# design size after a run with the default inputs and "Tracé auto" = "oui",
+# drawn on the offscreen platform (no display needed), in a French locale.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+velmarine_install_deps
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake --preset release
+cmake --build --preset release -j "$jobs" --target velmarine_screenshot
+mkdir -p docs
+QT_QPA_PLATFORM=offscreen LANG=fr_FR.UTF-8 LC_ALL= \
+    build/release/app/velmarine_screenshot docs/screenshot.png
+echo "Saved docs/screenshot.png"

@@ -1,0 +1,175 @@
+#include "window/charts.h"
+
+#include <algorithm>
+
+namespace velmarine {
+namespace {
+
+// The bar colour that every point carries: red 1, green 0, blue 0.
+const QColor kPointColour(1, 0, 0);
+const QColor kLime(0, 255, 0);
+
+// A fixed four minor ticks between major ticks, whatever the step.
+class FourSubTicks : public QCPAxisTicker {
+protected:
+    int getSubTickCount(double) override { return 4; }
+};
+
+void AddTitle(QCustomPlot& chart, const QString& text, const QFont& font, int flags) {
+    chart.plotLayout()->insertRow(0);
+    auto* title = new QCPTextElement(&chart, text, font);
+    title->setTextFlags(flags);
+    title->setMargins(QMargins(4, 3, 4, 0));
+    chart.plotLayout()->addElement(0, 0, title);
+}
+
+QCustomPlot* MakeChart(QWidget* parent, const char* name, const QFont& font) {
+    auto* chart = new QCustomPlot(parent);
+    chart->setObjectName(QLatin1String(name));
+    chart->setBackground(Qt::white);
+    chart->setFont(font);
+    chart->setAutoAddPlottableToLegend(false);
+    for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
+        axis->setTickLabelFont(font);
+        axis->setLabelFont(font);
+    }
+    return chart;
+}
+
+QCPGraph* AddGraph(QCustomPlot& chart, const char* name, const QString& title) {
+    QCPGraph* graph = chart.addGraph();
+    graph->setObjectName(QLatin1String(name));
+    graph->setName(title);
+    return graph;
+}
+
+QCPGraph* AddPoints(QCustomPlot& chart, const char* name, const QString& title,
+                    const QCPScatterStyle& marker) {
+    QCPGraph* graph = AddGraph(chart, name, title);
+    graph->setLineStyle(QCPGraph::lsNone);
+    graph->setScatterStyle(marker);
+    return graph;
+}
+
+QCPGraph* AddLine(QCustomPlot& chart, const char* name, const QString& title, const QPen& pen) {
+    QCPGraph* graph = AddGraph(chart, name, title);
+    graph->setPen(pen);
+    return graph;
+}
+
+struct Ranges {
+    QCPRange key;
+    QCPRange value;
+    bool found = false;
+};
+
+Ranges DataRanges(QCustomPlot& chart) {
+    Ranges r;
+    for (int i = 0; i < chart.plottableCount(); ++i) {
+        const QCPAbstractPlottable* p = chart.plottable(i);
+        bool hasKeys = false;
+        bool hasValues = false;
+        const QCPRange key = p->getKeyRange(hasKeys);
+        const QCPRange value = p->getValueRange(hasValues);
+        if (!hasKeys || !hasValues) continue;
+        r.key = r.found
+                    ? QCPRange(std::min(r.key.lower, key.lower), std::max(r.key.upper, key.upper))
+                    : key;
+        r.value = r.found ? QCPRange(std::min(r.value.lower, value.lower),
+                                     std::max(r.value.upper, value.upper))
+                          : value;
+        r.found = true;
+    }
+    return r;
+}
+
+}  // namespace
+
+QBrush HatchedBarBrush() {
+    // One hatch line every eight pixels, the usual spacing of a hatch pattern.
+    QPixmap tile(8, 8);
+    tile.fill(Qt::red);
+    QPainter painter(&tile);
+    painter.setPen(kPointColour);
+    painter.drawLine(0, 0, 7, 0);
+    return QBrush(tile);
+}
+
+QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& series) {
+    QCustomPlot* chart = MakeChart(parent, "Chart1", font);
+    AddTitle(*chart, QStringLiteral("Liste des valeurs"), font, Qt::AlignCenter);
+    for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
+        axis->grid()->setVisible(false);
+        axis->setTicker(QSharedPointer<QCPAxisTicker>(new FourSubTicks));
+    }
+    chart->xAxis->setTickLength(0, 0);
+    chart->yAxis->setTickLength(0, 1);
+    // The chart's left edge lies 8 pixels beyond the window's: move the value
+    // labels clear of it. The right margin leaves room for the last key label.
+    chart->yAxis->setPadding(chart->yAxis->padding() + 8);
+    chart->axisRect()->setMinimumMargins(QMargins(0, 0, 10, 0));
+
+    // Markers without outline: the graph's own pen is the one they would use.
+    QCPGraph* values =
+        AddPoints(*chart, "Series1", QString(),
+                  QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::NoPen), QBrush(Qt::red), 3));
+    values->setPen(Qt::NoPen);
+    series[1] = ChartSeries(values);
+    return chart;
+}
+
+QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& series) {
+    QCustomPlot* chart = MakeChart(parent, "Chart2", font);
+    AddTitle(*chart,
+             QStringLiteral("Diagramme en batons des valeurs obtenues par le tirage aléatoire"),
+             font, Qt::AlignLeft | Qt::AlignVCenter);
+
+    auto* bars = new QCPBars(chart->xAxis, chart->yAxis);
+    bars->setObjectName(QStringLiteral("Series2"));
+    bars->setName(QStringLiteral("Manip"));
+    bars->setWidth(0.7);
+    bars->setPen(QPen(Qt::red, 2));
+    bars->setBrush(HatchedBarBrush());
+    series[2] = ChartSeries(bars);
+
+    QCPGraph* area = AddLine(*chart, "Series3", QStringLiteral("Manip"), QPen(Qt::red));
+    area->setBrush(Qt::red);  // a graph with a brush and no partner fills down to 0
+    series[3] = ChartSeries(area);
+
+    series[4] = ChartSeries(AddLine(*chart, "Series4", QStringLiteral("Gauss"), QPen(Qt::blue, 3)));
+    series[5] = ChartSeries(
+        AddPoints(*chart, "Series5", QStringLiteral("Poisson"),
+                  QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::yellow), QBrush(kLime), 7)));
+    series[6] = ChartSeries(
+        AddPoints(*chart, "Series6", QStringLiteral("Gauss"),
+                  QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::blue), QBrush(Qt::blue), 7)));
+    series[7] = ChartSeries(AddLine(*chart, "Series7", QStringLiteral("Poisson"), QPen(kLime, 2)));
+
+    for (int n : {3, 4, 7}) series[n].plottable()->addToLegend();
+    chart->legend->setVisible(true);
+    chart->legend->setFont(font);
+    chart->legend->setIconSize(14, 8);
+    chart->legend->setMargins(QMargins(3, 1, 3, 1));
+    chart->legend->setRowSpacing(0);
+    chart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    return chart;
+}
+
+void FitValuesChart(QCustomPlot& chart) {
+    const Ranges r = DataRanges(chart);
+    chart.xAxis->setRange(r.found ? QCPRange(r.key.lower - 0.5, r.key.upper + 0.5)
+                                  : QCPRange(0, 1));
+    chart.yAxis->setRange(r.found ? QCPRange(r.value.lower - 0.5, r.value.upper + 0.5)
+                                  : QCPRange(0, 1));
+}
+
+void FitTallyChart(QCustomPlot& chart) {
+    const Ranges r = DataRanges(chart);
+    chart.xAxis->setRange(r.found ? QCPRange(r.key.lower - 0.5, r.key.upper + 0.5)
+                                  : QCPRange(0, 1));
+    // The value axis starts at 0; its top follows the data.
+    const double top = r.found ? r.value.upper : 0;
+    chart.yAxis->setRange(0, top > 0 ? top * 1.05 : 1);
+}
+
+}  // namespace velmarine

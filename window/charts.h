@@ -1,0 +1,36 @@
+#pragma once
+
+// The two charts of the window and the looks of their seven series.
+
+#include <array>
+
+#include <QFont>
+#include <QWidget>
+#include <qcustomplot.h>
+
+#include "window/chart_series.h"
+
+namespace velmarine {
+
+// Series1..Series7 by number; entry 0 is unused.
+using SeriesSet = std::array<ChartSeries, 8>;
+
+// Chart1, "Liste des valeurs": the drawn values in drawing order (Series1).
+QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& series);
+
+// Chart2, the tally and the reference curves: bars (Series2) or area
+// (Series3) for the tally, points (Series5, Series6) or lines (Series7,
+// Series4) for the Poisson and normal counts. The legend names only Series3
+// "Manip", Series4 "Gauss" and Series7 "Poisson".
+QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& series);
+
+// Fits the axes to the points the chart holds, half a value beyond each end
+// so that edge markers show whole. The tally chart's value axis always starts
+// at 0. A chart without points goes back to the range 0..1.
+void FitValuesChart(QCustomPlot& chart);
+void FitTallyChart(QCustomPlot& chart);
+
+// Red under horizontal hatch lines in the colour (1, 0, 0): the bars' fill.
+QBrush HatchedBarBrush();
+
+}  // namespace velmarine

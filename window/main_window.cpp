@@ -1,0 +1,392 @@
+#include "window/main_window.h"
+
+#include <algorithm>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+
+#include "core/reference_curves.h"
+#include "core/run_data.h"
+#include "core/run_statistics.h"
+// The urn's member named "slots" meets Qt's macro of that name.
+#pragma push_macro("slots")
+#undef slots
+#include "core/urn_sampler.h"
+#pragma pop_macro("slots")
+#include "window/number_format.h"
+
+namespace velmarine {
+namespace {
+
+// Milliseconds on a monotonic clock. Durations are differences taken modulo
+// 2^32, so they are never negative, even across a wrap.
+std::uint32_t Tick() {
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return static_cast<std::uint32_t>(clock.elapsed());
+}
+
+Extended SecondsSince(std::uint32_t startTick) {
+    return static_cast<std::uint32_t>(Tick() - startTick) * Extended{0.001L};
+}
+
+struct Place {
+    const char* name;
+    int left, top, width, height;
+};
+
+struct LabelPlace {
+    const char* name;
+    const char* text;
+    int left, top;
+};
+
+struct BoxPlace {
+    int number;
+    int left, top, width;
+    const char* initialText;
+};
+
+// Positions are in the client area at the design size; a negative top leaves
+// the label's first pixel rows above the window's edge.
+constexpr LabelPlace kLabels[] = {
+    {"Label1", "nb d'échantillons tracés", 491, -1},
+    {"Label2", "nb de points demandés", 11, 35},
+    {"Label3", "Moyenne", 215, 35},
+    {"Label4", "moyenne experimentale", 8, 58},
+    {"Label5", "Durée s", 352, -2},
+    {"Label6", "ect exp", 426, 36},
+    {"Label7", "ect th", 471, 39},
+    {"Label9", "Min", 198, 59},
+    {"Label10", "Max", 273, 55},
+    {"Largeur", "Largeur/8*ect", 351, 36},
+    {"Label11", "Bornes du générateur de nb aléa..", 3, 78},
+    {"Label12", "Bornes autorisées du tracé", 283, 78},
+    {"Label13", "% de la population tracé", 507, 36},
+    {"Label15", "Durée du tracé", 406, 0},
+};
+
+constexpr int kBoxHeight = 21;
+constexpr BoxPlace kBoxes[] = {
+    {1, 515, 12, 48, ""},
+    {2, 130, 54, 59, ""},
+    {3, 345, 11, 59, ""},
+    {4, 416, 52, 40, ""},
+    {5, 465, 52, 49, ""},
+    {6, 221, 55, 46, "Min"},
+    {7, 302, 55, 56, "Max"},
+    {8, 361, 55, 49, "largeur"},
+    {9, 169, 75, 40, "mini nb alea autorisé"},
+    {10, 211, 75, 66, "maxi nb alea autorisé"},
+    {11, 455, 75, 46, ""},
+    {12, 413, 75, 40, ""},
+    {13, 523, 52, 50, ""},
+    {14, 406, 13, 69, ""},
+};
+
+constexpr Place kButton1Depart{"Button1Depart", 187, 3, 75, 25};
+constexpr Place kButton2Fin{"Button2Fin", 263, 3, 75, 25};
+constexpr Place kButton3Trace{"Button3Trace", 7, 7, 60, 20};
+constexpr Place kRadioGroup1{"RadioGroup1", 72, 0, 111, 30};
+constexpr Place kSpinEdit1{"SpinEdit1", 130, 32, 69, 22};
+constexpr Place kSpinEdit2{"SpinEdit2", 266, 32, 60, 22};
+constexpr Place kChart1{"Chart1", -8, 101, 305, 337};
+constexpr Place kChart2{"Chart2", 296, 101, 352, 335};
+
+QRect RectOf(const Place& p) { return QRect(p.left, p.top, p.width, p.height); }
+
+template <typename W>
+W* Named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QPushButton* MakeButton(QWidget* parent, const Place& p, const char* caption) {
+    auto* button = Named(new QPushButton(QString::fromUtf8(caption), parent), p.name);
+    button->setGeometry(RectOf(p));
+    return button;
+}
+
+QSpinBox* MakeSpin(QWidget* parent, const Place& p, int minimum, int maximum, int value) {
+    auto* box = Named(new QSpinBox(parent), p.name);
+    box->setGeometry(RectOf(p));
+    box->setRange(minimum, maximum);
+    box->setValue(value);
+    // A typed value outside the range is brought to the nearest bound, and
+    // an empty box to the minimum, when the box loses the focus.
+    box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    return box;
+}
+
+// "MS Sans Serif" at 8 points, or the system's sans font where it is missing.
+// Narrow sans fonts come before the generic one: the labels were laid out
+// for a narrow font and a wide one runs them into their boxes.
+QFont WindowFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans Condensed")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    return font;
+}
+
+}  // namespace
+
+std::int32_t ReadSpinValue(const QSpinBox& box) {
+    bool ok = false;
+    const int value = box.locale().toInt(box.cleanText(), &ok);
+    if (!ok) return box.minimum();
+    return std::clamp(value, box.minimum(), box.maximum());
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Velmarine"));
+    setFont(WindowFont());
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    resize(kDesignSize);
+
+    BuildControls();
+    BuildTabOrder();
+    PlaceCharts(kDesignSize);
+
+    connect(button1Depart_, &QPushButton::clicked, this, &TForm1::Button1DepartClick);
+    connect(button2Fin_, &QPushButton::clicked, this, &TForm1::Button2FinClick);
+    connect(button3Trace_, &QPushButton::clicked, this, &TForm1::Button3TraceClick);
+}
+
+void TForm1::BuildControls() {
+    // Labels first: the boxes they sit beside are drawn over them.
+    for (const LabelPlace& l : kLabels) {
+        auto* label = Named(new QLabel(QString::fromUtf8(l.text), this), l.name);
+        label->move(l.left, l.top);
+        label->adjustSize();
+    }
+
+    button1Depart_ = MakeButton(this, kButton1Depart, "Depart");
+    button2Fin_ = MakeButton(this, kButton2Fin, "Fin");
+    button3Trace_ = MakeButton(this, kButton3Trace, "Tracé");
+    button3Trace_->setVisible(false);  // offered once a run has stored its summary
+
+    radioGroup1_ = Named(new RadioGroup(QStringLiteral("Tracé auto"),
+                                        {QStringLiteral("oui"), QStringLiteral("non")}, 2, this),
+                         kRadioGroup1.name);
+    radioGroup1_->setGeometry(RectOf(kRadioGroup1));
+    radioGroup1_->setItemIndex(1);
+
+    spinEdit1_ = MakeSpin(this, kSpinEdit1, 2, kValueLast, 1000);
+    spinEdit2_ = MakeSpin(this, kSpinEdit2, 1, 50000, 49);
+
+    for (const BoxPlace& b : kBoxes) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("Edit%1").arg(b.number));
+        box->setGeometry(b.left, b.top, b.width, kBoxHeight);
+        edits_[b.number] = box;
+        Show(b.number, QString::fromUtf8(b.initialText));
+    }
+
+    chart1_ = MakeValuesChart(this, font(), series_);
+    chart2_ = MakeTallyChart(this, font(), series_);
+}
+
+void TForm1::BuildTabOrder() {
+    const QList<QWidget*> order = {
+        Edit(1),
+        spinEdit1_,
+        chart1_,
+        spinEdit2_,
+        button1Depart_,
+        button2Fin_,
+        chart2_,
+        Edit(2),
+        Edit(3),
+        Edit(4),
+        Edit(5),
+        Edit(6),
+        Edit(7),
+        Edit(8),
+        Edit(9),
+        Edit(10),
+        Edit(13),
+        button3Trace_,
+        radioGroup1_->item(0),
+        radioGroup1_->item(1),
+        Edit(11),
+        Edit(12),
+        Edit(14),
+    };
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::PlaceCharts(const QSize& client) {
+    // At the design size the charts keep their designed places; the client
+    // size is where a larger window will later let them grow.
+    Q_UNUSED(client);
+    chart1_->setGeometry(RectOf(kChart1));
+    chart2_->setGeometry(RectOf(kChart2));
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) focusdepart();
+    return QWidget::event(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // A run or replot in progress stops at its next yield.
+    closing_ = true;
+    QWidget::closeEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    closing_ = false;
+    QWidget::showEvent(event);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceCharts(size());
+}
+
+void TForm1::Show(int box, const QString& text) {
+    QLineEdit* edit = Edit(box);
+    edit->setText(text);
+    // A figure wider than its box shows its leading digits, not its tail.
+    edit->setCursorPosition(0);
+}
+
+void TForm1::focusdepart() { button1Depart_->setFocus(Qt::ActiveWindowFocusReason); }
+
+void TForm1::Button2FinClick() { close(); }
+
+void TForm1::Button1DepartClick() {
+    if (busy_) return;  // nothing nested runs on the run data
+    busy_ = true;
+    const QPointer<TForm1> alive(this);
+
+    TheRunData().Summary.StartTick = Tick();
+    for (int n = 1; n <= 14; ++n) Show(n, QStringLiteral(" "));
+    poisson();
+
+    if (alive) busy_ = false;
+}
+
+void TForm1::Button3TraceClick() {
+    if (busy_) return;
+    busy_ = true;
+    const QPointer<TForm1> alive(this);
+
+    TempoX(1000);
+    Trace();
+
+    if (alive) busy_ = false;
+}
+
+void TForm1::TempoX(std::int32_t count) {
+    for (std::int32_t pass = 0; pass < count; ++pass) {
+        volatile std::int32_t countdown = 10000;
+        while (countdown > 0) countdown = countdown - 1;
+    }
+}
+
+bool TForm1::Yield() {
+    const QPointer<TForm1> alive(this);
+    QCoreApplication::processEvents();
+    return alive && !closing_;
+}
+
+void TForm1::ClearAllSeries() {
+    for (int n = 1; n <= 7; ++n) series_[n].clear();
+}
+
+void TForm1::poisson() {
+    RunData& run = TheRunData();
+    const std::int32_t lambda = ReadSpinValue(*spinEdit2_);
+    const std::int32_t n = ReadSpinValue(*spinEdit1_);
+    run.Summary.N = n;
+
+    TirageUrne(lambda, n, run.SampleList);
+    ClearAllSeries();
+    // One yield after every tallied value; a closing window abandons the run.
+    if (!Tally(run.SampleList, n, run.Histogram, [this] { return Yield(); })) return;
+
+    const RunFigures f = ComputeRunFigures(run.SampleList, n, lambda, run.Histogram);
+    Show(2, FormatReal(f.Mean));
+    Show(3, FormatReal(SecondsSince(run.Summary.StartTick)));
+    Show(4, FormatReal(f.Std));
+    Show(5, FormatReal(f.TheoStd));
+    Show(6, FormatReal(f.Min));
+    Show(7, FormatReal(f.Max));
+    Show(8, FormatWidth(f.WidthSpan, f.WidthScale));
+    Show(9, FormatInteger(f.GenLowShown));
+    Show(10, FormatInteger(f.GenHighShown));
+    Show(1, FormatInteger(f.InWindow));
+    Show(11, FormatInteger(f.WindowHigh));
+    Show(12, FormatInteger(f.WindowLow));
+    Show(13, FormatReal(f.InWindowShare));
+    StoreSummary(f, lambda, run.Summary);
+    button3Trace_->setVisible(true);
+
+    if (radioGroup1_->itemIndex() == 0) {
+        const std::uint32_t t0 = Tick();
+        if (!FillCharts()) return;
+        Show(14, FormatReal(SecondsSince(t0)));
+    }
+    Yield();
+}
+
+void TForm1::Trace() {
+    const std::uint32_t t0 = Tick();
+    ClearAllSeries();
+    if (!Yield()) return;
+    if (!FillCharts()) return;
+    Show(14, FormatReal(SecondsSince(t0)));
+    Yield();
+}
+
+bool TForm1::FillCharts() {
+    RunData& run = TheRunData();
+    // The summary of the last completed run; no run can start while this one
+    // plots, so it cannot change under the fill.
+    const RunSummary s = run.Summary;
+
+    for (std::int32_t i = 1; i <= s.N; ++i) series_[1].addPoint(i, run.SampleList[i]);
+    FitValuesChart(*chart1_);
+    chart1_->replot(QCustomPlot::rpQueuedReplot);
+    if (!Yield()) return false;
+
+    // The requested mean picks bars or area, points or lines.
+    ChartSeries& tally = s.Lambda < 5000 ? series_[2] : series_[3];
+    for (std::int32_t k = s.PlotLow; k <= s.PlotHigh; ++k) tally.addPoint(k, run.Histogram[k]);
+
+    ChartSeries& poissonTarget = s.Lambda < 50 ? series_[5] : series_[7];
+    ChartSeries& gaussTarget = s.Lambda < 50 ? series_[6] : series_[4];
+    for (std::int32_t k = s.PlotLow; k <= s.PlotHigh; ++k) {
+        run.PoissonCurve[k] = PoissonCount(k, s.Mean, s.N);
+        poissonTarget.addPoint(k, static_cast<double>(run.PoissonCurve[k]));
+    }
+    // The normal curve is scaled by what the points box shows now, not by the
+    // run's N. Nothing runs between two points of this pass, so one reading
+    // serves them all.
+    const std::int32_t nbox = ReadSpinValue(*spinEdit1_);
+    for (std::int32_t k = s.PlotLow; k <= s.PlotHigh; ++k) {
+        run.GaussCurve[k] = GaussCount(k, s.Mean, s.Std, nbox);
+        gaussTarget.addPoint(k, static_cast<double>(run.GaussCurve[k]));
+    }
+    FitTallyChart(*chart2_);
+    chart2_->replot(QCustomPlot::rpQueuedReplot);
+    return true;
+}
+
+}  // namespace velmarine

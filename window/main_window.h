@@ -1,0 +1,92 @@
+#pragma once
+
+// The program's one window: the inputs, the three commands, the fourteen
+// result boxes and the two charts, and the run and replot that drive them.
+
+#include <array>
+#include <cstdint>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSize>
+#include <QSpinBox>
+#include <QWidget>
+#include <qcustomplot.h>
+
+#include "window/charts.h"
+#include "window/radio_group.h"
+
+namespace velmarine {
+
+// A spin box's value as a run reads it: the text it shows, clamped into its
+// range; an empty or unreadable text reads as the minimum. Unlike
+// QSpinBox::value() this does not wait for the box to lose the focus.
+std::int32_t ReadSpinValue(const QSpinBox& box);
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // Client size the controls and charts are laid out for.
+    static constexpr QSize kDesignSize{812, 612};
+
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // True while a run or a replot is in progress; presses of "Depart" and
+    // "Tracé" are then refused.
+    bool isBusy() const { return busy_; }
+
+    // The run, called by Button1DepartClick after its preparation.
+    void poisson();
+    // The replot: clears the seven series and fills them again from the run data.
+    void Trace();
+    // Busy delay of count passes of an empty countdown from 10000; it neither
+    // yields nor sleeps, and the optimiser cannot remove it.
+    static void TempoX(std::int32_t count);
+
+public slots:
+    void Button1DepartClick();
+    void Button2FinClick();
+    void Button3TraceClick();
+    void focusdepart();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildTabOrder();
+    // Puts the charts in place for the given client size.
+    void PlaceCharts(const QSize& client);
+
+    // Lets the event loop handle every pending event. False when the caller
+    // must stop at once: the window is closing, or it was destroyed while
+    // the events were handled, in which case no member may be touched.
+    bool Yield();
+    void ClearAllSeries();
+    // Puts the stored run into the charts. False when stopped at its yield,
+    // with the same rule as Yield.
+    bool FillCharts();
+    QLineEdit* Edit(int number) const { return edits_[number]; }
+    // Writes a result box.
+    void Show(int box, const QString& text);
+
+    std::array<QLineEdit*, 15> edits_{};  // Edit1..Edit14 by number; entry 0 unused
+    QSpinBox* spinEdit1_ = nullptr;       // N, the number of values
+    QSpinBox* spinEdit2_ = nullptr;       // lambda, the requested mean
+    QPushButton* button1Depart_ = nullptr;
+    QPushButton* button2Fin_ = nullptr;
+    QPushButton* button3Trace_ = nullptr;
+    RadioGroup* radioGroup1_ = nullptr;
+    QCustomPlot* chart1_ = nullptr;
+    QCustomPlot* chart2_ = nullptr;
+    SeriesSet series_;
+
+    bool busy_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace velmarine

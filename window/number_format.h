@@ -1,0 +1,26 @@
+#pragma once
+
+// How the result boxes write numbers.
+
+#include <cstdint>
+
+#include <QLocale>
+#include <QString>
+
+#include "core/extended.h"
+
+namespace velmarine {
+
+// General real format: at most 15 significant digits, no trailing zeros, the
+// locale's decimal separator, no group separator (60000, not 60,000), and
+// scientific notation only for very large or very small magnitudes. An
+// integral value shows without a decimal part (37, not 37.0).
+QString FormatReal(Extended value, const QLocale& locale = QLocale());
+
+// Integer figures: plain decimal, whatever the locale.
+QString FormatInteger(std::int32_t value);
+
+// The width text, for instance "37 / 56": both numbers in the real format.
+QString FormatWidth(std::int32_t span, std::int32_t scale, const QLocale& locale = QLocale());
+
+}  // namespace velmarine
