@@ -68,6 +68,7 @@ private slots:
     void startState();
     void startWindow();
     void focusGoesToDepartOnActivation();
+    void tabOrder();
     void defaultRun();
     void boxesBlankInsideTheRun();
     void autoPlot_data();
@@ -296,6 +297,24 @@ void MainWindowTest::focusGoesToDepartOnActivation() {
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
     }
+}
+
+void MainWindowTest::tabOrder() {
+    const QStringList expected = {
+        "Edit1",  "SpinEdit1", "Chart1", "SpinEdit2", "Button1Depart", "Button2Fin",
+        "Chart2", "Edit2",     "Edit3",  "Edit4",     "Edit5",         "Edit6",
+        "Edit7",  "Edit8",     "Edit9",  "Edit10",    "Edit13",        "Button3Trace",
+        "oui",    "non",       "Edit11", "Edit12",    "Edit14"};
+    // The named controls and the two choices, in the order of the focus chain.
+    QStringList order;
+    QWidget* w = edit(1);
+    do {
+        const auto* radio = qobject_cast<const QRadioButton*>(w);
+        const QString name = radio ? radio->text() : w->objectName();
+        if (expected.contains(name) && !order.contains(name)) order << name;
+        w = w->nextInFocusChain();
+    } while (w != edit(1));
+    QCOMPARE(order, expected);
 }
 
 void MainWindowTest::defaultRun() {
