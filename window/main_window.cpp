@@ -202,6 +202,7 @@ void TForm1::BuildControls() {
 }
 
 void TForm1::BuildTabOrder() {
+    // Tab stops 0..21 in order; the radio group's stop is its two choices.
     const QList<QWidget*> order = {
         Edit(1),
         spinEdit1_,
