@@ -1,2 +1,96 @@
+// Timings of the simulation core. The urn draw is measured beside the
+// standard library's Poisson generator at the same means, so the two figures
+// can be compared directly; the urn builds and the statistics are timed alone.
+
 #include <benchmark/benchmark.h>
+#include <cstdint>
+#include <memory>
+#include <random>
+
+#include "core/run_data.h"
+#include "core/run_statistics.h"
+#include "core/urn_sampler.h"
+
+namespace {
+
+using velmarine::HistogramArray;
+using velmarine::SampleArray;
+
+constexpr std::int32_t kRunSize = 60000;
+
+// The program's draw: time-seeded, urn rebuilt and SampleList zeroed at every call, 60000 values.
+void BM_TirageUrne(benchmark::State& state) {
+    const auto lambda = static_cast<std::int32_t>(state.range(0));
+    auto samples = std::make_unique<SampleArray>();
+    for (auto _ : state) {
+        velmarine::TirageUrne(lambda, kRunSize, *samples);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kRunSize);
+}
+
+// Yardstick: 60000 std::poisson_distribution<int> values on a std::mt19937_64 seeded per run.
+void BM_StdPoisson(benchmark::State& state) {
+    const auto lambda = static_cast<std::int32_t>(state.range(0));
+    auto samples = std::make_unique<SampleArray>();
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        std::mt19937_64 generator(seed++);
+        std::poisson_distribution<int> law(lambda);
+        for (std::int32_t i = 1; i <= kRunSize; ++i) (*samples)[i] = law(generator);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kRunSize);
+}
+
+// Fast urn build alone: evaluates only the values near lambda that can reach a slot.
+void BM_BuildUrn(benchmark::State& state) {
+    const auto lambda = static_cast<std::int32_t>(state.range(0));
+    auto urn = std::make_unique<velmarine::Urn>();
+    for (auto _ : state) {
+        velmarine::BuildUrn(lambda, *urn);
+        benchmark::DoNotOptimize(urn->m);
+        benchmark::ClobberMemory();
+    }
+}
+
+// Reference urn build: evaluates every k in 0..60000, whatever lambda.
+void BM_BuildUrnFull(benchmark::State& state) {
+    const auto lambda = static_cast<std::int32_t>(state.range(0));
+    auto urn = std::make_unique<velmarine::Urn>();
+    auto probs = std::make_unique<velmarine::ProbTable>();
+    for (auto _ : state) {
+        velmarine::BuildUrnFull(lambda, *urn, *probs);
+        benchmark::DoNotOptimize(urn->m);
+        benchmark::ClobberMemory();
+    }
+}
+
+// Tally and every figure of a 60000-value run, over one fixed seeded draw.
+void BM_RunStatistics(benchmark::State& state) {
+    const auto lambda = static_cast<std::int32_t>(state.range(0));
+    auto samples = std::make_unique<SampleArray>();
+    auto histogram = std::make_unique<HistogramArray>();
+    velmarine::TirageUrne(lambda, kRunSize, *samples, 20240601);
+    for (auto _ : state) {
+        const velmarine::RunFigures figures =
+            velmarine::RunStatistics(*samples, kRunSize, lambda, *histogram);
+        benchmark::DoNotOptimize(figures);
+        benchmark::ClobberMemory();
+    }
+}
+
+void Means(benchmark::internal::Benchmark* b) {
+    for (const std::int64_t lambda : {1, 49, 1000, 50000}) b->Arg(lambda);
+    b->ArgName("lambda")->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_TirageUrne)->Apply(Means);
+BENCHMARK(BM_StdPoisson)->Apply(Means);
+BENCHMARK(BM_BuildUrn)->Apply(Means);
+BENCHMARK(BM_BuildUrnFull)->Apply(Means);
+BENCHMARK(BM_RunStatistics)->Apply(Means);
+
+}  // namespace
+
 BENCHMARK_MAIN();

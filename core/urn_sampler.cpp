@@ -102,9 +102,12 @@ std::int32_t SlotFromUniform(std::uint64_t r48) {
     constexpr std::uint64_t kHalf = std::uint64_t{1} << (kFractionBits - 1);
     constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
     const std::uint64_t x = (r48 & kFractionMask) * (kSlotLast - 1);
-    std::uint64_t whole = x >> kFractionBits;
-    const std::uint64_t fraction = x & kFractionMask;
-    if (fraction > kHalf || (fraction == kHalf && (whole & 1) != 0)) ++whole;
+    // Adding just under one half, and one more when the whole part is odd,
+    // carries into the whole part exactly when rounding to nearest, ties to
+    // even, goes up (x + 2^47 stays below 2^64). No branch: on random picks it
+    // would be mispredicted half of the time, a third of the draw loop's cost.
+    const std::uint64_t odd = (x >> kFractionBits) & 1;
+    const std::uint64_t whole = (x + (kHalf - 1) + odd) >> kFractionBits;
     return static_cast<std::int32_t>(whole) + 1;
 }
 
