@@ -8,8 +8,7 @@ namespace velmarine {
 
 Extended LNFact(std::int32_t k) {
     const Extended kk = k;
-    if (k >= kLNFactStirlingFrom)
-        return kk * logl(kk) - kk + 0.5L * logl(2 * kPi * kk);
+    if (k >= kLNFactStirlingFrom) return kk * logl(kk) - kk + 0.5L * logl(2 * kPi * kk);
     Extended f = 1;
     for (std::int32_t i = 2; i <= k; ++i) f *= i;
     return k == 0 ? 0 : logl(f);
@@ -24,8 +23,7 @@ Extended PoissonCount(std::int32_t k, Extended mu, std::int32_t n) {
         const Extended a = expl(-mu) * t;
         return a / expl(LNFact(k));
     }
-    return expl(kk * logl(mu) - mu - (kk * logl(kk) - kk + 0.5L * logl(2 * kPi * kk))) *
-           n;
+    return expl(kk * logl(mu) - mu - (kk * logl(kk) - kk + 0.5L * logl(2 * kPi * kk))) * n;
 }
 
 Extended GaussCount(std::int32_t k, Extended mu, Extended sigma, std::int32_t nbox) {

@@ -61,8 +61,7 @@ RunFigures ComputeRunFigures(const SampleArray& samples, std::int32_t N, std::in
 
     // Drawn values stay below lambda + 9 sqrt(lambda), so WindowHigh < 52000.
     std::int32_t inWindow = 0;
-    for (std::int32_t k = r.WindowLow; k <= r.WindowHigh; ++k)
-        inWindow += histogram[k];
+    for (std::int32_t k = r.WindowLow; k <= r.WindowHigh; ++k) inWindow += histogram[k];
     r.InWindow = inWindow;
     r.InWindowShare = static_cast<Extended>(inWindow * 100) / N;
     return r;

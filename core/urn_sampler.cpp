@@ -32,16 +32,18 @@ void FillUrn(const ProbTable& probs, std::int32_t first, std::int32_t last, Urn&
         if (c <= 0) continue;
         // The rounded counts sum to about 64000; never write past the table.
         const std::int32_t end = std::min(m + c, kTableLast);
-        std::fill(urn.slots.begin() + m + 1, urn.slots.begin() + end + 1, k);
+        std::fill(urn.slot.begin() + m + 1, urn.slot.begin() + end + 1, k);
         m = end;
     }
     urn.m = m;
-    if (m < kSlotLast) std::fill(urn.slots.begin() + m + 1, urn.slots.begin() + kSlotLast + 1, kEmptySlot);
+    if (m < kSlotLast)
+        std::fill(urn.slot.begin() + m + 1, urn.slot.begin() + kSlotLast + 1, kEmptySlot);
 }
 
 std::uint64_t TimeOfDaySeed() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
 }  // namespace
@@ -121,7 +123,7 @@ void TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target, st
     for (std::int32_t i = 1; i <= count; ++i) {
         std::int32_t v;
         do {
-            v = urn.slots[SlotFromUniform(generator() >> 16)];
+            v = urn.slot[SlotFromUniform(generator() >> 16)];
         } while (v < lo || v > hi);  // also rejects the empty slots above m
         target[i] = v;
     }

@@ -12,7 +12,7 @@
 namespace velmarine {
 
 // Fixed values of the algorithm.
-inline constexpr std::int32_t kExactLast = 200;      // last k from the exact formula
+inline constexpr std::int32_t kExactLast = 200;       // last k from the exact formula
 inline constexpr std::int32_t kUrnValueLast = 60000;  // last k that can enter the urn
 inline constexpr Extended kUrnScale = 64000;          // probabilities are scaled by this
 inline constexpr std::int32_t kSlotLast = 64000;      // picks land in slots 1..64000
@@ -30,7 +30,8 @@ using ProbTable = std::array<Extended, kTableSize>;
 struct Urn {
     // Slots 1..m hold values; slot 0 is never used. Slots m+1..64000 hold
     // kEmptySlot, which every bounds test rejects, so a pick there draws again.
-    std::array<std::int32_t, kTableSize> slots{};
+    // Singular: Qt defines "slots" as a macro, and the window includes this header.
+    std::array<std::int32_t, kTableSize> slot{};
     std::int32_t m = 0;
 };
 inline constexpr std::int32_t kEmptySlot = -1;

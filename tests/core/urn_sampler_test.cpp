@@ -87,16 +87,16 @@ std::vector<std::int32_t> UrnCounts(const Urn& urn) {
     std::vector<std::int32_t> counts(kUrnValueLast + 1, 0);
     EXPECT_LE(urn.m, kTableLast);
     for (std::int32_t s = 1; s <= std::min(urn.m, kTableLast); ++s) {
-        const std::int32_t v = urn.slots[s];
-        if (v < 0 || v > kUrnValueLast || (s > 1 && urn.slots[s - 1] > v)) {
-            ADD_FAILURE() << "slot " << s << " holds " << v << " after " << urn.slots[s - 1];
+        const std::int32_t v = urn.slot[s];
+        if (v < 0 || v > kUrnValueLast || (s > 1 && urn.slot[s - 1] > v)) {
+            ADD_FAILURE() << "slot " << s << " holds " << v << " after " << urn.slot[s - 1];
             return counts;
         }
         ++counts[v];
     }
     for (std::int32_t s = urn.m + 1; s <= kSlotLast; ++s) {
-        if (urn.slots[s] != kEmptySlot) {
-            ADD_FAILURE() << "slot " << s << " above m = " << urn.m << " holds " << urn.slots[s];
+        if (urn.slot[s] != kEmptySlot) {
+            ADD_FAILURE() << "slot " << s << " above m = " << urn.m << " holds " << urn.slot[s];
             break;
         }
     }
@@ -126,8 +126,8 @@ TEST(BuildUrn, EachValueFillsItsRoundedShareOfSlots) {
         SCOPED_TRACE(::testing::Message() << "lambda " << c.lambda);
         BuildUrn(c.lambda, *urn);
         ASSERT_TRUE(urn->m >= 63900 && urn->m <= 64100) << "m = " << urn->m;
-        EXPECT_EQ(urn->slots[1], c.first);
-        EXPECT_EQ(urn->slots[urn->m], c.last);
+        EXPECT_EQ(urn->slot[1], c.first);
+        EXPECT_EQ(urn->slot[urn->m], c.last);
 
         const std::vector<std::int32_t> counts = UrnCounts(*urn);
         // Each count is 64000 P(X = k) rounded to the nearest integer; the
@@ -165,16 +165,16 @@ TEST(BuildUrn, EqualsTheFullEvaluation) {
     for (const std::int32_t lambda : IdentityMeans()) {
         SCOPED_TRACE(::testing::Message() << "lambda " << lambda);
         // Poison the fast urn so that a slot it leaves unwritten shows.
-        fast->slots.fill(77777);
+        fast->slot.fill(77777);
         fast->m = -5;
         BuildUrn(lambda, *fast);
         BuildUrnFull(lambda, *full, *probs);
         ASSERT_EQ(fast->m, full->m);
         // Slots 1..64000 can be picked; filled ones above 64000 must agree too.
-        const auto end = fast->slots.begin() + std::max(kSlotLast, full->m) + 1;
-        const auto diff = std::mismatch(fast->slots.begin() + 1, end, full->slots.begin() + 1);
+        const auto end = fast->slot.begin() + std::max(kSlotLast, full->m) + 1;
+        const auto diff = std::mismatch(fast->slot.begin() + 1, end, full->slot.begin() + 1);
         ASSERT_TRUE(diff.first == end)
-            << "first difference at slot " << diff.first - fast->slots.begin();
+            << "first difference at slot " << diff.first - fast->slot.begin();
     }
 }
 

@@ -36,14 +36,14 @@ TEST_P(EveryUrn, FillsAbout64000SlotsInsideTheBounds) {
         const std::int32_t m = urn->m;
         ASSERT_TRUE(m >= 63000 && m <= 65000) << "lambda " << lambda << ": m = " << m;
         // Ascending with both ends inside puts every value inside.
-        const std::int32_t* slot = urn->slots.data();
+        const std::int32_t* slot = urn->slot.data();
         bool descends = false;
         for (std::int32_t s = 2; s <= m; ++s) descends |= slot[s] < slot[s - 1];
         ASSERT_TRUE(!descends && slot[1] >= b.lo && slot[m] <= b.hi)
             << "lambda " << lambda << ": urn " << slot[1] << ".." << slot[m]
             << (descends ? " not ascending" : "") << ", bounds " << b.lo << ".." << b.hi;
         for (std::int32_t s = m + 1; s <= kSlotLast; ++s)
-            ASSERT_EQ(urn->slots[s], kEmptySlot) << "lambda " << lambda << ", slot " << s;
+            ASSERT_EQ(urn->slot[s], kEmptySlot) << "lambda " << lambda << ", slot " << s;
     }
 }
 
