@@ -1,5 +1,8 @@
 // Saves a picture of the program's window after a run plotted at once
-// ("Tracé auto" = "oui") with the default inputs. Usage: velmarine_screenshot FILE.png
+// ("Tracé auto" = "oui") with the default inputs. Usage:
+//   velmarine_screenshot FILE.png [WIDTH HEIGHT]
+// The window's client area is WIDTH × HEIGHT, by default its design size; a
+// larger one shows the charts grown into it, as on a maximized window.
 // Meant for the offscreen platform (scripts/screenshot.sh).
 
 #include <cstdio>
@@ -11,12 +14,25 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE.png\n", argv[0]);
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: %s FILE.png [WIDTH HEIGHT]\n", argv[0]);
         return 2;
     }
+    QSize size = velmarine::TForm1::kDesignSize;
+    if (argc == 4) {
+        bool widthOk = false;
+        bool heightOk = false;
+        size = QSize(QString::fromLocal8Bit(argv[2]).toInt(&widthOk),
+                     QString::fromLocal8Bit(argv[3]).toInt(&heightOk));
+        if (!widthOk || !heightOk || size.width() < 1 || size.height() < 1 || size.width() > 8000 ||
+            size.height() > 8000) {
+            std::fprintf(stderr, "%s: WIDTH and HEIGHT are whole numbers of pixels, 1 to 8000\n",
+                         argv[0]);
+            return 2;
+        }
+    }
     velmarine::TForm1 form;
-    form.resize(velmarine::TForm1::kDesignSize);
+    form.resize(size);
     form.show();
     form.findChild<velmarine::RadioGroup*>(QStringLiteral("RadioGroup1"))->setItemIndex(0);
     form.findChild<QPushButton*>(QStringLiteral("Button1Depart"))->click();

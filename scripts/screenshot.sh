@@ -2,6 +2,8 @@
 # Builds the program and saves docs/screenshot.png: the real window at its
 # design size after a run with the default inputs and "Tracé auto" = "oui",
 # drawn on the offscreen platform (no display needed), in a French locale.
+# docs/screenshot-maximized.png shows the same run in a 1600 × 900 window, as
+# maximized on a large screen, with the charts grown into the room.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -15,4 +17,6 @@ cmake --build build/screenshot -j "$jobs" --target velmarine_screenshot
 mkdir -p docs
 QT_QPA_PLATFORM=offscreen LANG=fr_FR.UTF-8 LC_ALL= \
     build/screenshot/app/velmarine_screenshot docs/screenshot.png
-echo "Saved docs/screenshot.png"
+QT_QPA_PLATFORM=offscreen LANG=fr_FR.UTF-8 LC_ALL= \
+    build/screenshot/app/velmarine_screenshot docs/screenshot-maximized.png 1600 900
+echo "Saved docs/screenshot.png and docs/screenshot-maximized.png"

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace velmarine {
 namespace {
 
@@ -21,6 +25,29 @@ void AddTitle(QCustomPlot& chart, const QString& text, const QFont& font, int fl
     title->setTextFlags(flags);
     title->setMargins(QMargins(4, 3, 4, 0));
     chart.plotLayout()->addElement(0, 0, title);
+    chart.setAccessibleName(text);
+}
+
+// Wheel zoom and drag pan on both axes; a double-click goes back to the axes
+// that fit shows for the whole run.
+void AllowLookingCloser(QCustomPlot& chart, void (*fit)(QCustomPlot&)) {
+    chart.setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    chart.axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
+    chart.axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
+    QObject::connect(&chart, &QCustomPlot::mouseDoubleClick, &chart, [&chart, fit] {
+        fit(chart);
+        chart.replot();
+    });
+}
+
+// The context menu's one action: the chart as drawn now, onto the clipboard.
+void AddCopyImageAction(QCustomPlot& chart) {
+    auto* copy = new QAction(QStringLiteral("Copier l'image"), &chart);
+    copy->setObjectName(QStringLiteral("CopyImage"));
+    QObject::connect(copy, &QAction::triggered, &chart,
+                     [&chart] { QGuiApplication::clipboard()->setPixmap(chart.toPixmap()); });
+    chart.addAction(copy);
+    chart.setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 QCustomPlot* MakeChart(QWidget* parent, const char* name, const QFont& font) {
@@ -115,6 +142,9 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
                   QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::NoPen), QBrush(Qt::red), 3));
     values->setPen(Qt::NoPen);
     series[1] = ChartSeries(values);
+
+    AllowLookingCloser(*chart, FitValuesChart);
+    AddCopyImageAction(*chart);
     return chart;
 }
 
@@ -152,6 +182,9 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
     chart->legend->setMargins(QMargins(3, 1, 3, 1));
     chart->legend->setRowSpacing(0);
     chart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+
+    AllowLookingCloser(*chart, FitTallyChart);
+    AddCopyImageAction(*chart);
     return chart;
 }
 

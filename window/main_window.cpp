@@ -1,14 +1,19 @@
 #include "window/main_window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPointer>
+#include <QToolTip>
 
 #include "core/reference_curves.h"
 #include "core/run_data.h"
@@ -18,6 +23,7 @@
 #undef slots
 #include "core/urn_sampler.h"
 #pragma pop_macro("slots")
+#include "window/chart_tips.h"
 #include "window/number_format.h"
 
 namespace velmarine {
@@ -53,6 +59,8 @@ struct BoxPlace {
     int number;
     int left, top, width;
     const char* initialText;
+    const char* label;  // the label beside the box, whose text names it for a screen reader
+    const char* bound;  // "mini" or "maxi" for the boxes that share a label, else null
 };
 
 // Positions are in the client area at the design size; a negative top leaves
@@ -76,20 +84,20 @@ constexpr LabelPlace kLabels[] = {
 
 constexpr int kBoxHeight = 21;
 constexpr BoxPlace kBoxes[] = {
-    {1, 515, 12, 48, ""},
-    {2, 130, 54, 59, ""},
-    {3, 345, 11, 59, ""},
-    {4, 416, 52, 40, ""},
-    {5, 465, 52, 49, ""},
-    {6, 221, 55, 46, "Min"},
-    {7, 302, 55, 56, "Max"},
-    {8, 361, 55, 49, "largeur"},
-    {9, 169, 75, 40, "mini nb alea autorisé"},
-    {10, 211, 75, 66, "maxi nb alea autorisé"},
-    {11, 455, 75, 46, ""},
-    {12, 413, 75, 40, ""},
-    {13, 523, 52, 50, ""},
-    {14, 406, 13, 69, ""},
+    {1, 515, 12, 48, "", "Label1", nullptr},
+    {2, 130, 54, 59, "", "Label4", nullptr},
+    {3, 345, 11, 59, "", "Label5", nullptr},
+    {4, 416, 52, 40, "", "Label6", nullptr},
+    {5, 465, 52, 49, "", "Label7", nullptr},
+    {6, 221, 55, 46, "Min", "Label9", nullptr},
+    {7, 302, 55, 56, "Max", "Label10", nullptr},
+    {8, 361, 55, 49, "largeur", "Largeur", nullptr},
+    {9, 169, 75, 40, "mini nb alea autorisé", "Label11", "mini"},
+    {10, 211, 75, 66, "maxi nb alea autorisé", "Label11", "maxi"},
+    {11, 455, 75, 46, "", "Label12", "maxi"},
+    {12, 413, 75, 40, "", "Label12", "mini"},
+    {13, 523, 52, 50, "", "Label13", nullptr},
+    {14, 406, 13, 69, "", "Label15", nullptr},
 };
 
 constexpr Place kButton1Depart{"Button1Depart", 187, 3, 75, 25};
@@ -102,6 +110,37 @@ constexpr Place kChart1{"Chart1", -8, 101, 305, 337};
 constexpr Place kChart2{"Chart2", 296, 101, 352, 335};
 
 QRect RectOf(const Place& p) { return QRect(p.left, p.top, p.width, p.height); }
+
+QString LabelText(const char* name) {
+    for (const LabelPlace& l : kLabels)
+        if (std::string_view(l.name) == name) return QString::fromUtf8(l.text);
+    return QString();
+}
+
+// Where the two charts go in a client area of the given size. Up to the design
+// size in a direction they keep their designed places. Beyond the design
+// width they share the whole width, from Chart1's designed left edge to the
+// right edge, in their designed proportion and with their designed one-pixel
+// overlap; beyond the design height both reach the bottom edge. The controls
+// above them never move.
+std::pair<QRect, QRect> ChartPlaces(const QSize& client, const QSize& design) {
+    QRect values = RectOf(kChart1);
+    QRect tally = RectOf(kChart2);
+    if (client.width() > design.width()) {
+        const int overlap = values.right() - tally.left() + 1;
+        const int widths = client.width() - values.left() + overlap;
+        const int valuesWidth = static_cast<int>(std::lround(
+            static_cast<double>(widths) * kChart1.width / (kChart1.width + kChart2.width)));
+        values.setWidth(valuesWidth);
+        tally =
+            QRect(values.right() + 1 - overlap, tally.top(), widths - valuesWidth, tally.height());
+    }
+    if (client.height() > design.height()) {
+        values.setBottom(client.height() - 1);
+        tally.setBottom(client.height() - 1);
+    }
+    return {values, tally};
+}
 
 template <typename W>
 W* Named(W* widget, const char* name) {
@@ -187,18 +226,26 @@ void TForm1::BuildControls() {
     radioGroup1_->setItemIndex(1);
 
     spinEdit1_ = MakeSpin(this, kSpinEdit1, 2, kValueLast, 1000);
+    spinEdit1_->setAccessibleName(LabelText("Label2"));
     spinEdit2_ = MakeSpin(this, kSpinEdit2, 1, 50000, 49);
+    spinEdit2_->setAccessibleName(LabelText("Label3"));
 
     for (const BoxPlace& b : kBoxes) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Edit%1").arg(b.number));
         box->setGeometry(b.left, b.top, b.width, kBoxHeight);
+        box->setAccessibleName(
+            b.bound ? QStringLiteral("%1 (%2)").arg(LabelText(b.label), QLatin1String(b.bound))
+                    : LabelText(b.label));
         edits_[b.number] = box;
         Show(b.number, QString::fromUtf8(b.initialText));
     }
 
     chart1_ = MakeValuesChart(this, font(), series_);
     chart2_ = MakeTallyChart(this, font(), series_);
+    // The charts' tooltips are written here, where the run data is read.
+    chart1_->installEventFilter(this);
+    chart2_->installEventFilter(this);
 }
 
 void TForm1::BuildTabOrder() {
@@ -232,16 +279,44 @@ void TForm1::BuildTabOrder() {
 }
 
 void TForm1::PlaceCharts(const QSize& client) {
-    // At the design size the charts keep their designed places; the client
-    // size is where a larger window will later let them grow.
-    Q_UNUSED(client);
-    chart1_->setGeometry(RectOf(kChart1));
-    chart2_->setGeometry(RectOf(kChart2));
+    const auto [values, tally] = ChartPlaces(client, kDesignSize);
+    chart1_->setGeometry(values);
+    chart2_->setGeometry(tally);
 }
 
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) focusdepart();
     return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip && (watched == chart1_ || watched == chart2_)) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        ShowChartTip(*static_cast<QCustomPlot*>(watched), help->pos(), help->globalPos());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::ShowChartTip(QCustomPlot& chart, const QPoint& pos, const QPoint& globalPos) {
+    // A chart with points shows the stored run: a run clears the series, with
+    // no yield in between, right after it overwrites the drawn values, and
+    // only the fill from the stored run puts points back.
+    const QRect plotArea = chart.axisRect()->rect();
+    QString text;
+    if (plotArea.contains(pos)) {
+        const double key = chart.xAxis->pixelToCoord(pos.x());
+        if (&chart == chart1_ && series_[1].count() > 0) text = ValueTip(TheRunData(), key);
+        if (&chart == chart2_ && series_[2].count() + series_[3].count() > 0)
+            text = TallyTip(TheRunData(), key);
+    }
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    // The tip goes when the pointer leaves the plot area; moving inside it
+    // brings the tip of the next value.
+    QToolTip::showText(globalPos, text, &chart, plotArea);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

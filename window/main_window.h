@@ -52,6 +52,8 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    // Shows the charts' tooltips.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -61,6 +63,8 @@ private:
     void BuildTabOrder();
     // Puts the charts in place for the given client size.
     void PlaceCharts(const QSize& client);
+    // The tooltip of a chart at the pointer's place, or none.
+    void ShowChartTip(QCustomPlot& chart, const QPoint& pos, const QPoint& globalPos);
 
     // Lets the event loop handle every pending event. False when the caller
     // must stop at once: the window is closing, or it was destroyed while
