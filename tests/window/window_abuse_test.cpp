@@ -44,9 +44,8 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
-// Values per run of the hundred runs: the largest N, except under the address
-// sanitizer, whose every yield costs several times more.
-constexpr int kManyRunsValues = kAddressSanitizer ? 20000 : 60000;
+// Values per run of the hundred runs: the largest N.
+constexpr int kManyRunsValues = kValueLast;
 
 // Resident memory of this process in bytes.
 long ResidentBytes() {
