@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 
 namespace velmarine {
 namespace {
@@ -41,13 +42,18 @@ void AllowLookingCloser(QCustomPlot& chart, void (*fit)(QCustomPlot&)) {
 }
 
 // The context menu's one action: the chart as drawn now, onto the clipboard.
-void AddCopyImageAction(QCustomPlot& chart) {
-    auto* copy = new QAction(QStringLiteral("Copier l'image"), &chart);
+// The menu pops up without a loop of its own, so that a run in progress goes
+// on while it is open.
+void AddCopyImageMenu(QCustomPlot& chart) {
+    auto* menu = new QMenu(&chart);
+    menu->setObjectName(QStringLiteral("ChartMenu"));
+    QAction* copy = menu->addAction(QStringLiteral("Copier l'image"));
     copy->setObjectName(QStringLiteral("CopyImage"));
     QObject::connect(copy, &QAction::triggered, &chart,
                      [&chart] { QGuiApplication::clipboard()->setPixmap(chart.toPixmap()); });
-    chart.addAction(copy);
-    chart.setContextMenuPolicy(Qt::ActionsContextMenu);
+    chart.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&chart, &QWidget::customContextMenuRequested, menu,
+                     [&chart, menu](const QPoint& pos) { menu->popup(chart.mapToGlobal(pos)); });
 }
 
 QCustomPlot* MakeChart(QWidget* parent, const char* name, const QFont& font) {
@@ -144,7 +150,7 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
     series[1] = ChartSeries(values);
 
     AllowLookingCloser(*chart, FitValuesChart);
-    AddCopyImageAction(*chart);
+    AddCopyImageMenu(*chart);
     return chart;
 }
 
@@ -184,7 +190,7 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
     chart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
 
     AllowLookingCloser(*chart, FitTallyChart);
-    AddCopyImageAction(*chart);
+    AddCopyImageMenu(*chart);
     return chart;
 }
 

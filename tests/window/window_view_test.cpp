@@ -6,13 +6,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLocale>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <qcustomplot.h>
@@ -41,6 +44,7 @@ private slots:
     void tooltips();
     void copyImage_data();
     void copyImage();
+    void menuLeavesARunGoing();
     void accessibleNames_data();
     void accessibleNames();
 
@@ -285,15 +289,22 @@ void WindowViewTest::copyImage() {
     form_->resize(1600, 1000);
     QTRY_COMPARE(form_->size(), QSize(1600, 1000));
     QCustomPlot* c = chart(chartName);
-    QCOMPARE(c->contextMenuPolicy(), Qt::ActionsContextMenu);
-    const QList<QAction*> menu = c->actions();
-    QCOMPARE(menu.size(), 1);
-    QCOMPARE(menu[0]->text(), QStringLiteral("Copier l'image"));
-
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     QVERIFY(clipboard->image().isNull());
-    menu[0]->trigger();
+
+    // A right click brings the chart's menu, with its one action.
+    const QPoint at = c->axisRect()->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, c->mapToGlobal(at));
+    QApplication::sendEvent(c, &click);
+    QMenu* menu = c->findChild<QMenu*>();
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions[0]->text(), QStringLiteral("Copier l'image"));
+    actions[0]->trigger();
+    menu->close();
 
     const QImage image = clipboard->image();
     QVERIFY(!image.isNull());
@@ -306,6 +317,34 @@ void WindowViewTest::copyImage() {
             if (colour.red() > 200 && colour.green() < 60 && colour.blue() < 60) ++red;
         }
     QVERIFY2(red > 100, qPrintable(QString::number(red)));
+}
+
+void WindowViewTest::menuLeavesARunGoing() {
+    run(49, 1000, true);
+    QCustomPlot* c = chart(QStringLiteral("Chart2"));
+    QMenu* menu = c->findChild<QMenu*>();
+    QVERIFY(menu);
+
+    // The menu opens at the first yield of a run. A menu with a loop of its
+    // own would hold the run there until it closes, which the second timer
+    // does after a while.
+    bool closedByTimer = false;
+    QTimer::singleShot(0, this, [&] {
+        QTimer::singleShot(3000, this, [&] {
+            closedByTimer = menu->isVisible();
+            menu->close();
+        });
+        const QPoint at = c->axisRect()->rect().center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, c->mapToGlobal(at));
+        QApplication::sendEvent(c, &click);
+    });
+    run(49, 2000, true);
+
+    QVERIFY(!closedByTimer);
+    QVERIFY(menu->isVisible());
+    QCOMPARE(TheRunData().Summary.N, 2000);
+    QCOMPARE(PointsOf(Series(form_, 1)).size(), 2000);
+    menu->close();
 }
 
 void WindowViewTest::accessibleNames_data() {
