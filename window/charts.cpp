@@ -29,8 +29,8 @@ void AddTitle(QCustomPlot& chart, const QString& text, const QFont& font, int fl
     chart.setAccessibleName(text);
 }
 
-// Wheel zoom and drag pan on both axes; a double-click goes back to the axes
-// that fit shows for the whole run.
+// Wheel zoom and drag pan on both axes; a double-click fits the axes to the
+// whole run again, as the fill left them.
 void AllowLookingCloser(QCustomPlot& chart, void (*fit)(QCustomPlot&)) {
     chart.setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     chart.axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
