@@ -18,11 +18,7 @@
 #include "core/reference_curves.h"
 #include "core/run_data.h"
 #include "core/run_statistics.h"
-// The urn's member named "slots" meets Qt's macro of that name.
-#pragma push_macro("slots")
-#undef slots
 #include "core/urn_sampler.h"
-#pragma pop_macro("slots")
 #include "window/chart_tips.h"
 #include "window/number_format.h"
 
