@@ -25,8 +25,10 @@
 #include "core/run_data.h"
 #include "core/run_statistics.h"
 #include "window/number_format.h"
+#include "window_test_support.h"
 
 using namespace velmarine;
+using velmarine::testing::PointsOf;
 
 namespace {
 
@@ -36,17 +38,6 @@ QString TextOf(const QWidget* w) {
     if (auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
     if (auto* group = qobject_cast<const QGroupBox*>(w)) return group->title();
     return QStringLiteral("<no text>");
-}
-
-QList<QPointF> PointsOf(const QCPAbstractPlottable* p) {
-    QList<QPointF> points;
-    if (auto* g = qobject_cast<const QCPGraph*>(p))
-        for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it)
-            points.append({it->key, it->value});
-    if (auto* b = qobject_cast<const QCPBars*>(p))
-        for (auto it = b->data()->constBegin(); it != b->data()->constEnd(); ++it)
-            points.append({it->key, it->value});
-    return points;
 }
 
 // The share of a run that was tallied, from the histogram.
@@ -91,15 +82,15 @@ private slots:
 private:
     template <typename T>
     T* child(const QString& name) const {
-        return form_ ? form_->findChild<T*>(name) : nullptr;
+        return velmarine::testing::Child<T>(form_, name);
     }
     QLineEdit* edit(int n) const { return child<QLineEdit>(QStringLiteral("Edit%1").arg(n)); }
     QSpinBox* spin(int n) const { return child<QSpinBox>(QStringLiteral("SpinEdit%1").arg(n)); }
     QPushButton* button(const char* name) const { return child<QPushButton>(QLatin1String(name)); }
-    QCPAbstractPlottable* series(int n) const {
-        return child<QCPAbstractPlottable>(QStringLiteral("Series%1").arg(n));
-    }
+    QCPAbstractPlottable* series(int n) const { return velmarine::testing::Series(form_, n); }
     int pointCount(int n) const { return PointsOf(series(n)).size(); }
+    // Gives the box the focus in the active window and deletes its text.
+    bool focusAndEmpty(QSpinBox* box);
     void setInputs(int lambda, int n, bool plot);
     void run(int lambda, int n, bool plot);
     void verifyChartsShowRun(int tally, int poisson, int gauss, int nbox);
@@ -602,6 +593,15 @@ void MainWindowTest::stopInsideARun() {
     }
 }
 
+bool MainWindowTest::focusAndEmpty(QSpinBox* box) {
+    form_->activateWindow();
+    if (!QTest::qWaitForWindowActive(form_)) return false;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    return true;
+}
+
 void MainWindowTest::spinClampsOnFocusLoss_data() {
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("typed");
@@ -620,12 +620,8 @@ void MainWindowTest::spinClampsOnFocusLoss() {
     QFETCH(QString, typed);
     QFETCH(int, value);
 
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_));
     QSpinBox* box = spin(number);
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
+    QVERIFY(focusAndEmpty(box));
     QTest::keyClicks(box, typed);
     edit(2)->setFocus();  // the box loses the focus
 
@@ -642,12 +638,8 @@ void MainWindowTest::emptySpinReadsAsMinimum_data() {
 void MainWindowTest::emptySpinReadsAsMinimum() {
     QFETCH(int, number);
 
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_));
     QSpinBox* box = spin(number);
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
+    QVERIFY(focusAndEmpty(box));
     QCOMPARE(box->text(), QString());
     // Pressed without taking the focus: the box never had its chance to fix
     // its text, and the run still reads the minimum.
