@@ -40,6 +40,22 @@ void FillUrn(const ProbTable& probs, std::int32_t first, std::int32_t last, Urn&
         std::fill(urn.slot.begin() + m + 1, urn.slot.begin() + kSlotLast + 1, kEmptySlot);
 }
 
+// ScaledProbability with ln lambda computed by the caller, once for a whole
+// urn rather than once for each of its values: the same bits, less work.
+Extended ScaledProbability(std::int32_t k, Extended lam, Extended lnLam) {
+    if (k <= kExactLast) {
+        Extended p = Puissance(lam, k);
+        p = p * expl(-lam);
+        p = p / Factorials()[k];
+        return p * kUrnScale;
+    }
+    const Extended kk = k;
+    const Extended t1 = kk * lnLam - lam;
+    const Extended t2 = kk * logl(kk) - kk;
+    const Extended t3 = 0.5L * logl(2 * kPi * kk);
+    return expl(t1 - (t2 + t3)) * kUrnScale;
+}
+
 std::uint64_t TimeOfDaySeed() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<std::uint64_t>(
@@ -52,22 +68,14 @@ Extended Puissance(Extended base, Extended exponent) { return expl(exponent * lo
 
 Extended ScaledProbability(std::int32_t k, std::int32_t lambda) {
     const Extended lam = lambda;
-    if (k <= kExactLast) {
-        Extended p = Puissance(lam, k);
-        p = p * expl(-lam);
-        p = p / Factorials()[k];
-        return p * kUrnScale;
-    }
-    const Extended kk = k;
-    const Extended t1 = kk * logl(lam) - lam;
-    const Extended t2 = kk * logl(kk) - kk;
-    const Extended t3 = 0.5L * logl(2 * kPi * kk);
-    return expl(t1 - (t2 + t3)) * kUrnScale;
+    return ScaledProbability(k, lam, logl(lam));
 }
 
 void BuildUrnFull(std::int32_t lambda, Urn& urn, ProbTable& probs) {
     std::fill(probs.begin(), probs.begin() + kClearedLast + 1, Extended{0});
-    for (std::int32_t k = 0; k <= kUrnValueLast; ++k) probs[k] = ScaledProbability(k, lambda);
+    const Extended lam = lambda;
+    const Extended lnLam = logl(lam);
+    for (std::int32_t k = 0; k <= kUrnValueLast; ++k) probs[k] = ScaledProbability(k, lam, lnLam);
     FillUrn(probs, 0, kUrnValueLast, urn);
 }
 
@@ -83,11 +91,16 @@ void BuildUrn(std::int32_t lambda, Urn& urn) {
     constexpr Extended kNegligible = 1e-3L;
     static ProbTable probs;  // only the walked window is written and read
 
+    const Extended lam = lambda;
+    const Extended lnLam = logl(lam);
+    const auto enters = [&](std::int32_t k) {
+        probs[k] = ScaledProbability(k, lam, lnLam);
+        return probs[k] >= kNegligible;
+    };
     std::int32_t last = lambda;
-    while (last <= kUrnValueLast && (probs[last] = ScaledProbability(last, lambda)) >= kNegligible)
-        ++last;
+    while (last <= kUrnValueLast && enters(last)) ++last;
     std::int32_t first = lambda - 1;
-    while (first >= 0 && (probs[first] = ScaledProbability(first, lambda)) >= kNegligible) --first;
+    while (first >= 0 && enters(first)) --first;
     FillUrn(probs, first + 1, last - 1, urn);
 }
 

@@ -119,7 +119,8 @@ QString LabelText(const char* name) {
 // right edge, in their designed proportion and with their designed one-pixel
 // overlap; beyond the design height both reach the bottom edge. The controls
 // above them never move.
-std::pair<QRect, QRect> ChartPlaces(const QSize& client, const QSize& design) {
+std::pair<QRect, QRect> ChartPlaces(const QSize& client) {
+    const QSize design = TForm1::kDesignSize;
     QRect values = RectOf(kChart1);
     QRect tally = RectOf(kChart2);
     if (client.width() > design.width()) {
@@ -275,7 +276,7 @@ void TForm1::BuildTabOrder() {
 }
 
 void TForm1::PlaceCharts(const QSize& client) {
-    const auto [values, tally] = ChartPlaces(client, kDesignSize);
+    const auto [values, tally] = ChartPlaces(client);
     chart1_->setGeometry(values);
     chart2_->setGeometry(tally);
 }
