@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves a picture of the program's window after a run plotted at once
 // ("Tracé auto" = "oui") with the default inputs. Usage:
 //   velmarine_screenshot FILE.png [WIDTH HEIGHT]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the simulation core. The urn draw is measured beside the
 // standard library's Poisson generator at the same means, so the two figures
 // can be compared directly; the urn builds and the statistics are timed alone.

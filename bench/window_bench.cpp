@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the window on the offscreen platform: runs with and without the
 // automatic plot, the plotting time and a full render of both charts, a
 // replot, and the cost of the bare yields that a run makes, all measured in

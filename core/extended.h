@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Extended-precision arithmetic shared by the whole core. `long double` is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Expected counts that the charts draw beside the tally: a Poisson law and a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and saves docs/screenshot.png: the real window at its
 # design size after a run with the default inputs and "Tracé auto" = "oui",
 # drawn on the offscreen platform (no display needed), in a French locale.

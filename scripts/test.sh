@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test: once in a
 # release build (warnings are errors), once under AddressSanitizer and
 # UndefinedBehaviorSanitizer (halting on the first report).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core over the whole input range rather than at chosen points: every
 // mean's urn, and a seeded sweep of whole runs down to the curve values.
 

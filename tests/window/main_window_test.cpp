@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window on the offscreen platform: its start state, runs with and
 // without plotting, the replot, the locale, and what happens when commands
 // are pressed in the middle of a run.

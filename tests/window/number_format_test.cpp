@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The general real format of the result boxes, in an English and a French locale.
 
 #include "window/number_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window under abuse, through timers that fire inside the yields of a run
 // or a replot: "Depart" and "Tracé" pressed again and again in the middle of
 // them, "Fin" at random moments with the program's real event loop, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window beyond its design size and the ways of looking at its charts:
 // charts that grow with the window, zoom, pan and reset, tooltips, the image
 // copied to the clipboard, and the names a screen reader reads.
