@@ -5,7 +5,7 @@
 set -euo pipefail
 
 velmarine_packages=(cmake g++ make qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6
-                    libgtest-dev libbenchmark-dev)
+                    libgtest-dev libbenchmark-dev libboost-dev qt6-svg-dev)
 
 velmarine_install_deps() {
     local missing=()
