@@ -12,7 +12,6 @@
 #include <QFont>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QPalette>
 #include <QPointer>
 #include <QToolTip>
 
@@ -21,10 +20,14 @@
 #include "core/run_statistics.h"
 #include "core/urn_sampler.h"
 #include "window/chart_tips.h"
+#include "window/design_look.h"
+#include "window/form_description.h"
 #include "window/number_format.h"
 
 namespace velmarine {
 namespace {
+
+using namespace form;
 
 // Milliseconds on a monotonic clock. Durations are differences taken modulo
 // 2^32, so they are never negative, even across a wrap.
@@ -41,102 +44,30 @@ Extended SecondsSince(std::uint32_t startTick) {
     return static_cast<std::uint32_t>(Tick() - startTick) * Extended{0.001L};
 }
 
-struct Place {
-    const char* name;
-    int left, top, width, height;
-};
-
-struct LabelPlace {
-    const char* name;
-    const char* text;
-    int left, top;
-};
-
-struct BoxPlace {
-    int number;
-    int left, top, width;
-    const char* initialText;
-    const char* label;  // the label beside the box, whose text names it for a screen reader
-    const char* bound;  // "mini" or "maxi" for the boxes that share a label, else null
-};
-
-// Positions are in the client area at the design size; a negative top leaves
-// the label's first pixel rows above the window's edge.
-constexpr LabelPlace kLabels[] = {
-    {"Label1", "nb d'échantillons tracés", 491, -1},
-    {"Label2", "nb de points demandés", 11, 35},
-    {"Label3", "Moyenne", 215, 35},
-    {"Label4", "moyenne experimentale", 8, 58},
-    {"Label5", "Durée s", 352, -2},
-    {"Label6", "ect exp", 426, 36},
-    {"Label7", "ect th", 471, 39},
-    {"Label9", "Min", 198, 59},
-    {"Label10", "Max", 273, 55},
-    {"Largeur", "Largeur/8*ect", 351, 36},
-    {"Label11", "Bornes du générateur de nb aléa..", 3, 78},
-    {"Label12", "Bornes autorisées du tracé", 283, 78},
-    {"Label13", "% de la population tracé", 507, 36},
-    {"Label15", "Durée du tracé", 406, 0},
-};
-
-constexpr int kBoxHeight = 21;
-constexpr BoxPlace kBoxes[] = {
-    {1, 515, 12, 48, "", "Label1", nullptr},
-    {2, 130, 54, 59, "", "Label4", nullptr},
-    {3, 345, 11, 59, "", "Label5", nullptr},
-    {4, 416, 52, 40, "", "Label6", nullptr},
-    {5, 465, 52, 49, "", "Label7", nullptr},
-    {6, 221, 55, 46, "Min", "Label9", nullptr},
-    {7, 302, 55, 56, "Max", "Label10", nullptr},
-    {8, 361, 55, 49, "largeur", "Largeur", nullptr},
-    {9, 169, 75, 40, "mini nb alea autorisé", "Label11", "mini"},
-    {10, 211, 75, 66, "maxi nb alea autorisé", "Label11", "maxi"},
-    {11, 455, 75, 46, "", "Label12", "maxi"},
-    {12, 413, 75, 40, "", "Label12", "mini"},
-    {13, 523, 52, 50, "", "Label13", nullptr},
-    {14, 406, 13, 69, "", "Label15", nullptr},
-};
-
-constexpr Place kButton1Depart{"Button1Depart", 187, 3, 75, 25};
-constexpr Place kButton2Fin{"Button2Fin", 263, 3, 75, 25};
-constexpr Place kButton3Trace{"Button3Trace", 7, 7, 60, 20};
-constexpr Place kRadioGroup1{"RadioGroup1", 72, 0, 111, 30};
-constexpr Place kSpinEdit1{"SpinEdit1", 130, 32, 69, 22};
-constexpr Place kSpinEdit2{"SpinEdit2", 266, 32, 60, 22};
-constexpr Place kChart1{"Chart1", -8, 101, 305, 337};
-constexpr Place kChart2{"Chart2", 296, 101, 352, 335};
-
-QRect RectOf(const Place& p) { return QRect(p.left, p.top, p.width, p.height); }
-
 QString LabelText(const char* name) {
     for (const LabelPlace& l : kLabels)
         if (std::string_view(l.name) == name) return QString::fromUtf8(l.text);
     return QString();
 }
 
-// Where the two charts go in a client area of the given size. Up to the design
-// size in a direction they keep their designed places. Beyond the design
-// width they share the whole width, from Chart1's designed left edge to the
-// right edge, in their designed proportion and with their designed one-pixel
-// overlap; beyond the design height both reach the bottom edge. The controls
+// Where the two charts go in a client area of the given size. At the design
+// size they keep their designed places. At any other size they fill the room
+// under the controls to the bottom and right edges: they share the width from
+// Chart1's designed left edge, in their designed proportion and with their
+// designed one-pixel overlap, and both reach the bottom edge. The controls
 // above them never move.
 std::pair<QRect, QRect> ChartPlaces(const QSize& client) {
-    const QSize design = TForm1::kDesignSize;
     QRect values = RectOf(kChart1);
     QRect tally = RectOf(kChart2);
-    if (client.width() > design.width()) {
-        const int overlap = values.right() - tally.left() + 1;
-        const int widths = client.width() - values.left() + overlap;
-        const int valuesWidth = static_cast<int>(std::lround(
-            static_cast<double>(widths) * kChart1.width / (kChart1.width + kChart2.width)));
-        values.setWidth(valuesWidth);
-        tally =
-            QRect(values.right() + 1 - overlap, tally.top(), widths - valuesWidth, tally.height());
-    }
-    if (client.height() > design.height()) {
-        values.setBottom(client.height() - 1);
-        tally.setBottom(client.height() - 1);
-    }
+    if (client == kDesignSize) return {values, tally};
+    const int overlap = values.right() - tally.left() + 1;
+    const int widths = client.width() - values.left() + overlap;
+    const int valuesWidth = static_cast<int>(
+        std::lround(static_cast<double>(widths) * kChart1.width / (kChart1.width + kChart2.width)));
+    values.setWidth(valuesWidth);
+    tally = QRect(values.right() + 1 - overlap, tally.top(), widths - valuesWidth, tally.height());
+    values.setBottom(client.height() - 1);
+    tally.setBottom(client.height() - 1);
     return {values, tally};
 }
 
@@ -152,8 +83,8 @@ QPushButton* MakeButton(QWidget* parent, const Place& p, const char* caption) {
     return button;
 }
 
-QSpinBox* MakeSpin(QWidget* parent, const Place& p, int minimum, int maximum, int value) {
-    auto* box = Named(new QSpinBox(parent), p.name);
+SpinEdit* MakeSpin(QWidget* parent, const Place& p, int minimum, int maximum, int value) {
+    auto* box = Named(new SpinEdit(parent), p.name);
     box->setGeometry(RectOf(p));
     box->setRange(minimum, maximum);
     box->setValue(value);
@@ -163,36 +94,18 @@ QSpinBox* MakeSpin(QWidget* parent, const Place& p, int minimum, int maximum, in
     return box;
 }
 
-// "MS Sans Serif" at 8 points, or the system's sans font where it is missing.
-// Narrow sans fonts come before the generic one: the labels were laid out
-// for a narrow font and a wide one runs them into their boxes.
-QFont WindowFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans Condensed")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    return font;
-}
-
 }  // namespace
 
-std::int32_t ReadSpinValue(const QSpinBox& box) {
-    bool ok = false;
-    const int value = box.locale().toInt(box.cleanText(), &ok);
-    if (!ok) return box.minimum();
-    return std::clamp(value, box.minimum(), box.maximum());
-}
+std::int32_t ReadSpinValue(const SpinEdit& box) { return box.shownValue(); }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velmarine"));
     setFont(WindowFont());
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    // The designed colours on every desktop theme, light or dark.
+    setPalette(DesignPalette());
     setAutoFillBackground(true);
+    setMinimumSize(kMinimumSize);
     resize(kDesignSize);
 
     BuildControls();
@@ -202,6 +115,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(button1Depart_, &QPushButton::clicked, this, &TForm1::Button1DepartClick);
     connect(button2Fin_, &QPushButton::clicked, this, &TForm1::Button2FinClick);
     connect(button3Trace_, &QPushButton::clicked, this, &TForm1::Button3TraceClick);
+    // Enter in either input box runs, as "Depart" does.
+    for (SpinEdit* box : {spinEdit1_, spinEdit2_})
+        connect(box, &SpinEdit::enterPressed, this, &TForm1::Button1DepartClick);
 }
 
 void TForm1::BuildControls() {
@@ -229,7 +145,7 @@ void TForm1::BuildControls() {
     spinEdit2_->setAccessibleName(LabelText("Label3"));
 
     for (const BoxPlace& b : kBoxes) {
-        auto* box = new QLineEdit(this);
+        auto* box = new ResultBox(this);
         box->setObjectName(QStringLiteral("Edit%1").arg(b.number));
         box->setGeometry(b.left, b.top, b.width, kBoxHeight);
         box->setAccessibleName(
@@ -333,12 +249,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     PlaceCharts(size());
 }
 
-void TForm1::Show(int box, const QString& text) {
-    QLineEdit* edit = Edit(box);
-    edit->setText(text);
-    // A figure wider than its box shows its leading digits, not its tail.
-    edit->setCursorPosition(0);
-}
+void TForm1::Show(int box, const QString& text) { Edit(box)->showFigure(text); }
 
 void TForm1::focusdepart() { button1Depart_->setFocus(Qt::ActiveWindowFocusReason); }
 

@@ -7,29 +7,30 @@
 #include <array>
 #include <cstdint>
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSize>
-#include <QSpinBox>
 #include <QWidget>
 #include <qcustomplot.h>
 
 #include "window/charts.h"
+#include "window/form_controls.h"
+#include "window/form_description.h"
 #include "window/radio_group.h"
 
 namespace velmarine {
 
-// A spin box's value as a run reads it: the text it shows, clamped into its
-// range; an empty or unreadable text reads as the minimum. Unlike
-// QSpinBox::value() this does not wait for the box to lose the focus.
-std::int32_t ReadSpinValue(const QSpinBox& box);
+// A spin box's value as a run reads it: the text it shows, read by the box's
+// own parser and clamped into its range; an empty or unreadable text reads as
+// the minimum. Unlike QSpinBox::value() this does not wait for the box to
+// lose the focus.
+std::int32_t ReadSpinValue(const SpinEdit& box);
 
 class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
     // Client size the controls and charts are laid out for.
-    static constexpr QSize kDesignSize{812, 612};
+    static constexpr QSize kDesignSize = form::kDesignSize;
 
     explicit TForm1(QWidget* parent = nullptr);
 
@@ -75,13 +76,13 @@ private:
     // Puts the stored run into the charts. False when stopped at its yield,
     // with the same rule as Yield.
     bool FillCharts();
-    QLineEdit* Edit(int number) const { return edits_[number]; }
+    ResultBox* Edit(int number) const { return edits_[number]; }
     // Writes a result box.
     void Show(int box, const QString& text);
 
-    std::array<QLineEdit*, 15> edits_{};  // Edit1..Edit14 by number; entry 0 unused
-    QSpinBox* spinEdit1_ = nullptr;       // N, the number of values
-    QSpinBox* spinEdit2_ = nullptr;       // lambda, the requested mean
+    std::array<ResultBox*, 15> edits_{};  // Edit1..Edit14 by number; entry 0 unused
+    SpinEdit* spinEdit1_ = nullptr;       // N, the number of values
+    SpinEdit* spinEdit2_ = nullptr;       // lambda, the requested mean
     QPushButton* button1Depart_ = nullptr;
     QPushButton* button2Fin_ = nullptr;
     QPushButton* button3Trace_ = nullptr;

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+
 namespace velmarine {
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int columns,
@@ -28,15 +31,21 @@ void RadioGroup::resizeEvent(QResizeEvent* event) {
 }
 
 void RadioGroup::placeItems() {
-    // Items fill the space under the caption row by row, in equal cells.
-    const QRect area = contentsRect().adjusted(6, 0, -2, 0);
+    // Items share the band under the caption, in equal cells row by row. The
+    // band runs down to the group's lower edge, over the frame's inner margin,
+    // so that a small group still draws its indicators whole.
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect caption =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
     const int rows = (static_cast<int>(items_.size()) + columns_ - 1) / columns_;
     if (rows == 0) return;
-    const int width = area.width() / columns_;
-    const int height = area.height() / rows;
+    const QRect band(6, caption.bottom() + 1, width() - 8, height() - caption.bottom() - 1);
+    const int cellWidth = band.width() / columns_;
+    const int cellHeight = band.height() / rows;
     for (int i = 0; i < items_.size(); ++i)
-        items_[i]->setGeometry(area.left() + (i % columns_) * width,
-                               area.top() + (i / columns_) * height, width, height);
+        items_[i]->setGeometry(band.left() + (i % columns_) * cellWidth,
+                               band.top() + (i / columns_) * cellHeight, cellWidth, cellHeight);
 }
 
 }  // namespace velmarine

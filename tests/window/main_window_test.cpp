@@ -30,6 +30,8 @@
 
 using namespace velmarine;
 using velmarine::testing::PointsOf;
+using velmarine::testing::ReadFigure;
+using velmarine::testing::StartLocale;
 
 namespace {
 
@@ -102,6 +104,7 @@ private:
 void MainWindowTest::initTestCase() {
     // Several tests close the window; the test program goes on.
     QApplication::setQuitOnLastWindowClosed(false);
+    StartLocale();
 }
 
 void MainWindowTest::init() {
@@ -112,7 +115,7 @@ void MainWindowTest::init() {
 
 void MainWindowTest::cleanup() {
     delete form_;
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(StartLocale());
 }
 
 void MainWindowTest::setInputs(int lambda, int n, bool plot) {
@@ -347,7 +350,7 @@ void MainWindowTest::defaultRun() {
     for (int n = 1; n <= 14; ++n) QCOMPARE(edit(n)->cursorPosition(), 0);
     // The run time: a real number of seconds, not the blank.
     bool ok = false;
-    const double seconds = edit(3)->text().toDouble(&ok);
+    const double seconds = ReadFigure(edit(3)->text(), &ok);
     QVERIFY2(ok && seconds >= 0 && seconds < 60, qPrintable(edit(3)->text()));
 
     QCOMPARE(data.Summary.PlotLow, f.PlotLow);
@@ -406,7 +409,7 @@ void MainWindowTest::autoPlot() {
     if (QTest::currentTestFailed()) return;
 
     bool ok = false;
-    const double seconds = edit(14)->text().toDouble(&ok);
+    const double seconds = ReadFigure(edit(14)->text(), &ok);
     QVERIFY2(ok && seconds >= 0, qPrintable(edit(14)->text()));
 }
 
@@ -452,7 +455,7 @@ void MainWindowTest::replot() {
             QCOMPARE(gaussAfter[i].y(), gaussBefore[i].y() * nbox / 1000);
     }
     bool ok = false;
-    edit(14)->text().toDouble(&ok);
+    ReadFigure(edit(14)->text(), &ok);
     QVERIFY2(ok, qPrintable(edit(14)->text()));
 }
 

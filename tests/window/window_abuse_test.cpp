@@ -69,8 +69,8 @@ struct Window {
         return Child<QPushButton>(form, QLatin1String(name));
     }
     QLineEdit* edit(int n) const { return Child<QLineEdit>(form, QStringLiteral("Edit%1").arg(n)); }
-    QSpinBox* spin(int n) const {
-        return Child<QSpinBox>(form, QStringLiteral("SpinEdit%1").arg(n));
+    SpinEdit* spin(int n) const {
+        return Child<SpinEdit>(form, QStringLiteral("SpinEdit%1").arg(n));
     }
     void setInputs(int lambda, int n, bool plot) const {
         spin(2)->setValue(lambda);
@@ -83,7 +83,7 @@ struct Window {
 
 bool IsSeconds(const QString& text) {
     bool ok = false;
-    const double seconds = text.toDouble(&ok);
+    const double seconds = ReadFigure(text, &ok);
     return ok && seconds >= 0 && seconds < 600;
 }
 

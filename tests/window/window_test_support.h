@@ -5,6 +5,7 @@
 // parts by name and reading back what a chart series holds.
 
 #include <QList>
+#include <QLocale>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
@@ -21,6 +22,19 @@ inline QList<QPointF> PointsOf(const QCPAbstractPlottable* p) {
         for (auto it = b->data()->constBegin(); it != b->data()->constEnd(); ++it)
             points.append({it->key, it->value});
     return points;
+}
+
+// The locale the test program started in: the one the window writes its
+// figures in. Taken on the first call, which initTestCase makes, so that a
+// test that switches the default locale can put it back.
+inline QLocale StartLocale() {
+    static const QLocale start;
+    return start;
+}
+
+// A real figure as the window shows it, read with the window's locale.
+inline double ReadFigure(const QString& text, bool* ok) {
+    return QLocale().toDouble(text.trimmed(), ok);
 }
 
 template <typename T>

@@ -56,7 +56,10 @@ private:
     QPointer<TForm1> form_;
 };
 
-void WindowViewTest::initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+void WindowViewTest::initTestCase() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    StartLocale();
+}
 
 void WindowViewTest::init() {
     form_ = new TForm1;
@@ -68,7 +71,7 @@ void WindowViewTest::cleanup() {
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
     delete form_;
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(StartLocale());
 }
 
 void WindowViewTest::run(int lambda, int n, bool plot) {
@@ -83,9 +86,9 @@ void WindowViewTest::chartsFollowTheWindow_data() {
     QTest::addColumn<QRect>("values");
     QTest::addColumn<QRect>("tally");
 
-    // Beyond the design width the charts share the width from x = -8 to the
-    // right edge as 305 to 352, overlapping by one pixel; beyond the design
-    // height both reach the bottom edge.
+    // Away from the design size the charts share the width from x = -8 to the
+    // right edge as 305 to 352, overlapping by one pixel, and both reach the
+    // bottom edge.
     QTest::newRow("design size") << QSize(812, 612) << QRect(-8, 101, 305, 337)
                                  << QRect(296, 101, 352, 335);
     QTest::newRow("1600 x 1000") << QSize(1600, 1000) << QRect(-8, 101, 747, 899)
@@ -94,12 +97,14 @@ void WindowViewTest::chartsFollowTheWindow_data() {
                                  << QRect(887, 101, 1033, 979);
     QTest::newRow("one pixel beyond the design size")
         << QSize(813, 613) << QRect(-8, 101, 382, 512) << QRect(373, 101, 440, 512);
-    QTest::newRow("wider only") << QSize(1600, 500) << QRect(-8, 101, 747, 337)
-                                << QRect(738, 101, 862, 335);
-    QTest::newRow("taller only") << QSize(700, 1000) << QRect(-8, 101, 305, 899)
-                                 << QRect(296, 101, 352, 899);
-    QTest::newRow("smaller") << QSize(640, 480) << QRect(-8, 101, 305, 337)
-                             << QRect(296, 101, 352, 335);
+    QTest::newRow("one pixel taller than the design")
+        << QSize(812, 613) << QRect(-8, 101, 381, 512) << QRect(372, 101, 440, 512);
+    QTest::newRow("wider only") << QSize(1600, 500) << QRect(-8, 101, 747, 399)
+                                << QRect(738, 101, 862, 399);
+    QTest::newRow("taller only") << QSize(812, 1000) << QRect(-8, 101, 381, 899)
+                                 << QRect(372, 101, 440, 899);
+    QTest::newRow("smaller: the charts shrink")
+        << QSize(780, 420) << QRect(-8, 101, 366, 319) << QRect(357, 101, 423, 319);
 }
 
 void WindowViewTest::chartsFollowTheWindow() {
