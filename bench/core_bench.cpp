@@ -8,6 +8,8 @@
 #include <memory>
 #include <random>
 
+#include "core/poisson_fit.h"
+#include "core/reference_curves.h"
 #include "core/run_data.h"
 #include "core/run_statistics.h"
 #include "core/urn_sampler.h"
@@ -81,6 +83,38 @@ void BM_RunStatistics(benchmark::State& state) {
     }
 }
 
+// Goodness of fit of one fixed seeded 60000-value run to the law of its mean.
+void BM_FitPoisson(benchmark::State& state) {
+    const auto lambda = static_cast<std::int32_t>(state.range(0));
+    auto samples = std::make_unique<SampleArray>();
+    auto histogram = std::make_unique<HistogramArray>();
+    velmarine::TirageUrne(lambda, kRunSize, *samples, 20240601);
+    const auto mean = velmarine::RunStatistics(*samples, kRunSize, lambda, *histogram).Mean;
+    for (auto _ : state) {
+        const velmarine::PoissonFit fit = velmarine::FitPoisson(*histogram, kRunSize, mean);
+        benchmark::DoNotOptimize(fit);
+    }
+}
+
+// Both curve tables over the plot window of one fixed seeded 60000-value run.
+void BM_ComputeReferenceCurves(benchmark::State& state) {
+    const auto lambda = static_cast<std::int32_t>(state.range(0));
+    auto samples = std::make_unique<SampleArray>();
+    auto histogram = std::make_unique<HistogramArray>();
+    auto poisson = std::make_unique<velmarine::CurveArray>();
+    auto gauss = std::make_unique<velmarine::CurveArray>();
+    velmarine::TirageUrne(lambda, kRunSize, *samples, 20240601);
+    velmarine::RunSummary summary;
+    summary.N = kRunSize;
+    velmarine::StoreSummary(velmarine::RunStatistics(*samples, kRunSize, lambda, *histogram),
+                            lambda, summary);
+    for (auto _ : state) {
+        velmarine::ComputeReferenceCurves(summary, kRunSize, *poisson, *gauss);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * (summary.PlotHigh - summary.PlotLow + 1));
+}
+
 void Means(benchmark::internal::Benchmark* b) {
     for (const std::int64_t lambda : {1, 49, 1000, 50000}) b->Arg(lambda);
     b->ArgName("lambda")->Unit(benchmark::kMicrosecond);
@@ -91,6 +125,8 @@ BENCHMARK(BM_StdPoisson)->Apply(Means);
 BENCHMARK(BM_BuildUrn)->Apply(Means);
 BENCHMARK(BM_BuildUrnFull)->Apply(Means);
 BENCHMARK(BM_RunStatistics)->Apply(Means);
+BENCHMARK(BM_FitPoisson)->Apply(Means);
+BENCHMARK(BM_ComputeReferenceCurves)->Apply(Means);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/reference_curves.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/urn_sampler.h"
@@ -30,6 +31,18 @@ Extended PoissonCount(std::int32_t k, Extended mu, std::int32_t n) {
 Extended GaussCount(std::int32_t k, Extended mu, Extended sigma, std::int32_t nbox) {
     const Extended g = expl((mu - k) * (k - mu) / (2 * sigma * sigma));
     return g / (sqrtl(kGaussTwoPi) * sigma) * nbox;
+}
+
+void ComputeReferenceCurves(const RunSummary& s, std::int32_t nbox, CurveArray& poisson,
+                            CurveArray& gauss) {
+    // A summary from a run always has its window inside the tables and Std at
+    // or above its floor; these guards only keep any other summary in bounds
+    // and free of 0 / 0.
+    const std::int32_t first = std::max(s.PlotLow, 0);
+    const std::int32_t last = std::min(s.PlotHigh, kTableLast);
+    const Extended sigma = std::max(s.Std, kStdFloor);
+    for (std::int32_t k = first; k <= last; ++k) poisson[k] = PoissonCount(k, s.Mean, s.N);
+    for (std::int32_t k = first; k <= last; ++k) gauss[k] = GaussCount(k, s.Mean, sigma, nbox);
 }
 
 }  // namespace velmarine

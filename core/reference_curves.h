@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/extended.h"
+#include "core/run_data.h"
 
 namespace velmarine {
 
@@ -29,5 +30,12 @@ Extended PoissonCount(std::int32_t k, Extended mu, std::int32_t n);
 
 // Expected normal count at k for mean mu, deviation sigma (>= 1e-5) and nbox values.
 Extended GaussCount(std::int32_t k, Extended mu, Extended sigma, std::int32_t nbox);
+
+// The two tables that the charts plot, over the plot window s.PlotLow..s.PlotHigh
+// only: poisson[k] = PoissonCount(k, s.Mean, s.N) and gauss[k] =
+// GaussCount(k, s.Mean, s.Std, nbox), nbox being the normal curve's N. An empty
+// window writes nothing; entries outside the window are left as they were.
+void ComputeReferenceCurves(const RunSummary& s, std::int32_t nbox, CurveArray& poisson,
+                            CurveArray& gauss);
 
 }  // namespace velmarine

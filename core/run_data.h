@@ -32,6 +32,9 @@ struct RunSummary {
     std::int32_t PlotLow = 0;
     std::int32_t PlotHigh = 0;
     std::uint32_t StartTick = 0;
+    // Seed of the last run's draw, written when the run starts (from the
+    // clock or from the user), so that the same lambda, N and Seed replay it.
+    std::uint32_t Seed = 0;
 };
 
 struct RunData {

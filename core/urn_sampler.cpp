@@ -2,6 +2,7 @@
 #include "core/urn_sampler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <random>
 
@@ -57,10 +58,15 @@ Extended ScaledProbability(std::int32_t k, Extended lam, Extended lnLam) {
     return expl(t1 - (t2 + t3)) * kUrnScale;
 }
 
-std::uint64_t TimeOfDaySeed() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+// MurmurHash3's 32-bit finaliser: a bijection that spreads every input bit
+// over the whole word, so that seeds taken nanoseconds apart look unrelated.
+std::uint32_t Mix32(std::uint32_t h) {
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h;
 }
 
 }  // namespace
@@ -127,7 +133,25 @@ std::int32_t SlotFromUniform(std::uint64_t r48) {
     return static_cast<std::int32_t>(whole) + 1;
 }
 
-void TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target, std::uint64_t seed) {
+std::uint32_t ClockSeed() {
+    // The last reading handed out: a clock coarser than the calls, or one
+    // stepped back, still never yields the same reading twice.
+    static std::atomic<std::uint64_t> last{0};
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto reading = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    std::uint64_t previous = last.load(std::memory_order_relaxed);
+    std::uint64_t ns;
+    do {
+        ns = std::max(reading, previous + 1);
+    } while (!last.compare_exchange_weak(previous, ns, std::memory_order_relaxed));
+    // Keep the low 32 bits whole: readings less than 2^32 ns apart then always
+    // differ there, which folding in the high bits would not guarantee across
+    // a 2^32 boundary. The mixer is a bijection, so they differ after it too.
+    return Mix32(static_cast<std::uint32_t>(ns));
+}
+
+void TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target, std::uint32_t seed) {
     static Urn urn;  // 260 KB: static storage, rebuilt at every call
     std::fill(target.begin(), target.begin() + kClearedLast + 1, 0);
     BuildUrn(lambda, urn);
@@ -143,8 +167,10 @@ void TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target, st
     }
 }
 
-void TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target) {
-    TirageUrne(lambda, count, target, TimeOfDaySeed());
+std::uint32_t TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target) {
+    const std::uint32_t seed = ClockSeed();
+    TirageUrne(lambda, count, target, seed);
+    return seed;
 }
 
 }  // namespace velmarine

@@ -59,12 +59,18 @@ SamplerBounds SamplerBoundsFor(std::int32_t lambda);
 // are picked half as often as the others.
 std::int32_t SlotFromUniform(std::uint64_t r48);
 
-// Draws count (1..60000) values of the Poisson law of mean lambda (1..50000)
-// into target[1..count] and zeroes target[0] and target[count+1..64000].
-// The generator is reseeded from the high-resolution time of day at every call.
-void TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target);
+// A seed from the high-resolution time of day, for runs that must differ.
+// Successive calls in one process never return the same seed unless more than
+// 4.29 s (2^32 ns) separate them, and even then only by chance (1 in 2^32).
+std::uint32_t ClockSeed();
 
-// Same draw from a fixed seed, so that tests can reproduce it.
-void TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target, std::uint64_t seed);
+// Draws count (1..60000) values of the Poisson law of mean lambda (1..50000)
+// into target[1..count] and zeroes target[0] and target[count+1..64000]. The
+// same lambda, count and seed give the same values, bit for bit.
+void TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target, std::uint32_t seed);
+
+// The same draw seeded from ClockSeed() at every call; returns that seed, from
+// which the seeded overload replays the draw.
+std::uint32_t TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target);
 
 }  // namespace velmarine

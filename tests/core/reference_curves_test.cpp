@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/reference_curves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <memory>
 
+#include "core/run_data.h"
 #include "tests/core/poisson_reference.h"
 
 namespace velmarine {
@@ -129,6 +132,51 @@ TEST(GaussCount, DeviationAtItsFloorPeaksAtTheMeanOnly) {
         EXPECT_EQ(GaussCount(v + 1, v, kStdFloor, 60000), 0.0L);
         if (v > 0) {
             EXPECT_EQ(GaussCount(v - 1, v, kStdFloor, 60000), 0.0L);
+        }
+    }
+}
+
+TEST(ComputeReferenceCurves, WritesBothTablesOverThePlotWindowOnly) {
+    struct Case {
+        const char* name;
+        RunSummary s;
+        std::int32_t nbox;
+    };
+    // nbox differs from N where it can: the normal curve follows the points
+    // box, the Poisson curve the run's N.
+    const Case cases[] = {
+        {"lambda 49", {.N = 1000, .Mean = 49.3L, .Std = 7.01L, .PlotLow = 21, .PlotHigh = 80}, 500},
+        {"window at 0, mean 0",
+         {.N = 2, .Mean = 0, .Std = kStdFloor, .PlotLow = 0, .PlotHigh = 7},
+         2},
+        {"one value",
+         {.N = 60000, .Mean = 12, .Std = kStdFloor, .PlotLow = 12, .PlotHigh = 12},
+         60000},
+        {"empty window",
+         {.N = 2, .Mean = 250, .Std = kStdFloor, .PlotLow = 249, .PlotHigh = 200},
+         2},
+        {"lambda 50000",
+         {.N = 60000, .Mean = 50000.2L, .Std = 223.6L, .PlotLow = 49100, .PlotHigh = 50900},
+         60000},
+        // The record as the program starts: never plotted, and still no 0 / 0.
+        {"zero summary", {}, 1000},
+    };
+    constexpr long double kUntouched = -7.5L;
+    auto poisson = std::make_unique<CurveArray>();
+    auto gauss = std::make_unique<CurveArray>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        poisson->fill(kUntouched);
+        gauss->fill(kUntouched);
+        ComputeReferenceCurves(c.s, c.nbox, *poisson, *gauss);
+        const long double sigma = std::max(c.s.Std, kStdFloor);
+        for (std::int32_t k = 0; k <= kTableLast; ++k) {
+            const bool inside = k >= c.s.PlotLow && k <= c.s.PlotHigh;
+            const long double p = inside ? PoissonCount(k, c.s.Mean, c.s.N) : kUntouched;
+            const long double g = inside ? GaussCount(k, c.s.Mean, sigma, c.nbox) : kUntouched;
+            ASSERT_EQ((*poisson)[k], p) << "Poisson at " << k;
+            ASSERT_EQ((*gauss)[k], g) << "Gauss at " << k;
+            ASSERT_TRUE(std::isfinite((*poisson)[k]) && std::isfinite((*gauss)[k])) << "at " << k;
         }
     }
 }

@@ -31,6 +31,7 @@ TEST(TheRunData, OneZeroFilledRecordThatHoldsAWholeRun) {
     EXPECT_EQ(data.Summary.PlotLow, 0);
     EXPECT_EQ(data.Summary.PlotHigh, 0);
     EXPECT_EQ(data.Summary.StartTick, 0u);
+    EXPECT_EQ(data.Summary.Seed, 0u);
 
     // The largest run goes through it as a window run would: 60000 values,
     // their tally, the summary.

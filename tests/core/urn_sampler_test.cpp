@@ -266,6 +266,55 @@ TEST(TirageUrne, SeedDecidesTheDrawAndTheClockReseedsEveryCall) {
     EXPECT_NE(*a, *b);
 }
 
+TEST(TirageUrne, ASeedReplaysItsDrawBitForBit) {
+    // A seed written down from an earlier run, or from an earlier version of
+    // the program, must give the same values: these are pinned, so a change of
+    // generator, of the slot pick or of the urn shows here.
+    struct Case {
+        std::int32_t lambda;
+        std::uint32_t seed;
+        std::int32_t first[8];
+    };
+    const Case cases[] = {
+        {49, 123456789u, {46, 45, 41, 36, 57, 46, 39, 46}},
+        {1, 0u, {0, 4, 0, 1, 1, 0, 1, 1}},
+        {50000, 4294967295u, {49817, 50215, 50216, 50003, 49872, 49919, 49968, 49681}}};
+    auto a = std::make_unique<SampleArray>();
+    auto b = std::make_unique<SampleArray>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "lambda " << c.lambda << " seed " << c.seed);
+        TirageUrne(c.lambda, 60000, *a, c.seed);
+        for (int i = 0; i < 8; ++i) EXPECT_EQ((*a)[i + 1], c.first[i]) << "value " << i + 1;
+        // Another draw in between leaves nothing behind: the same seed, the
+        // same 60000 values.
+        TirageUrne(c.lambda == 1 ? 2 : 1, 60000, *b, c.seed + 1);
+        TirageUrne(c.lambda, 60000, *b, c.seed);
+        EXPECT_EQ(*a, *b);
+    }
+
+    // A clock-seeded draw hands back its seed, which replays it exactly.
+    for (const std::int32_t lambda : {1, 49, 50000}) {
+        SCOPED_TRACE(::testing::Message() << "clock-seeded, lambda " << lambda);
+        const std::uint32_t seed = TirageUrne(lambda, 60000, *a);
+        TirageUrne(lambda, 60000, *b, seed);
+        EXPECT_EQ(*a, *b);
+    }
+}
+
+TEST(ClockSeed, ConsecutiveCallsDifferAndSpreadOverTheRange) {
+    // Calls microseconds or less apart, as two runs can be: every seed differs,
+    // and the seeds are not just a counter in the low bits.
+    constexpr int kCalls = 1000;
+    std::vector<std::uint32_t> seeds(kCalls);
+    for (std::uint32_t& seed : seeds) seed = ClockSeed();
+    std::vector<std::uint32_t> sorted = seeds;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+        << "two calls gave the same seed";
+    EXPECT_LT(sorted.front(), 1u << 31);
+    EXPECT_GE(sorted.back(), 1u << 31);
+}
+
 // Upper critical value of the chi-square law with df degrees of freedom at
 // the normal quantile z (Wilson-Hilferty). z = 5 is a tail of about 3e-7; for
 // small df the approximation overstates the true quantile, which only makes

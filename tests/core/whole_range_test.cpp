@@ -68,7 +68,7 @@ struct Tables {
 
 // One whole run: the draw, the figures and both curves over the plot window.
 // Returns the run's mean.
-long double CheckRun(std::int32_t lambda, std::int32_t n, std::uint64_t seed, Tables& t) {
+long double CheckRun(std::int32_t lambda, std::int32_t n, std::uint32_t seed, Tables& t) {
     const SampleArray& samples = *t.samples;
     TirageUrne(lambda, n, *t.samples, seed);
     const SamplerBounds b = SamplerBoundsFor(lambda);
@@ -128,7 +128,7 @@ TEST(WholeRuns, SeededRandomAndCornerRunsStayInBoundsAndFinite) {
     for (int i = 0; i < 1000; ++i) {
         const std::int32_t lambda = pick(1, 50000, i % 2 == 0);
         const std::int32_t n = pick(2, 60000, i % 4 < 2);
-        const std::uint64_t seed = generator();
+        const auto seed = static_cast<std::uint32_t>(generator());
         SCOPED_TRACE(::testing::Message() << "lambda " << lambda << " N " << n << " seed " << seed);
         CheckRun(lambda, n, seed, tables);
         if (HasFailure()) return;
@@ -139,7 +139,7 @@ TEST(WholeRuns, SeededRandomAndCornerRunsStayInBoundsAndFinite) {
     int zeroMeanRuns = 0;
     for (const std::int32_t lambda : {1, 2, 3, 4999, 5000, 50000}) {
         for (const std::int32_t n : {2, 60000}) {
-            for (std::uint64_t seed = 0; seed < 16; ++seed) {
+            for (std::uint32_t seed = 0; seed < 16; ++seed) {
                 SCOPED_TRACE(::testing::Message()
                              << "lambda " << lambda << " N " << n << " seed " << seed);
                 zeroMeanRuns += CheckRun(lambda, n, seed, tables) == 0;
