@@ -3,10 +3,7 @@
 
 #include <algorithm>
 
-#include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMenu>
+#include "window/chart_export.h"
 
 namespace velmarine {
 namespace {
@@ -40,21 +37,6 @@ void AllowLookingCloser(QCustomPlot& chart, void (*fit)(QCustomPlot&)) {
         fit(chart);
         chart.replot();
     });
-}
-
-// The context menu's one action: the chart as drawn now, onto the clipboard.
-// The menu pops up without a loop of its own, so that a run in progress goes
-// on while it is open.
-void AddCopyImageMenu(QCustomPlot& chart) {
-    auto* menu = new QMenu(&chart);
-    menu->setObjectName(QStringLiteral("ChartMenu"));
-    QAction* copy = menu->addAction(QStringLiteral("Copier l'image"));
-    copy->setObjectName(QStringLiteral("CopyImage"));
-    QObject::connect(copy, &QAction::triggered, &chart,
-                     [&chart] { QGuiApplication::clipboard()->setPixmap(chart.toPixmap()); });
-    chart.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&chart, &QWidget::customContextMenuRequested, menu,
-                     [&chart, menu](const QPoint& pos) { menu->popup(chart.mapToGlobal(pos)); });
 }
 
 QCustomPlot* MakeChart(QWidget* parent, const char* name, const QFont& font) {
@@ -151,7 +133,7 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
     series[1] = ChartSeries(values);
 
     AllowLookingCloser(*chart, FitValuesChart);
-    AddCopyImageMenu(*chart);
+    AddChartMenu(*chart, ChartKind::Values);
     return chart;
 }
 
@@ -191,7 +173,7 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
     chart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
 
     AllowLookingCloser(*chart, FitTallyChart);
-    AddCopyImageMenu(*chart);
+    AddChartMenu(*chart, ChartKind::Tally);
     return chart;
 }
 

@@ -18,9 +18,9 @@ using SeriesSet = std::array<ChartSeries, 8>;
 
 // Both charts let the user look closer: the wheel zooms and a left-button drag
 // pans, on both axes at once, and a double-click fits the axes to the whole
-// run again. Their context menu holds one action, "Copier l'image", which puts
-// the chart on the clipboard as an image. A chart's accessible name is its
-// title.
+// run again. Their context menu copies the picture or the plotted numbers and
+// saves the picture to a file (window/chart_export.h). A chart's accessible
+// name is its title.
 
 // Chart1, "Liste des valeurs": the drawn values in drawing order (Series1).
 QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& series);

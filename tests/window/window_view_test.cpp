@@ -299,7 +299,7 @@ void WindowViewTest::copyImage() {
     clipboard->clear();
     QVERIFY(clipboard->image().isNull());
 
-    // A right click brings the chart's menu, with its one action.
+    // A right click brings the chart's menu, with its three actions.
     const QPoint at = c->axisRect()->rect().center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, c->mapToGlobal(at));
     QApplication::sendEvent(c, &click);
@@ -307,8 +307,10 @@ void WindowViewTest::copyImage() {
     QVERIFY(menu);
     QTRY_VERIFY(menu->isVisible());
     const QList<QAction*> actions = menu->actions();
-    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions.size(), 3);
     QCOMPARE(actions[0]->text(), QStringLiteral("Copier l'image"));
+    QCOMPARE(actions[1]->text(), QStringLiteral("Copier les données"));
+    QCOMPARE(actions[2]->text(), QStringLiteral("Enregistrer l'image…"));
     actions[0]->trigger();
     menu->close();
 

@@ -1,0 +1,379 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/chart_export.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <unistd.h>
+#include <utility>
+
+#include <QAction>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QSvgGenerator>
+
+#include "window/number_format.h"
+
+namespace velmarine {
+namespace {
+
+// Holds a chart's caption provider as a child of the chart, so that it lives
+// and dies with it.
+class CaptionSource : public QObject {
+public:
+    CaptionSource(QObject* parent, std::function<QString()> provide)
+        : QObject(parent), provide(std::move(provide)) {
+        setObjectName(QStringLiteral("ImageCaptionSource"));
+    }
+    std::function<QString()> provide;
+};
+
+CaptionSource* CaptionSourceOf(const QCustomPlot& chart) {
+    for (QObject* child : chart.children())
+        if (auto* source = dynamic_cast<CaptionSource*>(child)) return source;
+    return nullptr;
+}
+
+QString CaptionOf(const QCustomPlot& chart) {
+    const CaptionSource* source = CaptionSourceOf(chart);
+    return source && source->provide ? source->provide() : QString();
+}
+
+// True when some plottable of the chart holds at least one point.
+bool HoldsPoints(QCustomPlot& chart) {
+    for (int i = 0; i < chart.plottableCount(); ++i) {
+        bool found = false;
+        chart.plottable(i)->getKeyRange(found);
+        if (found) return true;
+    }
+    return false;
+}
+
+// The caption line under the chart's title for the time of one export. Its
+// end removes the line and lays the chart out as before, so that the chart on
+// screen and the way its axes map the pointer stay as they were.
+class CaptionRow {
+public:
+    CaptionRow(QCustomPlot& chart, const QString& caption) : chart_(chart) {
+        if (caption.isEmpty()) return;
+        QCPLayoutGrid* layout = chart.plotLayout();
+        int row = 0;
+        int flags = Qt::AlignCenter;
+        for (int r = 0; layout->columnCount() > 0 && r < layout->rowCount(); ++r)
+            if (auto* title = qobject_cast<QCPTextElement*>(layout->element(r, 0))) {
+                row = r + 1;
+                flags = title->textFlags();
+                break;
+            }
+        layout->insertRow(row);
+        line_ = new QCPTextElement(&chart, caption, chart.font());
+        line_->setTextFlags(flags);
+        line_->setMargins(QMargins(4, 1, 4, 0));
+        layout->addElement(row, 0, line_);
+    }
+
+    ~CaptionRow() {
+        if (!line_) return;
+        QCPLayoutGrid* layout = chart_.plotLayout();
+        layout->remove(line_);
+        layout->simplify();
+        for (auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+                           QCPLayoutElement::upLayout})
+            layout->update(phase);
+    }
+
+    CaptionRow(const CaptionRow&) = delete;
+    CaptionRow& operator=(const CaptionRow&) = delete;
+
+private:
+    QCustomPlot& chart_;
+    QCPTextElement* line_ = nullptr;
+};
+
+// Draws the chart at its logical size through painter, caption included.
+void PaintChart(QCustomPlot& chart, QCPPainter& painter, const QString& caption) {
+    const CaptionRow row(chart, caption);
+    chart.toPainter(&painter, chart.width(), chart.height());
+}
+
+// Vector output: no pixel caches, and pens of at least one unit, since a
+// cosmetic hairline vanishes when the picture is scaled.
+void PaintVectors(QCustomPlot& chart, QCPPainter& painter, const QString& caption) {
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    painter.setMode(QCPPainter::pmNonCosmetic);
+    PaintChart(chart, painter, caption);
+}
+
+// Each writer returns an empty text on success, else the reason.
+QString WritePng(QCustomPlot& chart, QIODevice& out, const QString& caption) {
+    QImageWriter writer(&out, "png");
+    if (writer.write(ChartImage(chart, caption))) return QString();
+    return writer.errorString();
+}
+
+QString WriteSvg(QCustomPlot& chart, QIODevice& out, const QString& caption) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&out);
+    svg.setSize(chart.size());
+    svg.setViewBox(QRect(QPoint(0, 0), chart.size()));
+    // The screen's resolution, so that text keeps its size beside the chart.
+    svg.setResolution(chart.logicalDpiY());
+    svg.setTitle(chart.accessibleName());
+    QCPPainter painter;
+    if (!painter.begin(&svg)) return QStringLiteral("le dessin SVG n'a pas pu commencer");
+    PaintVectors(chart, painter, caption);
+    painter.end();
+    return QString();
+}
+
+QString WritePdf(QCustomPlot& chart, QIODevice& out, const QString& caption) {
+    QPdfWriter pdf(&out);
+    pdf.setCreator(QStringLiteral("Velmarine"));
+    pdf.setTitle(chart.accessibleName());
+    // One page the chart's size, in points, without margins, at the screen's
+    // resolution, so that text keeps its size beside the chart.
+    pdf.setResolution(chart.logicalDpiY());
+    pdf.setPageSize(
+        QPageSize(QSizeF(chart.size()), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QCPPainter painter;
+    if (!painter.begin(&pdf)) return QStringLiteral("le dessin PDF n'a pas pu commencer");
+    painter.setWindow(QRect(QPoint(0, 0), chart.size()));
+    PaintVectors(chart, painter, caption);
+    painter.end();
+    return QString();
+}
+
+// Writes bytes whole through the file descriptor, then asks the system to
+// keep them. Returns the reason of a failure, or an empty text. A write that
+// stops midway, as on a full disk, is a failure: Qt's file device would count
+// the bytes written before it as a success.
+QString WriteAll(int fd, const QByteArray& bytes) {
+    const char* next = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, static_cast<std::size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return qt_error_string(errno);
+        }
+        next += written;
+        left -= written;
+    }
+    // Some file systems report a full disk only when the data reach it.
+    if (::fsync(fd) != 0) return qt_error_string(errno);
+    return QString();
+}
+
+QString Failure(const QString& path, const QString& reason) {
+    return QStringLiteral("L'image n'a pas pu être enregistrée dans « %1 » : %2.")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+struct FileType {
+    ChartImageFormat format;
+    const char* filter;
+    const char* suffix;
+};
+
+constexpr std::array<FileType, 3> kFileTypes{{
+    {ChartImageFormat::Png, "Image PNG (*.png)", "png"},
+    {ChartImageFormat::Svg, "Image vectorielle SVG (*.svg)", "svg"},
+    {ChartImageFormat::Pdf, "Document PDF (*.pdf)", "pdf"},
+}};
+
+const FileType& TypeOfFilter(const QString& filter) {
+    for (const FileType& type : kFileTypes)
+        if (filter == QLatin1String(type.filter)) return type;
+    return kFileTypes[0];
+}
+
+// The path with the type's suffix, added when it does not end with it.
+QString WithSuffix(const QString& path, const FileType& type) {
+    const QString suffix = QLatin1Char('.') + QLatin1String(type.suffix);
+    return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
+}
+
+void ShowFailure(QCustomPlot& chart, const QString& message) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Enregistrer l'image"),
+                                message, QMessageBox::Ok, &chart);
+    box->setObjectName(QStringLiteral("SaveImageFailure"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+// Adds the chosen type's suffix to the name before the dialog checks whether
+// the file exists, so that replacing a file is always asked first.
+class SaveDialog : public QFileDialog {
+public:
+    explicit SaveDialog(QWidget* parent)
+        : QFileDialog(parent, QStringLiteral("Enregistrer l'image")) {}
+
+protected:
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1 && !QFileInfo(files.front()).isDir()) {
+            const QString named = WithSuffix(files.front(), TypeOfFilter(selectedNameFilter()));
+            if (named != files.front()) selectFile(named);
+        }
+        QFileDialog::accept();
+    }
+};
+
+// The save dialog opens without a loop of its own; the picture is written
+// when a name is chosen. The chosen type decides the format, and its suffix
+// is added to a name that lacks it.
+void OpenSaveDialog(QCustomPlot& chart, ChartKind kind) {
+    auto* dialog = new SaveDialog(&chart);
+    dialog->setObjectName(QStringLiteral("SaveImageDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const FileType& type : kFileTypes) filters.append(QLatin1String(type.filter));
+    dialog->setNameFilters(filters);
+    const QString name = kind == ChartKind::Values ? QStringLiteral("velmarine-valeurs")
+                                                   : QStringLiteral("velmarine-diagramme");
+    // The Pictures folder, or the home folder where it does not exist; the
+    // dialog creates no folder.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!QFileInfo(folder).isDir()) folder = QDir::homePath();
+    dialog->setDirectory(folder);
+    dialog->selectFile(QDir(folder).filePath(name + QStringLiteral(".png")));
+    QObject::connect(
+        dialog, &QFileDialog::fileSelected, &chart, [&chart, dialog](const QString& chosen) {
+            // A system dialog may return the name as typed.
+            const FileType& type = TypeOfFilter(dialog->selectedNameFilter());
+            const QString path = WithSuffix(chosen, type);
+            if (const auto failure = SaveChartImage(chart, path, type.format, CaptionOf(chart)))
+                ShowFailure(chart, *failure);
+        });
+    dialog->open();
+}
+
+}  // namespace
+
+void AddChartMenu(QCustomPlot& chart, ChartKind kind) {
+    auto* menu = new QMenu(&chart);
+    menu->setObjectName(QStringLiteral("ChartMenu"));
+    QAction* copyImage = menu->addAction(QStringLiteral("Copier l'image"));
+    copyImage->setObjectName(QStringLiteral("CopyImage"));
+    QAction* copyData = menu->addAction(QStringLiteral("Copier les données"));
+    copyData->setObjectName(QStringLiteral("CopyData"));
+    QAction* saveImage = menu->addAction(QStringLiteral("Enregistrer l'image…"));
+    saveImage->setObjectName(QStringLiteral("SaveImage"));
+
+    QObject::connect(copyImage, &QAction::triggered, &chart, [&chart] {
+        QGuiApplication::clipboard()->setImage(ChartImage(chart, CaptionOf(chart)));
+    });
+    QObject::connect(copyData, &QAction::triggered, &chart, [&chart, kind] {
+        // A run may have cleared the chart since the menu opened; its tables
+        // then no longer match what was shown.
+        if (!HoldsPoints(chart)) return;
+        const RunData& run = TheRunData();
+        QGuiApplication::clipboard()->setText(kind == ChartKind::Values ? ValuesDataText(run)
+                                                                        : TallyDataText(run));
+    });
+    QObject::connect(saveImage, &QAction::triggered, &chart,
+                     [&chart, kind] { OpenSaveDialog(chart, kind); });
+    QObject::connect(menu, &QMenu::aboutToShow, copyData,
+                     [&chart, copyData] { copyData->setEnabled(HoldsPoints(chart)); });
+
+    // The menu pops up without a loop of its own, so that a run in progress
+    // goes on while it is open.
+    chart.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&chart, &QWidget::customContextMenuRequested, menu,
+                     [&chart, menu](const QPoint& pos) { menu->popup(chart.mapToGlobal(pos)); });
+}
+
+void SetImageCaption(QCustomPlot& chart, std::function<QString()> caption) {
+    delete CaptionSourceOf(chart);
+    if (caption) new CaptionSource(&chart, std::move(caption));
+}
+
+QString ImageCaption(std::int32_t lambda, std::int32_t n, std::uint32_t seed) {
+    return QStringLiteral("λ = %1 ; N = %2 ; graine %3")
+        .arg(FormatInteger(lambda), FormatInteger(n), QString::number(seed));
+}
+
+QString ValuesDataText(const RunData& run) {
+    QString text = QStringLiteral("tirage\tvaleur\n");
+    const std::int32_t last = std::min(run.Summary.N, kTableLast);
+    for (std::int32_t i = 1; i <= last; ++i)
+        text += FormatInteger(i) + QLatin1Char('\t') + FormatInteger(run.SampleList[i]) +
+                QLatin1Char('\n');
+    return text;
+}
+
+QString TallyDataText(const RunData& run, const QLocale& locale) {
+    QString text = QStringLiteral("valeur\ttirages\tPoisson\tGauss\n");
+    const std::int32_t low = std::max(run.Summary.PlotLow, 0);
+    const std::int32_t high = std::min(run.Summary.PlotHigh, kTableLast);
+    for (std::int32_t k = low; k <= high; ++k)
+        text += FormatInteger(k) + QLatin1Char('\t') + FormatInteger(run.Histogram[k]) +
+                QLatin1Char('\t') + FormatReal(run.PoissonCurve[k], locale) + QLatin1Char('\t') +
+                FormatReal(run.GaussCurve[k], locale) + QLatin1Char('\n');
+    return text;
+}
+
+QImage ChartImage(QCustomPlot& chart, const QString& caption) {
+    const qreal ratio = chart.devicePixelRatioF();
+    QImage image(chart.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QCPPainter painter(&image);
+    PaintChart(chart, painter, caption);
+    painter.end();
+    return image;
+}
+
+std::optional<QString> SaveChartImage(QCustomPlot& chart, const QString& path,
+                                      ChartImageFormat format, const QString& caption) {
+    // A save file replaces its target by renaming a new file over it: a
+    // device or a pipe would become a plain file, so only regular files are
+    // replaced.
+    const QFileInfo target(path);
+    if (target.isDir()) return Failure(path, QStringLiteral("c'est un dossier"));
+    if (target.exists() && !target.isFile())
+        return Failure(path, QStringLiteral("ce n'est pas un fichier ordinaire"));
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QString reason;
+    switch (format) {
+        case ChartImageFormat::Png:
+            reason = WritePng(chart, buffer, caption);
+            break;
+        case ChartImageFormat::Svg:
+            reason = WriteSvg(chart, buffer, caption);
+            break;
+        case ChartImageFormat::Pdf:
+            reason = WritePdf(chart, buffer, caption);
+            break;
+    }
+    buffer.close();
+    if (!reason.isEmpty()) return Failure(path, reason);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return Failure(path, file.errorString());
+    // Unless committed, the save file removes what it wrote.
+    reason = WriteAll(file.handle(), bytes);
+    if (!reason.isEmpty()) return Failure(path, reason);
+    if (!file.commit()) return Failure(path, file.errorString());
+    return std::nullopt;
+}
+
+}  // namespace velmarine
