@@ -5,6 +5,7 @@
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/poisson.hpp>
 #include <cmath>
+#include <vector>
 
 namespace velmarine {
 namespace {
@@ -39,7 +40,7 @@ Extended ChiSquareUpperTail(Extended chi2, std::int32_t ddl) {
     return std::isfinite(p) ? std::clamp(p, Extended{0}, Extended{1}) : 1;
 }
 
-PoissonFit FitPoisson(const HistogramArray& histogram, std::int32_t n, Extended mu) {
+std::vector<FitClass> PoissonFitClasses(std::int32_t n, Extended mu) {
     // A mean above the largest value cannot come from a tally; NaN fails mu > 0.
     if (n < 1 || !(mu > 0) || mu > kValueLast) return {};
     const PoissonLaw law(mu);
@@ -47,61 +48,114 @@ PoissonFit FitPoisson(const HistogramArray& histogram, std::int32_t n, Extended 
     const auto enough = [&](Extended probability) {
         return total * probability >= kFitMinExpected;
     };
+    const auto lowerTail = [&](std::int32_t a) {  // P(X <= a)
+        return bm::cdf(law, static_cast<Extended>(a));
+    };
+    const auto upperTail = [&](std::int32_t b) {  // P(X >= b)
+        return b <= 0 ? Extended{1} : bm::cdf(bm::complement(law, static_cast<Extended>(b - 1)));
+    };
+    if (!enough(1)) return {};
 
-    // The values that may stand alone, P(X = k) >= 5 / n, form one run lo..hi
-    // around the mode floor(mu), the law being unimodal. Walk out from the
-    // mode by P(k + 1) = P(k) mu / (k + 1), which holds exactly for this law:
-    // one Boost evaluation instead of one per value (over a thousand at
-    // mu = 50000).
+    // a: the smallest k whose lower tail expects 5; b: the largest whose upper
+    // tail does. Both tails only grow outward, so bisect.
+    std::int32_t lo = 0;
+    std::int32_t hi = kValueLast;
+    while (lo < hi) {
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        if (enough(lowerTail(mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    const std::int32_t a = lo;
+    lo = 0;
+    hi = kValueLast;
+    while (lo < hi) {
+        const std::int32_t mid = lo + (hi - lo + 1) / 2;
+        if (enough(upperTail(mid)))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const std::int32_t b = lo;
+    if (b - a < 2) return {};  // no value between the tails: two classes at most
+
+    // P(X = k) for the values between the tails, from one Boost evaluation and
+    // the exact ratio P(k + 1) = P(k) mu / (k + 1): over two thousand values
+    // at mu = 50000.
+    std::vector<Extended> probability(static_cast<std::size_t>(b - a - 1));
+    Extended p = bm::pdf(law, static_cast<Extended>(a + 1));
+    for (std::size_t i = 0; i < probability.size(); ++i) {
+        probability[i] = p;
+        p = p * mu / static_cast<Extended>(a + 2 + static_cast<std::int32_t>(i));
+    }
+    const auto at = [&](std::int32_t k) {
+        return probability[static_cast<std::size_t>(k - a - 1)];
+    };
+
+    std::vector<FitClass> low{{0, a, total * lowerTail(a)}};
+    std::vector<FitClass> high{{b, kOpenEnd, total * upperTail(b)}};
     const auto mode = static_cast<std::int32_t>(floorl(mu));
-    const Extended atMode = bm::pdf(law, static_cast<Extended>(mode));
-    if (!enough(atMode)) return {};  // no value can stand alone: two classes at most
-    std::int32_t lo = mode;
-    for (Extended p = atMode; lo > 0;) {
-        p = p * lo / mu;
-        if (!enough(p)) break;
-        --lo;
+    // From the lower tail up to the mode.
+    std::int32_t first = a + 1;
+    Extended mass = 0;
+    std::int32_t k = a + 1;
+    for (; k < b && k <= mode; ++k) {
+        mass += at(k);
+        if (enough(mass)) {
+            low.push_back({first, k, total * mass});
+            first = k + 1;
+            mass = 0;
+        }
     }
-    std::int32_t hi = mode;
-    for (Extended p = atMode; hi < kTableLast;) {
-        p = p * mu / (hi + 1);
-        if (!enough(p)) break;
-        ++hi;
+    // From the upper tail down to what the lower walk left.
+    std::int32_t last = b - 1;
+    Extended highMass = 0;
+    for (std::int32_t j = b - 1; j >= k; --j) {
+        highMass += at(j);
+        if (enough(highMass)) {
+            high.push_back({j, last, total * highMass});
+            last = j - 1;
+            highMass = 0;
+        }
     }
+    // The rest, around the mode.
+    if (first <= last) {
+        const Extended rest = mass + highMass;
+        if (enough(rest)) {
+            low.push_back({first, last, total * rest});
+        } else {
+            low.back().Last = last;
+            low.back().Expected += total * rest;
+        }
+    }
+    low.insert(low.end(), high.rbegin(), high.rend());
+    if (low.size() < 3) return {};
+    return low;
+}
 
-    // Lowest class [0, a]: it takes every value below lo, and lo as well when
-    // those alone expect less than 5. The highest, [b, infinity), likewise.
-    std::int32_t a = std::max(lo - 1, 0);
-    Extended lowMass = bm::cdf(law, static_cast<Extended>(a));
-    if (!enough(lowMass)) lowMass = bm::cdf(law, static_cast<Extended>(++a));
-    std::int32_t b = hi + 1;
-    Extended highMass = bm::cdf(bm::complement(law, static_cast<Extended>(hi)));
-    if (!enough(highMass)) --b;
-    if (b - a < 2) return {};  // the tails meet: at most two classes
-    if (b == hi) highMass = bm::cdf(bm::complement(law, static_cast<Extended>(hi - 1)));
+PoissonFit FitPoisson(const HistogramArray& histogram, std::int32_t n, Extended mu) {
+    const std::vector<FitClass> classes = PoissonFitClasses(n, mu);
+    if (classes.empty()) return {};
 
     Extended chi2 = 0;
-    const auto add = [&](std::int64_t observed, Extended expected) {
-        const Extended d = static_cast<Extended>(observed) - expected;
-        chi2 += d * d / expected;
-    };
-    add(CountRange(histogram, 0, a), total * lowMass);
-    Extended p = bm::pdf(law, static_cast<Extended>(a + 1));
-    for (std::int32_t k = a + 1; k < b; ++k) {
-        add(histogram[k], total * p);
-        p = p * mu / (k + 1);
+    for (const FitClass& c : classes) {
+        const Extended observed =
+            static_cast<Extended>(CountRange(histogram, c.First, std::min(c.Last, kTableLast)));
+        const Extended d = observed - c.Expected;
+        chi2 += d * d / c.Expected;
     }
-    add(CountRange(histogram, b, kTableLast), total * highMass);
+    if (!std::isfinite(chi2)) return {};
 
     PoissonFit fit;
-    fit.Classes = b - a + 1;
+    fit.Computable = true;
+    fit.Classes = static_cast<std::int32_t>(classes.size());
     fit.Ddl = fit.Classes - 2;
     fit.ChiSquare = chi2;
     fit.P = ChiSquareUpperTail(chi2, fit.Ddl);
-    fit.LowLast = a;
-    fit.HighFirst = b;
-    fit.Computable = std::isfinite(chi2);
-    return fit.Computable ? fit : PoissonFit{};
+    fit.LowLast = classes.front().Last;
+    fit.HighFirst = classes.back().First;
+    return fit;
 }
 
 }  // namespace velmarine

@@ -99,22 +99,24 @@ TEST(FitPoisson, HandMadeTalliesMergeAsWorkedOut) {
          {20 * e1, 20 * e1, 20 * (1 - 2 * e1)},
          [](long double x) { return erfcl(sqrtl(x / 2)); }},
         // mu = 4, n = 47: n P(X = k) = 0.861, 3.443, 6.887, 9.182, 9.182,
-        // 7.346, 4.897, 2.798, ... Values 2..5 expect 5 or more.
-        // Low side: [0, 1] expects 4.304 < 5, so 2 joins it: [0, 2] = 11.191.
-        // High side: [6, inf) = 10.099. [7, inf) alone would expect 5.202,
-        // but 6 next to it expects 4.897 < 5, so 6 stays in the upper class.
-        // Classes [0, 2], {3}, {4}, {5}, [6, inf): observed 1+4+7, 9, 8, 7,
-        // 5+3+2+1; chi2 = 0.0585 + 0.0036 + 0.1522 + 0.0163 + 0.0804 = 0.3110
-        // with 3 ddl, p = 0.958. The tally's mean is 188 / 47 = 4.
+        // 7.346, 4.897, 2.798, ... The tails: [0, 1] expects 4.304 < 5, so
+        // the lower tail is [0, 2] = 11.191; [7, inf) expects 5.202 and
+        // [8, inf) only 2.404, so the upper tail is [7, inf). Inward from
+        // below, up to the mode 4: {3} = 9.182 and {4} = 9.182 stand alone.
+        // Inward from above: {6} = 4.897 < 5, so 5 joins it: {5, 6} = 12.243.
+        // Classes [0, 2], {3}, {4}, {5, 6}, [7, inf): observed 1+4+7, 9, 8,
+        // 7+5, 3+2+1; chi2 = 0.0585 + 0.0036 + 0.1522 + 0.0048 + 0.1225 =
+        // 0.3417 with 3 ddl, p = 0.952. The tally's mean is 188 / 47 = 4.
         {"mu 4, n 47",
          47,
          4,
          {{0, 1}, {1, 4}, {2, 7}, {3, 9}, {4, 8}, {5, 7}, {6, 5}, {7, 3}, {8, 2}, {9, 1}},
          2,
-         6,
-         {12, 9, 8, 7, 11},
-         {47 * e4 * 13, 47 * e4 * 64 / 6, 47 * e4 * 256 / 24, 47 * e4 * 1024 / 120,
-          47 * (1 - e4 * (13 + 64.0L / 6 + 256.0L / 24 + 1024.0L / 120))},
+         7,
+         {12, 9, 8, 12, 6},
+         {47 * e4 * 13, 47 * e4 * 64 / 6, 47 * e4 * 256 / 24,
+          47 * e4 * (1024.0L / 120 + 4096.0L / 720),
+          47 * (1 - e4 * (13 + 64.0L / 6 + 256.0L / 24 + 1024.0L / 120 + 4096.0L / 720))},
          // 3 ddl: erfc(sqrt(x / 2)) + sqrt(2 x / pi) e^(-x / 2)
          [](long double x) {
              return erfcl(sqrtl(x / 2)) + sqrtl(2 * x / 3.14159265358979323846L) * expl(-x / 2);
@@ -162,9 +164,8 @@ TEST(FitPoisson, NotComputableWithoutThreeClassesOrAMean) {
         {"NaN mean", 1000, kNaN, {{0, 1000}}},
         {"infinite mean", 1000, kInf, {{0, 1000}}},
         {"mean above every value", 60000, 60001, {{60000, 60000}}},
-        // A law so wide that no value alone expects 5: n P(X = 50000) = 1.78
-        // at n = 1000, so the two tails take everything between them.
-        {"wide law, mu 50000, n 1000", 1000, 50000, {{50000, 1000}}},
+        // Fewer than 5 values can never fill a class.
+        {"N 4", 4, 50000, {{50000, 4}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,9 +212,18 @@ TEST(FitPoisson, RealDrawsFollowTheMergeRuleAndFitTheirLaw) {
         std::int32_t lambda, n;
         std::uint32_t seed;
     };
-    const Case cases[] = {{1, 60000, 11},    {2, 30, 12},        {3, 1000, 13},
-                          {49, 1000, 14},    {49, 60000, 15},    {1000, 60000, 16},
-                          {11350, 5000, 17}, {50000, 10000, 18}, {50000, 60000, 19}};
+    const Case cases[] = {{1, 60000, 11},
+                          {2, 30, 12},
+                          {3, 1000, 13},
+                          {49, 1000, 14},
+                          {49, 60000, 15},
+                          {1000, 60000, 16},
+                          {11350, 5000, 17},
+                          {50000, 10000, 18},
+                          {50000, 60000, 19},
+                          // No value alone expects 5 here: classes of a few values.
+                          {50000, 1000, 20},
+                          {20000, 300, 21}};
     auto samples = std::make_unique<SampleArray>();
     auto histogram = std::make_unique<HistogramArray>();
     for (const Case& c : cases) {
@@ -225,23 +235,30 @@ TEST(FitPoisson, RealDrawsFollowTheMergeRuleAndFitTheirLaw) {
         const std::int32_t a = fit.LowLast;
         const std::int32_t b = fit.HighFirst;
         ASSERT_TRUE(a >= 0 && b - a >= 2) << a << " " << b;
-        EXPECT_EQ(fit.Classes, b - a + 1);
         EXPECT_EQ(fit.Ddl, fit.Classes - 2);
 
-        // Every class expects 5 or more, and neither tail class can give up
-        // its innermost value: either it alone would then expect less than 5
-        // or that value alone would.
+        // The classes cover every value once, lowest first; each expects 5
+        // or more by the independent law; and the tails are the shortest
+        // that do.
+        const std::vector<FitClass> classes = PoissonFitClasses(c.n, mu);
+        ASSERT_EQ(static_cast<std::int32_t>(classes.size()), fit.Classes);
+        EXPECT_EQ(classes.front().First, 0);
+        EXPECT_EQ(classes.front().Last, a);
+        EXPECT_EQ(classes.back().First, b);
+        EXPECT_EQ(classes.back().Last, kOpenEnd);
         const long double n = c.n;
         const auto enough = [&](long double p) { return n * p >= 5; };
         EXPECT_TRUE(enough(LowerTail(a, mu)));
         EXPECT_TRUE(enough(UpperTail(b, mu)));
-        for (std::int32_t k = a + 1; k < b; ++k)
-            ASSERT_TRUE(enough(PoissonProbability(k, mu))) << "value " << k;
         if (a > 0) {
-            EXPECT_FALSE(enough(LowerTail(a - 1, mu)) && enough(PoissonProbability(a, mu)));
+            EXPECT_FALSE(enough(LowerTail(a - 1, mu)));
         }
-        EXPECT_FALSE(enough(UpperTail(b + 1, mu)) && enough(PoissonProbability(b, mu)));
-
+        EXPECT_FALSE(enough(UpperTail(b + 1, mu)));
+        const auto mass = [&](std::int32_t first, std::int32_t last) {
+            long double sum = 0;
+            for (std::int32_t k = first; k <= last; ++k) sum += PoissonProbability(k, mu);
+            return sum;
+        };
         std::int64_t low = 0, high = 0;
         for (std::int32_t k = 0; k <= a; ++k) low += (*histogram)[k];
         for (std::int32_t k = b; k <= kTableLast; ++k) high += (*histogram)[k];
@@ -249,8 +266,16 @@ TEST(FitPoisson, RealDrawsFollowTheMergeRuleAndFitTheirLaw) {
             return (observed - expected) * (observed - expected) / expected;
         };
         long double chi2 = term(low, n * LowerTail(a, mu)) + term(high, n * UpperTail(b, mu));
-        for (std::int32_t k = a + 1; k < b; ++k)
-            chi2 += term((*histogram)[k], n * PoissonProbability(k, mu));
+        for (std::size_t i = 1; i + 1 < classes.size(); ++i) {
+            const FitClass& k = classes[i];
+            ASSERT_EQ(k.First, classes[i - 1].Last + 1);
+            ASSERT_TRUE(enough(mass(k.First, k.Last))) << "class " << k.First << ".." << k.Last;
+            EXPECT_NEAR(k.Expected / (n * mass(k.First, k.Last)), 1.0L, 1e-12L);
+            std::int64_t observed = 0;
+            for (std::int32_t v = k.First; v <= k.Last; ++v) observed += (*histogram)[v];
+            chi2 += term(observed, k.Expected);
+        }
+        EXPECT_EQ(classes.back().First, classes[classes.size() - 2].Last + 1);
         EXPECT_NEAR(fit.ChiSquare / chi2, 1.0L, 1e-12L);
         EXPECT_EQ(fit.P, ChiSquareUpperTail(fit.ChiSquare, fit.Ddl));
         EXPECT_GT(fit.P, 1e-4L) << "chi2 " << fit.ChiSquare << " with " << fit.Ddl << " ddl";
