@@ -11,6 +11,9 @@
 namespace velmarine {
 namespace {
 
+// Four significant digits are easy to read aloud; the result boxes keep 15.
+constexpr int kTipDigits = 4;
+
 // The whole number nearest to key, when it lies in low..high. The test is made
 // on the real number, so that a pointer far out on a zoomed-out axis never
 // overflows an integer.
@@ -35,8 +38,9 @@ QString TallyTip(const RunData& run, double key) {
                              std::min(run.Summary.PlotHigh, kTableLast));
     if (!k) return QString();
     return QStringLiteral("valeur %1\ntirages : %2\nPoisson : %3\nGauss : %4")
-        .arg(FormatInteger(*k), FormatInteger(run.Histogram[*k]), FormatReal(run.PoissonCurve[*k]),
-             FormatReal(run.GaussCurve[*k]));
+        .arg(FormatInteger(*k), FormatInteger(run.Histogram[*k]),
+             FormatSignificant(run.PoissonCurve[*k], kTipDigits),
+             FormatSignificant(run.GaussCurve[*k], kTipDigits));
 }
 
 }  // namespace velmarine

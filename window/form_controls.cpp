@@ -72,4 +72,20 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) emit enterPressed();
 }
 
+std::optional<std::uint32_t> ParseSeed(const QString& text) {
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || digits.size() > 10) return std::nullopt;
+    for (QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    bool ok = false;
+    const qulonglong value = digits.toULongLong(&ok);
+    if (!ok || value > 4294967295ULL) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+QValidator::State SeedValidator::validate(QString& input, int&) const {
+    if (input.trimmed().isEmpty()) return Acceptable;
+    return ParseSeed(input) ? Acceptable : Invalid;
+}
+
 }  // namespace velmarine

@@ -5,10 +5,12 @@
 // writes, and the spin boxes that bound its inputs.
 
 #include <cstdint>
+#include <optional>
 
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QString>
+#include <QValidator>
 
 namespace velmarine {
 
@@ -60,6 +62,20 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A seed as typed: a whole number from 0 to 4294967295, spaces around it
+// ignored. Empty (or only spaces) is no seed: the run takes one from the clock.
+std::optional<std::uint32_t> ParseSeed(const QString& text);
+
+// Lets through, as it is typed, only what ParseSeed reads: digits with spaces
+// around them, at most 4294967295.
+class SeedValidator : public QValidator {
+    Q_OBJECT
+
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
 };
 
 }  // namespace velmarine

@@ -15,10 +15,12 @@
 #include <QPointer>
 #include <QToolTip>
 
+#include "core/poisson_fit.h"
 #include "core/reference_curves.h"
 #include "core/run_data.h"
 #include "core/run_statistics.h"
 #include "core/urn_sampler.h"
+#include "window/chart_export.h"
 #include "window/chart_tips.h"
 #include "window/design_look.h"
 #include "window/form_description.h"
@@ -141,8 +143,10 @@ void TForm1::BuildControls() {
 
     spinEdit1_ = MakeSpin(this, kSpinEdit1, 2, kValueLast, 1000);
     spinEdit1_->setAccessibleName(LabelText("Label2"));
+    spinEdit1_->setToolTip(QString::fromUtf8(kSpinEdit1Tip));
     spinEdit2_ = MakeSpin(this, kSpinEdit2, 1, 50000, 49);
     spinEdit2_->setAccessibleName(LabelText("Label3"));
+    spinEdit2_->setToolTip(QString::fromUtf8(kSpinEdit2Tip));
 
     for (const BoxPlace& b : kBoxes) {
         auto* box = new ResultBox(this);
@@ -151,12 +155,37 @@ void TForm1::BuildControls() {
         box->setAccessibleName(
             b.bound ? QStringLiteral("%1 (%2)").arg(LabelText(b.label), QLatin1String(b.bound))
                     : LabelText(b.label));
+        box->setDescription(QString::fromUtf8(b.tip));
         edits_[b.number] = box;
         Show(b.number, QString::fromUtf8(b.initialText));
     }
 
+    // Replay: an input for the seed, empty by default, and the seed a run used.
+    for (const LabelPlace& l : {kSeedInputLabel, kSeedShownLabel}) {
+        auto* label = Named(new QLabel(QString::fromUtf8(l.text), this), l.name);
+        label->move(l.left, l.top);
+        label->adjustSize();
+    }
+    seedInput_ = Named(new QLineEdit(this), kSeedInput.name);
+    seedInput_->setGeometry(RectOf(kSeedInput));
+    seedInput_->setValidator(new SeedValidator(seedInput_));
+    seedInput_->setAccessibleName(QString::fromUtf8(kSeedInputLabel.text));
+    seedInput_->setToolTip(QString::fromUtf8(kSeedInputTip));
+    // Enter here runs too: the seed is typed to replay a run.
+    connect(seedInput_, &QLineEdit::returnPressed, this, &TForm1::Button1DepartClick);
+    seedShown_ = Named(new ResultBox(this), kSeedShown.name);
+    seedShown_->setGeometry(RectOf(kSeedShown));
+    seedShown_->setAccessibleName(QString::fromUtf8(kSeedShownLabel.text));
+    seedShown_->setDescription(QString::fromUtf8(kSeedShownTip));
+
     chart1_ = MakeValuesChart(this, font(), series_);
     chart2_ = MakeTallyChart(this, font(), series_);
+    // Copied and saved pictures say which run they show.
+    for (QCustomPlot* chart : {chart1_, chart2_})
+        SetImageCaption(*chart, [] {
+            const RunSummary& s = TheRunData().Summary;
+            return s.N == 0 ? QString() : ImageCaption(s.Lambda, s.N, s.Seed);
+        });
     // The charts' tooltips are written here, where the run data is read.
     chart1_->installEventFilter(this);
     chart2_->installEventFilter(this);
@@ -188,6 +217,8 @@ void TForm1::BuildTabOrder() {
         Edit(11),
         Edit(12),
         Edit(14),
+        seedInput_,
+        seedShown_,
     };
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
@@ -262,6 +293,7 @@ void TForm1::Button1DepartClick() {
 
     TheRunData().Summary.StartTick = Tick();
     for (int n = 1; n <= 14; ++n) Show(n, QStringLiteral(" "));
+    seedShown_->showFigure(QStringLiteral(" "));
     poisson();
 
     if (alive) busy_ = false;
@@ -293,6 +325,29 @@ bool TForm1::Yield() {
 
 void TForm1::ClearAllSeries() {
     for (int n = 1; n <= 7; ++n) series_[n].clear();
+    ShowFit(QString());
+}
+
+void TForm1::ShowFit(const QString& text) {
+    QCPLayoutGrid* layout = chart2_->plotLayout();
+    if (text.isEmpty()) {
+        if (fitLine_) {
+            layout->remove(fitLine_);
+            layout->simplify();
+        }
+        return;
+    }
+    if (!fitLine_) {
+        // Its own row, right under the title.
+        layout->insertRow(1);
+        fitLine_ = new QCPTextElement(chart2_, text, font());
+        fitLine_->setObjectName(QStringLiteral("FitLine"));
+        fitLine_->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter);
+        fitLine_->setMargins(QMargins(4, 0, 4, 0));
+        layout->addElement(1, 0, fitLine_);
+    }
+    fitLine_->setText(text);
+    chart2_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TForm1::poisson() {
@@ -301,7 +356,11 @@ void TForm1::poisson() {
     const std::int32_t n = ReadSpinValue(*spinEdit1_);
     run.Summary.N = n;
 
-    TirageUrne(lambda, n, run.SampleList);
+    // A typed seed replays its run; without one every run differs.
+    const std::uint32_t seed = ParseSeed(seedInput_->text()).value_or(ClockSeed());
+    run.Summary.Seed = seed;
+    TirageUrne(lambda, n, run.SampleList, seed);
+    seedShown_->showFigure(QString::number(seed));
     ClearAllSeries();
     // One yield after every tallied value; a closing window abandons the run.
     if (!Tally(run.SampleList, n, run.Histogram, [this] { return Yield(); })) return;
@@ -355,20 +414,16 @@ bool TForm1::FillCharts() {
     ChartSeries& tally = s.Lambda < 5000 ? series_[2] : series_[3];
     for (std::int32_t k = s.PlotLow; k <= s.PlotHigh; ++k) tally.addPoint(k, run.Histogram[k]);
 
+    // The normal curve is scaled by what the points box shows now, not by the
+    // run's N.
+    ComputeReferenceCurves(s, ReadSpinValue(*spinEdit1_), run.PoissonCurve, run.GaussCurve);
     ChartSeries& poissonTarget = s.Lambda < 50 ? series_[5] : series_[7];
     ChartSeries& gaussTarget = s.Lambda < 50 ? series_[6] : series_[4];
-    for (std::int32_t k = s.PlotLow; k <= s.PlotHigh; ++k) {
-        run.PoissonCurve[k] = PoissonCount(k, s.Mean, s.N);
+    for (std::int32_t k = s.PlotLow; k <= s.PlotHigh; ++k)
         poissonTarget.addPoint(k, static_cast<double>(run.PoissonCurve[k]));
-    }
-    // The normal curve is scaled by what the points box shows now, not by the
-    // run's N. Nothing runs between two points of this pass, so one reading
-    // serves them all.
-    const std::int32_t nbox = ReadSpinValue(*spinEdit1_);
-    for (std::int32_t k = s.PlotLow; k <= s.PlotHigh; ++k) {
-        run.GaussCurve[k] = GaussCount(k, s.Mean, s.Std, nbox);
+    for (std::int32_t k = s.PlotLow; k <= s.PlotHigh; ++k)
         gaussTarget.addPoint(k, static_cast<double>(run.GaussCurve[k]));
-    }
+    ShowFit(FitLine(FitPoisson(run.Histogram, s.N, s.Mean)));
     FitTallyChart(*chart2_);
     chart2_->replot(QCustomPlot::rpQueuedReplot);
     return true;

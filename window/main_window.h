@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include <QPointer>
 #include <QPushButton>
 #include <QSize>
 #include <QWidget>
@@ -72,7 +73,11 @@ private:
     // must stop at once: the window is closing, or it was destroyed while
     // the events were handled, in which case no member may be touched.
     bool Yield();
+    // Clears the seven series and the fit line.
     void ClearAllSeries();
+    // The goodness-of-fit line under the tally chart's title; an empty text
+    // takes the line away.
+    void ShowFit(const QString& text);
     // Puts the stored run into the charts. False when stopped at its yield,
     // with the same rule as Yield.
     bool FillCharts();
@@ -87,6 +92,9 @@ private:
     QPushButton* button2Fin_ = nullptr;
     QPushButton* button3Trace_ = nullptr;
     RadioGroup* radioGroup1_ = nullptr;
+    QLineEdit* seedInput_ = nullptr;  // "graine imposée"
+    ResultBox* seedShown_ = nullptr;  // "graine du tirage"
+    QPointer<QCPTextElement> fitLine_;
     QCustomPlot* chart1_ = nullptr;
     QCustomPlot* chart2_ = nullptr;
     SeriesSet series_;

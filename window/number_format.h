@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "core/extended.h"
+#include "core/poisson_fit.h"
 
 namespace velmarine {
 
@@ -18,10 +19,20 @@ namespace velmarine {
 // integral value shows without a decimal part (37, not 37.0).
 QString FormatReal(Extended value, const QLocale& locale = QLocale());
 
+// A real with at most the given number of significant digits, to be read
+// aloud: no trailing zeros, the locale's decimal separator, no group
+// separator, and no exponent up to 10^15 (1230, not 1.23e+03).
+QString FormatSignificant(Extended value, int digits, const QLocale& locale = QLocale());
+
 // Integer figures: plain decimal, whatever the locale.
 QString FormatInteger(std::int32_t value);
 
 // The width text, for instance "37 / 56": both numbers in the real format.
 QString FormatWidth(std::int32_t span, std::int32_t scale, const QLocale& locale = QLocale());
+
+// The goodness-of-fit line under the tally chart's title, three significant
+// digits, for instance "Poisson : χ² = 41,7 ; ddl = 44 ; p = 0,57", or
+// "Poisson : χ² non calculable".
+QString FitLine(const PoissonFit& fit, const QLocale& locale = QLocale());
 
 }  // namespace velmarine

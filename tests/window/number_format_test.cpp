@@ -16,6 +16,10 @@ private slots:
     void real();
     void width_data();
     void width();
+    void significant_data();
+    void significant();
+    void fitLine_data();
+    void fitLine();
 };
 
 void NumberFormatTest::real_data() {
@@ -71,6 +75,62 @@ void NumberFormatTest::width() {
          {QLocale(QLocale::English, QLocale::UnitedStates),
           QLocale(QLocale::French, QLocale::France), QLocale(QLocale::German, QLocale::Germany)})
         QCOMPARE(velmarine::FormatWidth(span, scale, locale), text);
+}
+
+void NumberFormatTest::significant_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+
+    QTest::newRow("chi-square") << 41.7349 << 3 << "41.7" << "41,7";
+    QTest::newRow("p, trailing zero dropped") << 0.5701 << 3 << "0.57" << "0,57";
+    QTest::newRow("tooltip count") << 47.2629118322848 << 4 << "47.26" << "47,26";
+    QTest::newRow("large: no exponent, no group") << 123456.7 << 3 << "123000" << "123000";
+    QTest::newRow("just past the digits") << 1234.5 << 3 << "1230" << "1230";
+    QTest::newRow("rounds up a decade") << 999.7 << 3 << "1000" << "1000";
+    QTest::newRow("tiny p keeps its exponent") << 3.21e-12 << 3 << "3.21e-12" << "3,21e-12";
+    QTest::newRow("whole") << 2.0 << 3 << "2" << "2";
+}
+
+void NumberFormatTest::significant() {
+    QFETCH(double, value);
+    QFETCH(int, digits);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale france(QLocale::French, QLocale::France);
+    // The exponent mark's case is the locale's own business.
+    QCOMPARE(velmarine::FormatSignificant(value, digits, us).toLower(), english);
+    QCOMPARE(velmarine::FormatSignificant(value, digits, france).toLower(), french);
+}
+
+void NumberFormatTest::fitLine_data() {
+    QTest::addColumn<bool>("computable");
+    QTest::addColumn<double>("chi2");
+    QTest::addColumn<int>("ddl");
+    QTest::addColumn<double>("p");
+    QTest::addColumn<QString>("french");
+
+    QTest::newRow("a fit") << true << 41.73 << 44 << 0.5702
+                           << "Poisson : χ² = 41,7 ; ddl = 44 ; p = 0,57";
+    QTest::newRow("a poor fit") << true << 15234.0 << 3 << 0.0
+                                << "Poisson : χ² = 15200 ; ddl = 3 ; p = 0";
+    QTest::newRow("not computable") << false << 0.0 << 0 << 0.0 << "Poisson : χ² non calculable";
+}
+
+void NumberFormatTest::fitLine() {
+    QFETCH(bool, computable);
+    QFETCH(double, chi2);
+    QFETCH(int, ddl);
+    QFETCH(double, p);
+    QFETCH(QString, french);
+    velmarine::PoissonFit fit;
+    fit.Computable = computable;
+    fit.ChiSquare = chi2;
+    fit.Ddl = ddl;
+    fit.P = p;
+    QCOMPARE(velmarine::FitLine(fit, QLocale(QLocale::French, QLocale::France)), french);
 }
 
 QTEST_GUILESS_MAIN(NumberFormatTest)

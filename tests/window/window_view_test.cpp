@@ -267,7 +267,8 @@ void WindowViewTest::tooltips() {
         QCOMPARE(point.y(), double(data.SampleList[target]));
         expected = QStringLiteral("tirage %1\nvaleur %2").arg(target).arg(point.y());
     } else {
-        // Lambda 49: bars, then Poisson and normal counts as points.
+        // Lambda 49: bars, then Poisson and normal counts as points, read out
+        // to four significant digits.
         const int at = target - s.PlotLow;
         const double tally = PointsOf(Series(form_, 2)).at(at).y();
         const double poisson = PointsOf(Series(form_, 5)).at(at).y();
@@ -276,7 +277,7 @@ void WindowViewTest::tooltips() {
         expected = QStringLiteral("valeur %1\ntirages : %2\nPoisson : %3\nGauss : %4")
                        .arg(target)
                        .arg(tally)
-                       .arg(FormatReal(poisson), FormatReal(gauss));
+                       .arg(FormatSignificant(poisson, 4), FormatSignificant(gauss, 4));
         if (french) QVERIFY2(expected.contains(QLatin1Char(',')), qPrintable(expected));
     }
     QCOMPARE(tip, expected);
