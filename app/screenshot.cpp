@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saves a picture of the program's window after a run plotted at once
-// ("Tracé auto" = "oui") with the default inputs. Usage:
+// ("Tracé auto" = "oui") with the default inputs and the seed 123456789. Usage:
 //   velmarine_screenshot FILE.png [WIDTH HEIGHT]
 // The window's client area is WIDTH × HEIGHT, by default its design size; a
 // larger one shows the charts grown into it, as on a maximized window.
@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "window/main_window.h"
@@ -36,6 +37,8 @@ int main(int argc, char* argv[]) {
     form.resize(size);
     form.show();
     form.findChild<velmarine::RadioGroup*>(QStringLiteral("RadioGroup1"))->setItemIndex(0);
+    // A fixed seed, so that the pictures show the same run every time.
+    form.findChild<QLineEdit*>(QStringLiteral("SeedInput"))->setText(QStringLiteral("123456789"));
     form.findChild<QPushButton*>(QStringLiteral("Button1Depart"))->click();
     QApplication::processEvents();
     if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {

@@ -5,6 +5,8 @@
 # drawn on the offscreen platform (no display needed), in a French locale.
 # docs/screenshot-maximized.png shows the same run in a 1600 × 900 window, as
 # maximized on a large screen, with the charts grown into the room.
+# docs/screenshot-hidpi.png shows the design size on a screen of twice the
+# pixel density (QT_SCALE_FACTOR=2): the same layout, drawn at 1624 × 1224.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -20,4 +22,6 @@ QT_QPA_PLATFORM=offscreen LANG=fr_FR.UTF-8 LC_ALL= \
     build/screenshot/app/velmarine_screenshot docs/screenshot.png
 QT_QPA_PLATFORM=offscreen LANG=fr_FR.UTF-8 LC_ALL= \
     build/screenshot/app/velmarine_screenshot docs/screenshot-maximized.png 1600 900
-echo "Saved docs/screenshot.png and docs/screenshot-maximized.png"
+QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 LANG=fr_FR.UTF-8 LC_ALL= \
+    build/screenshot/app/velmarine_screenshot docs/screenshot-hidpi.png
+echo "Saved docs/screenshot.png, docs/screenshot-maximized.png and docs/screenshot-hidpi.png"
