@@ -337,12 +337,17 @@ void WindowViewTest::menuLeavesARunGoing() {
     // The menu opens at the first yield of a run. A menu with a loop of its
     // own would hold the run there until it closes, which the second timer
     // does after a while.
+    // The closing timer lives in this frame, so that it cannot fire into a
+    // later test once this one has returned.
     bool closedByTimer = false;
+    QTimer closer;
+    closer.setSingleShot(true);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        closedByTimer = menu->isVisible();
+        menu->close();
+    });
     QTimer::singleShot(0, this, [&] {
-        QTimer::singleShot(3000, this, [&] {
-            closedByTimer = menu->isVisible();
-            menu->close();
-        });
+        closer.start(3000);
         const QPoint at = c->axisRect()->rect().center();
         QContextMenuEvent click(QContextMenuEvent::Mouse, at, c->mapToGlobal(at));
         QApplication::sendEvent(c, &click);
