@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-velmarine_install_deps
+velmarine_install_deps "${velmarine_test_packages[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 for preset in ci ci-asan; do
