@@ -37,7 +37,8 @@ for ((i = 0; i < shards; i++)); do
     (
         s=$(date +%s)
         rc=0
-        GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
+        # A time limit far above the run's, so that a hang fails the run.
+        GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i timeout 45m \
             qemu-aarch64 -L /usr/aarch64-linux-gnu "$root/core/tests/core/core_tests" \
             --gtest_brief=1 "$filter" >"$root/shard$i.log" 2>&1 || rc=$?
         echo "arm64: shard $i exit $rc, $(($(date +%s) - s)) s" >>"$root/shard$i.log"
