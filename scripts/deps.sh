@@ -6,10 +6,15 @@ set -euo pipefail
 
 velmarine_packages=(cmake g++ make qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6
                     libgtest-dev libbenchmark-dev libboost-dev qt6-svg-dev)
+# What the checks of scripts/test.sh add: the Debian package and its metadata
+# checks, and the arm64 cross build run under emulation.
+velmarine_test_packages=(dpkg-dev file lintian desktop-file-utils appstream
+                         g++-aarch64-linux-gnu googletest qemu-user)
 
+# Installs velmarine_packages and any packages named as arguments.
 velmarine_install_deps() {
     local missing=()
-    for pkg in "${velmarine_packages[@]}"; do
+    for pkg in "${velmarine_packages[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
             missing+=("$pkg")
     done

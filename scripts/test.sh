@@ -6,7 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-velmarine_install_deps
+velmarine_install_deps "${velmarine_test_packages[@]}"
+bash scripts/package_test.sh  # the Debian package, its metadata, lintian
+bash scripts/arm64_test.sh  # the core and its tests on arm64, under qemu-aarch64
 
 jobs=$(nproc 2>/dev/null || echo 2)
 for preset in ci ci-asan; do

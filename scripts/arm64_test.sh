@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Cross-builds the core and its tests for arm64 Linux (where long double is
+# IEEE binary128) and runs them under qemu-aarch64, two GoogleTest shards in
+# parallel. GoogleTest itself is built from Debian's source package by the
+# cross compiler. Prints the time of each step.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+velmarine_install_deps "${velmarine_test_packages[@]}"
+
+root=build/arm64
+toolchain=$PWD/cmake/aarch64-linux-gnu.cmake
+shards=2
+start=$(date +%s)
+
+cmake -S /usr/src/googletest -B "$root/googletest" --toolchain "$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PWD/$root/googletest-install" >/dev/null
+cmake --build "$root/googletest" -j "$shards"
+cmake --install "$root/googletest" >/dev/null
+cmake -S . -B "$root/core" --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DVELMARINE_BUILD_WINDOW=OFF -DVELMARINE_BUILD_BENCH=OFF -DVELMARINE_WARNINGS_AS_ERRORS=ON \
+    -DGTest_DIR="$PWD/$root/googletest-install/lib/cmake/GTest" \
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
+cmake --build "$root/core" -j "$shards" --target core_tests
+built=$(date +%s)
+echo "arm64: cross build $((built - start)) s"
+
+# Every test but EveryUrn, which checks each mean's urn for its bounds: the
+# urn digests show that the urns here equal those of x86-64, where EveryUrn
+# runs, and it would double the emulated time. A first argument replaces the
+# filter, e.g. '--gtest_filter=*UrnDigests*From1' while developing.
+filter=${1:---gtest_filter=-*EveryUrn*}
+status=0
+pids=()
+for ((i = 0; i < shards; i++)); do
+    (
+        s=$(date +%s)
+        rc=0
+        # A time limit far above the run's, so that a hang fails the run.
+        GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i timeout 45m \
+            qemu-aarch64 -L /usr/aarch64-linux-gnu "$root/core/tests/core/core_tests" \
+            --gtest_brief=1 "$filter" >"$root/shard$i.log" 2>&1 || rc=$?
+        echo "arm64: shard $i exit $rc, $(($(date +%s) - s)) s" >>"$root/shard$i.log"
+        exit $rc
+    ) &
+    pids+=($!)
+done
+for ((i = 0; i < shards; i++)); do
+    wait "${pids[$i]}" || status=1
+    cat "$root/shard$i.log"
+done
+echo "arm64: tests $(($(date +%s) - built)) s, total $(($(date +%s) - start)) s"
+exit $status

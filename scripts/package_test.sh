@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package as the README says and checks it: the control
+# fields, Depends computed from the linked libraries, the exact file list,
+# every library of the packaged program resolving and the program starting,
+# lintian with no error, and the desktop entry and AppStream metadata valid.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+velmarine_install_deps "${velmarine_test_packages[@]}"
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake --preset package
+cmake --build --preset package -j "$jobs"
+cpack --preset package
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package/CMakeCache.txt)
+arch=$(dpkg --print-architecture)
+deb=build/package/velmarine_${version}_${arch}.deb
+failures=0
+check() {  # check DESCRIPTION COMMAND...: runs the command, counts a failure
+    local what=$1
+    shift
+    if "$@"; then echo "ok: $what"; else echo "FAIL: $what" >&2; failures=$((failures + 1)); fi
+}
+field() { dpkg-deb -f "$deb" "$1"; }
+
+check "$deb exists" test -f "$deb"
+check "Package velmarine" test "$(field Package)" = velmarine
+check "Version $version" test "$(field Version)" = "$version"
+check "Architecture $arch" test "$(field Architecture)" = "$arch"
+check "Section math" test "$(field Section)" = math
+check "Maintainer is a name and an address" \
+    grep -Eq '^[^<]+ <[^@>]+@[^>]+>$' <<<"$(field Maintainer)"
+# A summary line, then a long description of at least one more line.
+check "Description has a summary and a long part" \
+    test "$(field Description | sed -n '1{/./p}; 2{/^ ./p}' | wc -l)" -eq 2
+depends=$(field Depends)
+echo "Depends: $depends"
+for lib in libqt6widgets6 libqcustomplot2.1-qt6 libqt6svg6 libc6; do
+    check "Depends names $lib" grep -Eq "(^|, )$lib( |,|$)" <<<"$depends"
+done
+
+expected_files="./usr/bin/velmarine
+./usr/share/applications/velmarine.desktop
+./usr/share/doc/velmarine/changelog.gz
+./usr/share/doc/velmarine/copyright
+./usr/share/icons/hicolor/scalable/apps/velmarine.svg
+./usr/share/man/man1/velmarine.1.gz
+./usr/share/metainfo/org.example.velmarine.metainfo.xml"
+files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
+check "the package holds exactly the expected files" test "$files" = "$expected_files"
+[ "$files" = "$expected_files" ] || diff <(echo "$expected_files") <(echo "$files") || true
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+program=$root/usr/bin/velmarine
+ldd_out=$(ldd "$program")
+check "every library of usr/bin/velmarine resolves" test -z "$(grep 'not found' <<<"$ldd_out")"
+grep 'not found' <<<"$ldd_out" || true
+# The program runs until killed: a start that fails ends it early.
+started() {
+    local rc=0
+    QT_QPA_PLATFORM=offscreen timeout 3 "$program" >/dev/null 2>&1 || rc=$?
+    [ "$rc" -eq 124 ]
+}
+check "the packaged program starts (offscreen)" started
+check "changelog.gz begins with version $version" \
+    test "$(zcat "$root/usr/share/doc/velmarine/changelog.gz" | dpkg-parsechangelog -l - -S Version)" = "$version"
+
+check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/velmarine.desktop"
+check "appstreamcli validate --no-net" \
+    appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.velmarine.metainfo.xml"
+check "appstreamcli validate-tree --no-net" appstreamcli validate-tree --no-net "$root"
+# lintian's exit status says whether it found an error; warnings are listed.
+lint() { lintian --fail-on error "$deb"; }
+check "lintian reports no error" lint
+
+if [ "$failures" -ne 0 ]; then
+    echo "package test: $failures check(s) failed" >&2
+    exit 1
+fi
+echo "package test: all checks passed"
