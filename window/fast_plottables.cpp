@@ -26,8 +26,6 @@ constexpr int kMinStampedMarkers = 512;
 // Rows of the image stamped together: few enough that the rows being written
 // stay in the cache.
 constexpr int kBandRows = 4;
-// Rows of device pixels per strip when a polygon is filled strip by strip.
-constexpr int kStripRows = 32;
 
 // A painter whose drawing the fast paths can reproduce: the raster engine,
 // drawing over what is there at full opacity.
@@ -122,33 +120,33 @@ inline void Blend4(quint32* out, const quint32* in) {
 #endif
 }
 
-// QCPAxis::coordToPixel of a linear axis, inline: the same arithmetic in the
-// same order, checked against the axis itself before it is used.
+// QCPAxis::coordToPixel of a linear axis, inline and with one multiplication
+// for its division: the same place to within a billionth of a pixel, checked
+// against the axis itself before it is used.
 class LinearAxisMap {
 public:
-    explicit LinearAxisMap(const QCPAxis& axis)
-        : lower_(axis.range().lower),
-          size_(axis.range().size()),
-          horizontal_(axis.orientation() == Qt::Horizontal),
-          length_(horizontal_ ? axis.axisRect()->width() : axis.axisRect()->height()),
-          origin_(horizontal_ ? axis.axisRect()->left() : axis.axisRect()->bottom()) {
-        exact_ = axis.scaleType() == QCPAxis::stLinear && !axis.rangeReversed();
+    explicit LinearAxisMap(const QCPAxis& axis) : lower_(axis.range().lower) {
+        const bool horizontal = axis.orientation() == Qt::Horizontal;
+        const QRect rect = axis.axisRect()->rect();
+        const double length = horizontal ? rect.width() : rect.height();
+        scale_ = (horizontal ? length : -length) / axis.range().size();
+        origin_ = horizontal ? rect.left() : rect.bottom();
+        matches_ =
+            axis.scaleType() == QCPAxis::stLinear && !axis.rangeReversed() && std::isfinite(scale_);
         for (double probe :
-             {axis.range().lower, axis.range().upper, axis.range().center(), 1.0, -12345.678})
-            exact_ = exact_ && (*this)(probe) == axis.coordToPixel(probe);
+             {axis.range().lower, axis.range().upper, axis.range().center(), 1.0, -12345.678}) {
+            const double plain = axis.coordToPixel(probe);
+            matches_ =
+                matches_ && std::abs((*this)(probe)-plain) <= 1e-9 * std::max(1.0, std::abs(plain));
+        }
     }
     // False when the axis maps otherwise; use coordToPixel then.
-    bool exact() const { return exact_; }
-    double operator()(double coord) const {
-        return horizontal_ ? (coord - lower_) / size_ * length_ + origin_
-                           : origin_ - (coord - lower_) / size_ * length_;
-    }
+    bool matches() const { return matches_; }
+    double operator()(double coord) const { return origin_ + (coord - lower_) * scale_; }
 
 private:
-    double lower_, size_;
-    bool horizontal_;
-    int length_, origin_;
-    bool exact_ = false;
+    double lower_, scale_ = 0, origin_ = 0;
+    bool matches_ = false;
 };
 
 // qRound of a value QCustomPlot's compiled code turns into an int: past the
@@ -158,79 +156,12 @@ int RoundLikeQcp(double value) {
     return qRound(value);
 }
 
-// Rows of device pixels per strip when a polygon is filled strip by strip.
-// One strip's part of a set of polygons: for each polygon, the pieces of its
-// edges that lie between the strip's top and bottom rows, in order. Between
-// two pieces the polygon ran outside the strip or along a horizontal edge,
-// so the link that closes the gap is horizontal and adds nothing to the fill.
-class StripCutter {
-public:
-    StripCutter(int top, int bottom) : top_(top), bottom_(bottom) {
-        chains_.resize((bottom - top + kStripRows - 1) / kStripRows);
-        paths_.resize(chains_.size());
-    }
-
-    void addPolygon(const QPolygonF& polygon) {
-        const qsizetype n = polygon.size();
-        for (qsizetype i = 0; i < n; ++i) addEdge(polygon[i], polygon[(i + 1) % n]);
-        for (size_t s = 0; s < chains_.size(); ++s) {
-            if (chains_[s].size() > 2) paths_[s].addPolygon(chains_[s]);
-            chains_[s].clear();
-        }
-    }
-
-    // The part of everything added that falls in strip s.
-    const QPainterPath& strip(size_t s) const { return paths_[s]; }
-    size_t strips() const { return paths_.size(); }
-
-private:
-    void addEdge(const QPointF& a, const QPointF& b) {
-        if (a.y() == b.y()) return;  // a horizontal edge adds nothing
-        const double low = std::min(a.y(), b.y()), high = std::max(a.y(), b.y());
-        if (!(high > top_ && low < bottom_)) return;  // also drops NaN
-        const int first = std::max(0, static_cast<int>(std::floor((low - top_) / kStripRows)));
-        const int last = std::min(static_cast<int>(chains_.size()) - 1,
-                                  static_cast<int>(std::floor((high - top_) / kStripRows)));
-        const double slope = (b.x() - a.x()) / (b.y() - a.y());
-        const auto at = [&](double y) {
-            return y == a.y() ? a : y == b.y() ? b : QPointF(a.x() + (y - a.y()) * slope, y);
-        };
-        for (int s = first; s <= last; ++s) {
-            const double y0 = top_ + s * kStripRows, y1 = y0 + kStripRows;
-            const QPointF from = at(std::clamp(a.y(), y0, y1));
-            const QPointF to = at(std::clamp(b.y(), y0, y1));
-            if (from.y() == to.y()) continue;
-            QPolygonF& chain = chains_[s];
-            if (chain.isEmpty() || chain.last() != from) chain.append(from);
-            chain.append(to);
-        }
-    }
-
-    int top_, bottom_;
-    std::vector<QPolygonF> chains_;
-    std::vector<QPainterPath> paths_;
-};
-
-// Fills the polygons, given in device pixels, with colour under rule, as one
-// drawPath of them all would with painter's antialiasing; only the rows of
-// area are filled.
-void FillInStrips(QCPPainter& painter, const QList<QPolygonF>& polygons, Qt::FillRule rule,
-                  const QColor& colour, const QTransform& toDevice, const QRect& area) {
-    if (area.isEmpty()) return;
-    StripCutter cutter(area.top(), area.bottom() + 1);
-    for (const QPolygonF& polygon : polygons) cutter.addPolygon(polygon);
-    painter.save();
-    // Device pixels as the painter's coordinates; its clip stays where it is.
-    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    for (size_t s = 0; s < cutter.strips(); ++s) {
-        QPainterPath path = cutter.strip(s);
-        if (path.isEmpty()) continue;
-        path.setFillRule(rule);
-        painter.drawPath(path);
-    }
-    painter.restore();
+// floor(v) as an int, kept within low..high first, so that a coordinate far
+// off the image never overflows the conversion. NaN gives low.
+int FloorWithin(double v, int low, int high) {
+    if (!(v > low)) return low;
+    if (!(v < high)) return high;
+    return static_cast<int>(std::floor(v));
 }
 
 // Integral over a segment of width w, on which y runs evenly from lo to hi,
@@ -250,11 +181,14 @@ void FillUnderLine(const DirectTarget& target, const QVector<QPointF>& line, dou
     if (line.size() < 2) return;
     const double first = line.first().x(), last = line.last().x();
     const QRect& clip = target.clip;
-    const int left = std::max(clip.left(), static_cast<int>(std::floor(first)));
-    const int right = std::min(clip.right(), static_cast<int>(std::ceil(last)) - 1);
     const int top = clip.top(), bottom = clip.bottom();
-    const int baseRow = static_cast<int>(std::ceil(base)) - 1;  // last row the area reaches
-    if (left > right || base <= top) return;
+    if (!(base > top)) return;
+    const int left = FloorWithin(first, clip.left(), clip.right() + 1);
+    const int right = -FloorWithin(-last, -clip.right() - 1, -clip.left() + 1) - 1;  // ceil - 1
+    // The last row the area reaches, and the row the base lies in.
+    const int baseRow = -FloorWithin(-base, -bottom - 2, -top + 1) - 1;
+    const int lastRow = FloorWithin(base, top - 1, bottom + 1);
+    if (left > right) return;
     const quint32 solid = qPremultiply(colour);
     uchar* bits = target.image->bits();
     const qsizetype stride = target.image->bytesPerLine();
@@ -274,6 +208,9 @@ void FillUnderLine(const DirectTarget& target, const QVector<QPointF>& line, dou
         double lo, hi, width;
     };
     std::vector<Piece> pieces;
+    // The rows wholly under the line in each column the line spans whole,
+    // filled row by row at the end.
+    std::vector<int> fullFrom(right - left + 1, INT_MAX), fullTo(right - left + 1, INT_MIN);
     qsizetype segment = 1;  // the segment ending at line[segment]
     for (int x = left; x <= right; ++x) {
         // The line over this column, as pieces of even slope.
@@ -295,28 +232,251 @@ void FillUnderLine(const DirectTarget& target, const QVector<QPointF>& line, dou
         }
         if (pieces.empty()) continue;
         // Rows the line crosses: the share under it, down to the base.
-        const int firstRow = std::max(top, static_cast<int>(std::floor(lowest)));
-        const int crossEnd = std::min({bottom, baseRow, static_cast<int>(std::ceil(highest)) - 1});
+        const int firstRow = FloorWithin(lowest, top, bottom + 1);
+        const int crossEnd =
+            std::min({bottom, baseRow, -FloorWithin(-highest, -bottom - 2, -top + 1) - 1});
+        const Piece& only = pieces.front();
+        const bool single = pieces.size() == 1 && only.hi > only.lo;
         for (int y = firstRow; y <= crossEnd; ++y) {
             double share = 0;
             const double floorRow = std::min<double>(y + 1, base);
-            for (const Piece& p : pieces)
-                share += p.width * std::clamp(floorRow - y, 0.0, 1.0) -
-                         (RampIntegral(p.lo, p.hi, p.width, y) -
-                          RampIntegral(p.lo, p.hi, p.width, floorRow));
+            if (single && y >= only.lo && y + 1 <= only.hi && floorRow == y + 1) {
+                // A row the one piece crosses from top to bottom: the share
+                // under an even slope grows by a constant from row to row.
+                share = only.width * (y + 0.5 - only.lo) / (only.hi - only.lo);
+            } else {
+                for (const Piece& p : pieces)
+                    share += p.width * std::clamp(floorRow - y, 0.0, 1.0) -
+                             (RampIntegral(p.lo, p.hi, p.width, y) -
+                              RampIntegral(p.lo, p.hi, p.width, floorRow));
+            }
             put(x, y, share);
         }
         // Rows wholly between the line and the base, then the base's row.
         const int fullFirst = std::max({top, crossEnd + 1, firstRow});
-        const int fullLast = std::min(bottom, static_cast<int>(std::floor(base)) - 1);
-        for (int y = fullFirst; y <= fullLast; ++y) put(x, y, covered);
-        const int lastRow = static_cast<int>(std::floor(base));
+        const int fullLast = std::min(bottom, lastRow - 1);
+        if (covered >= 1 - 1e-12) {
+            fullFrom[x - left] = fullFirst;
+            fullTo[x - left] = fullLast;
+        } else {
+            for (int y = fullFirst; y <= fullLast; ++y) put(x, y, covered);
+        }
         if (lastRow >= fullFirst && lastRow <= std::min(bottom, baseRow))
             put(x, lastRow, covered * (base - lastRow));
+    }
+
+    // In blocks of columns: the rows full in every column of a block are
+    // filled straight across it, the others column by column.
+    const bool opaque = qAlpha(solid) == 255;
+    const quint32 shade = ByteMul(solid, 255);
+    const auto fill = [&](quint32* out, int count) {
+        if (opaque) {
+            std::fill(out, out + count, solid);
+        } else {
+            for (int i = 0; i < count; ++i) Blend(out[i], shade);
+        }
+    };
+    constexpr int kBlock = 16;
+    for (int x0 = left; x0 <= right; x0 += kBlock) {
+        const int x1 = std::min(right + 1, x0 + kBlock);
+        int firstFrom = INT_MAX, lastFrom = INT_MIN, firstTo = INT_MAX, lastTo = INT_MIN;
+        for (int x = x0; x < x1; ++x) {
+            if (fullFrom[x - left] > fullTo[x - left]) {
+                firstTo = INT_MIN;  // a column without full rows: no row is full across
+                continue;
+            }
+            firstFrom = std::min(firstFrom, fullFrom[x - left]);
+            lastFrom = std::max(lastFrom, fullFrom[x - left]);
+            firstTo = std::min(firstTo, fullTo[x - left]);
+            lastTo = std::max(lastTo, fullTo[x - left]);
+        }
+        if (firstFrom > lastTo) continue;
+        for (int y = std::max(top, firstFrom); y <= std::min(bottom, lastTo); ++y) {
+            auto* row = reinterpret_cast<quint32*>(bits + y * stride);
+            if (y >= lastFrom && y <= firstTo) {
+                fill(row + x0, x1 - x0);
+                continue;
+            }
+            for (int x = x0; x < x1; ++x)
+                if (fullFrom[x - left] <= y && y <= fullTo[x - left]) fill(row + x, 1);
+        }
     }
 }
 
 }  // namespace
+
+// An antialiased fill of polygons with the coverage Qt's rasterizer gives
+// them: every edge adds, to each pixel it crosses, its signed share of the
+// pixel; along a row the running sum is the winding, which the fill rule
+// clamps (non-zero) or folds (odd-even) into the pixel's coverage. Only the
+// rows and columns of the target's clip are drawn; what lies left of it
+// still counts for the winding.
+class PolygonFill {
+public:
+    void fill(const DirectTarget& target, const QList<QPolygonF>& polygons, Qt::FillRule rule,
+              QRgb colour);
+
+private:
+    struct Entry {
+        int y, x;
+        double value;  // added to the running sum from pixel x of row y on
+    };
+
+    void addEdge(const QPointF& a, const QPointF& b);
+    // The part of an edge within one row, from x0 to x1 as y runs dy.
+    void addPiece(int row, double x0, double x1, double dy);
+    void add(int row, int x, double value) { entries_.push_back({row, x, value}); }
+
+    int top_ = 0, bottom_ = 0, left_ = 0, right_ = 0;
+    std::vector<Entry> entries_, sorted_;
+    std::vector<int> rowStart_;
+    std::vector<double> dense_;
+};
+
+void PolygonFill::fill(const DirectTarget& target, const QList<QPolygonF>& polygons,
+                       Qt::FillRule rule, QRgb colour) {
+    const QRect& clip = target.clip;
+    if (clip.isEmpty()) return;
+    top_ = clip.top();
+    bottom_ = clip.bottom();
+    left_ = clip.left();
+    right_ = clip.right();
+    entries_.clear();
+    for (const QPolygonF& polygon : polygons)
+        for (qsizetype i = 0, n = polygon.size(); i < n; ++i)
+            addEdge(polygon[i], polygon[(i + 1) % n]);
+
+    // Row by row, then along each row.
+    const int rows = bottom_ - top_ + 1;
+    rowStart_.assign(rows + 1, 0);
+    for (const Entry& e : entries_) ++rowStart_[e.y - top_ + 1];
+    for (int r = 0; r < rows; ++r) rowStart_[r + 1] += rowStart_[r];
+    sorted_.resize(entries_.size());
+    {
+        std::vector<int> next(rowStart_.begin(), rowStart_.end() - 1);
+        for (const Entry& e : entries_) sorted_[next[e.y - top_]++] = e;
+    }
+
+    const quint32 solid = qPremultiply(colour);
+    const bool opaque = qAlpha(solid) == 255;
+    uchar* bits = target.image->bits();
+    const qsizetype stride = target.image->bytesPerLine();
+    const auto coverage = [rule](double winding) {
+        double share = std::abs(winding);
+        if (rule == Qt::OddEvenFill) {
+            share = std::fmod(share, 2.0);
+            if (share > 1) share = 2 - share;
+        } else {
+            share = std::min(share, 1.0);
+        }
+        return std::min(255, static_cast<int>(share * 256));
+    };
+    const auto put = [&](quint32* out, int count, int cover) {
+        if (cover <= 0) return;
+        if (cover == 255 && opaque) {
+            std::fill(out, out + count, solid);
+        } else {
+            const quint32 shade = ByteMul(solid, cover);
+            for (int i = 0; i < count; ++i) Blend(out[i], shade);
+        }
+    };
+    for (int r = 0; r < rows; ++r) {
+        const auto first = sorted_.begin() + rowStart_[r],
+                   last = sorted_.begin() + rowStart_[r + 1];
+        if (first == last) continue;
+        auto* row = reinterpret_cast<quint32*>(bits + (top_ + r) * stride);
+        int lowest = INT_MAX, highest = INT_MIN;
+        for (auto e = first; e != last; ++e) {
+            lowest = std::min(lowest, e->x);
+            highest = std::max(highest, e->x);
+        }
+        double winding = 0;
+        if (highest - lowest < 4 * (last - first)) {
+            // Shares packed close together, as along a flat stretch of a
+            // line: summed in place, then swept.
+            dense_.assign(highest - lowest + 1, 0.0);
+            for (auto e = first; e != last; ++e) dense_[e->x - lowest] += e->value;
+            for (int x = lowest; x <= highest; ++x) {
+                winding += dense_[x - lowest];
+                if (x >= left_ && x <= right_) put(row + x, 1, coverage(winding));
+            }
+            const int from = std::max(highest + 1, left_);
+            if (right_ + 1 > from) put(row + from, right_ + 1 - from, coverage(winding));
+            continue;
+        }
+        // Shares far apart: sorted, then swept from one to the next.
+        const auto byX = [](const Entry& a, const Entry& b) { return a.x < b.x; };
+        if (last - first > 32) {
+            std::sort(first, last, byX);
+        } else {
+            for (auto i = first + 1; i < last; ++i)
+                for (auto j = i; j > first && byX(*j, *(j - 1)); --j) std::iter_swap(j - 1, j);
+        }
+        for (auto e = first; e != last;) {
+            const int x = e->x;
+            for (; e != last && e->x == x; ++e) winding += e->value;
+            const int cover = coverage(winding);
+            if (x >= left_ && x <= right_) put(row + x, 1, cover);
+            // Up to the next pixel with a share of an edge, the winding holds.
+            const int from = std::max(x + 1, left_);
+            const int to = std::min(e == last ? right_ + 1 : e->x, right_ + 1);
+            if (to > from) put(row + from, to - from, cover);
+        }
+    }
+}
+
+void PolygonFill::addEdge(const QPointF& a, const QPointF& b) {
+    if (!(std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) &&
+          std::isfinite(b.y())))
+        return;
+    if (a.y() == b.y()) return;  // a horizontal edge adds nothing
+    const double low = std::min(a.y(), b.y()), high = std::max(a.y(), b.y());
+    if (high <= top_ || low >= bottom_ + 1) return;
+    const double slope = (b.x() - a.x()) / (b.y() - a.y());
+    const double sign = b.y() > a.y() ? 1 : -1;
+    const int firstRow = FloorWithin(low, top_, bottom_ + 1);
+    const int lastRow = std::min(bottom_, -FloorWithin(-high, -bottom_ - 2, -top_ + 1) - 1);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const double y0 = std::max(low, double(row)), y1 = std::min(high, double(row) + 1);
+        if (y1 <= y0) continue;
+        // Along the edge's direction, so that the piece keeps the edge's sign.
+        const double from = sign > 0 ? y0 : y1, to = sign > 0 ? y1 : y0;
+        addPiece(row, a.x() + (from - a.y()) * slope, a.x() + (to - a.y()) * slope,
+                 sign * (y1 - y0));
+    }
+}
+
+void PolygonFill::addPiece(int row, double x0, double x1, double dy) {
+    // Left of the clip only the winding matters: that part counts in full
+    // from the clip's first column. Right of it nothing shows.
+    const double lo = std::min(x0, x1), hi = std::max(x0, x1);
+    const double leftEdge = left_, rightEdge = right_ + 1;
+    if (hi <= leftEdge) {
+        add(row, left_, dy);
+        return;
+    }
+    if (lo >= rightEdge) return;
+    if (hi == lo) {
+        const int c = static_cast<int>(std::floor(lo));
+        const double f = lo - c;
+        add(row, c, dy * (1 - f));
+        add(row, c + 1, dy * f);
+        return;
+    }
+    // Split where the piece crosses pixel columns; dy is shared in
+    // proportion to the x covered.
+    const double perX = dy / (hi - lo);
+    if (lo < leftEdge) add(row, left_, perX * (leftEdge - lo));
+    const double start = std::max(lo, leftEdge), end = std::min(hi, rightEdge);
+    for (int c = static_cast<int>(std::floor(start)); c < end; ++c) {
+        const double a = std::max(start, double(c)), b = std::min(end, double(c) + 1);
+        if (b <= a) continue;
+        const double part = perX * (b - a);
+        const double f = (a + b) / 2 - c;
+        add(row, c, part * (1 - f));
+        add(row, c + 1, part * f);
+    }
+}
 
 // A marker's shape pre-rendered at every sub-pixel phase, in device pixels.
 class MarkerSprites {
@@ -340,8 +500,7 @@ private:
         bool operator==(const Look&) const = default;
     };
     // Where a sprite's covered box lies from the pixel of the marker's centre,
-    // its rows padded with transparent pixels to a multiple of four, and where
-    // its pixels start in pixels_.
+    // and where its pixels start in pixels_.
     struct Box {
         int left, top, width, height;
         int offset;
@@ -403,14 +562,14 @@ void MarkerSprites::prepare(const QCPScatterStyle& style, double scaleX, double 
                     }
             }
             if (right < 0) continue;
-            const int width = (right - left + 4) / 4 * 4;
+            const int width = right - left + 1;
             Box& box = boxes_[j * kPhases + i];
             box = {left - centre, top - centre, width, bottom - top + 1,
                    static_cast<int>(pixels_.size())};
             for (int y = top; y <= bottom; ++y) {
                 const auto* row = reinterpret_cast<const QRgb*>(sheet.constScanLine(j * cell + y));
-                for (int x = left; x < left + width; ++x)
-                    pixels_.push_back(x <= right ? ByteMul(colour, qAlpha(row[i * cell + x])) : 0);
+                for (int x = left; x <= right; ++x)
+                    pixels_.push_back(ByteMul(colour, qAlpha(row[i * cell + x])));
             }
         }
 }
@@ -473,7 +632,9 @@ void MarkerSprites::stamp(const DirectTarget& target, const QVector<QPointF>& po
             auto* out = reinterpret_cast<quint32*>(bits + (s.y + y) * stride) + s.x;
             const quint32* in = sprite + y * box.width;
             if (whole) {
-                for (int x = 0; x < box.width; x += 4) Blend4(out + x, in + x);
+                int x = 0;
+                for (; x + 4 <= box.width; x += 4) Blend4(out + x, in + x);
+                for (; x < box.width; ++x) Blend(out[x], in[x]);
             } else {
                 for (int x = x0; x < x1; ++x) Blend(out[x], in[x]);
             }
@@ -607,7 +768,9 @@ void FastPlot::paintEvent(QPaintEvent* event) {
 }
 
 FastGraph::FastGraph(QCPAxis* keyAxis, QCPAxis* valueAxis)
-    : QCPGraph(keyAxis, valueAxis), sprites_(std::make_unique<MarkerSprites>()) {}
+    : QCPGraph(keyAxis, valueAxis),
+      sprites_(std::make_unique<MarkerSprites>()),
+      outline_(std::make_unique<PolygonFill>()) {}
 
 FastGraph::~FastGraph() = default;
 
@@ -663,9 +826,9 @@ bool FastGraph::markerPlaces() {
     points_.resize(dataCount);  // at most one place per point
     QPointF* place = points_.data();
     const LinearAxisMap keyPixel(*keyAxis), valuePixel(*valueAxis);
-    const bool inlineMaps = keyPixel.exact() && valuePixel.exact();
+    const bool inlineMaps = keyPixel.matches() && valuePixel.matches();
     const auto add = [&](QCPGraphDataContainer::const_iterator it) {
-        if (qIsNaN(it->value))
+        if (std::isnan(it->value))
             *place++ = QPointF();
         else if (inlineMaps)
             *place++ = QPointF(keyPixel(it->key), valuePixel(it->value));
@@ -697,9 +860,11 @@ bool FastGraph::markerPlaces() {
             const double valueSpan =
                 std::abs(valueAxis->coordToPixel(minValue) - valueAxis->coordToPixel(maxValue));
             const int modulo = std::max(1, RoundLikeQcp(intervalCount / (valueSpan / 4.0)));
-            int c = 0;
-            for (auto i = intervalStart; i != stop; ++i, ++c)
-                if ((c % modulo == 0 || i == minIt || i == maxIt) && inRange(i->value)) add(i);
+            int phase = 0;  // the point's place in the interval, modulo modulo
+            for (auto i = intervalStart; i != stop; ++i) {
+                if ((phase == 0 || i == minIt || i == maxIt) && inRange(i->value)) add(i);
+                if (++phase == modulo) phase = 0;
+            }
         } else if (inRange(intervalStart->value)) {
             add(intervalStart);
         }
@@ -755,7 +920,7 @@ void FastGraph::drawFill(QCPPainter* painter, QVector<QPointF>* lines) const {
         bool above = true;
         for (QPointF& p : line) {
             p = toDevice.map(p);
-            above = above && p.y() <= base && std::isfinite(p.x());
+            above = above && p.y() <= base && std::isfinite(p.x()) && std::isfinite(p.y());
         }
         for (qsizetype i = 1; i < line.size() && above; ++i) above = line[i].x() >= line[i - 1].x();
         if (above) {
@@ -777,10 +942,12 @@ void FastGraph::drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines)
                       pen.capStyle() != Qt::RoundCap && pen.joinStyle() != Qt::RoundJoin &&
                       pen.joinStyle() != Qt::SvgMiterJoin &&
                       !mParentPlot->plottingHints().testFlag(QCP::phFastPolylines);
-    const std::optional<QTransform> toDevice =
-        fast_ && wide ? ScaleAndMove(*painter) : std::nullopt;
-    if (toDevice) applyDefaultAntialiasingHint(painter);
-    if (!toDevice || !painter->testRenderHint(QPainter::Antialiasing)) {
+    std::optional<DirectTarget> target;
+    if (fast_ && wide) {
+        applyDefaultAntialiasingHint(painter);
+        if (painter->testRenderHint(QPainter::Antialiasing)) target = Direct(*painter);
+    }
+    if (!target) {
         QCPGraph::drawLinePlot(painter, lines);
         return;
     }
@@ -797,7 +964,7 @@ void FastGraph::drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines)
         if (to - from < 2) return;
         QPainterPath run;
         run.addPolygon(QPolygonF(QList<QPointF>(lines.begin() + from, lines.begin() + to)));
-        polygons.append(stroker.createStroke(run).toSubpathPolygons(*toDevice));
+        polygons.append(stroker.createStroke(run).toSubpathPolygons(target->toDevice));
     };
     qsizetype start = 0;
     for (qsizetype i = 0; i < lines.size(); ++i)
@@ -806,8 +973,7 @@ void FastGraph::drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines)
             start = i + 1;
         }
     strokeRun(start, lines.size());
-    FillInStrips(*painter, polygons, Qt::WindingFill, pen.color(), *toDevice,
-                 DeviceArea(*painter, *toDevice));
+    outline_->fill(*target, polygons, Qt::WindingFill, pen.color().rgba());
 }
 
 FastBars::FastBars(QCPAxis* keyAxis, QCPAxis* valueAxis)

@@ -15,10 +15,10 @@
 //   the shape, one for each 1/64 pixel offset.
 // - The area under a line: the exact share of each pixel under the line,
 //   column by column.
-// - Lines wider than a pixel: their stroke outline, which Qt would fill in one
-//   go, is filled in strips of rows, each cut to its strip. Qt's rasterizer
-//   goes over the whole outline once for every few rows it fills, which makes
-//   a long curve cost many times its size.
+// - Lines wider than a pixel: Qt's stroke outline of the line, filled with the
+//   coverage Qt's rasterizer gives it, in one pass over its edges. Qt's
+//   rasterizer goes over the whole outline once for every few rows it fills,
+//   which makes a long curve cost many times its size.
 // - Bars: the inside is copied from an image of the brush pattern laid over
 //   the whole plot area, kept while the area, the brush and the pixel ratio
 //   stay the same; the outline is drawn as four thin rectangles, with the
@@ -36,6 +36,7 @@
 namespace velmarine {
 
 class MarkerSprites;
+class PolygonFill;
 class BarFill;
 
 class FastPlot : public QCustomPlot {
@@ -77,6 +78,7 @@ private:
 
     bool fast_ = true;
     std::unique_ptr<MarkerSprites> sprites_;
+    std::unique_ptr<PolygonFill> outline_;  // mutable state of a const draw
     QVector<QPointF> points_;
 };
 

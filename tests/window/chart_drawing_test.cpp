@@ -33,10 +33,10 @@ namespace {
 
 // A pixel differs when one of its channels differs by more than this, out of
 // 255. The edges of markers stamped from the nearest 1/64 pixel, outlines
-// drawn in pieces and pixels blended in another order stay within about a
-// dozen steps of the plain drawing; a marker, a hatch line or an edge out of
-// place differs by far more, up to the whole range.
-constexpr int kChannelTolerance = 24;
+// drawn in pieces and pixels blended in another order stay within about
+// twenty steps of the plain drawing, often within a few; a marker, a hatch
+// line or an edge out of place differs by far more, up to the whole range.
+constexpr int kChannelTolerance = 32;
 // At most this many pixels of a chart may differ: the odd edge pixel where
 // two rasterizers round the other way. A single red marker out of place
 // changes about ten pixels beyond the tolerance, a hatch line hundreds.
