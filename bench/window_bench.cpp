@@ -2,12 +2,16 @@
 // Timings of the window on the offscreen platform: runs with and without the
 // automatic plot, the plotting time and a full render of both charts, a
 // replot, and the cost of the bare yields that a run makes, all measured in
-// one process for N = 60000 values.
+// one process for N = 60000 values. Then, for each chart at the design size,
+// 1920 x 1080 and 3840 x 2160: a replot, one pan step and one zoom step, with
+// the charts' fast drawing and with QCustomPlot's plain drawing side by side.
 //
-//   QT_QPA_PLATFORM=offscreen window_bench [--repetitions R] [--quick]
+//   QT_QPA_PLATFORM=offscreen window_bench [--repetitions R] [--quick] [--charts-only]
 //
-// Each figure is the median of R repetitions (default 5). --quick makes one
-// small repetition, to check that the program works.
+// Each figure is the median of R repetitions (default 5; the chart figures
+// take 3 R samples). --quick makes one small repetition at the design size,
+// to check that the program works; --charts-only leaves out the runs and
+// gives the chart figures alone.
 
 #include <algorithm>
 #include <cstdio>
@@ -20,10 +24,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QWheelEvent>
 #include <qcustomplot.h>
 
+#include "window/charts.h"
+#include "window/fast_plottables.h"
 #include "window/main_window.h"
 
 using velmarine::RadioGroup;
@@ -82,20 +90,102 @@ struct Window {
     }
 };
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Milliseconds from the action to the end of the chart's next paint, with the
+// event loop running in between as it would for a user's gesture.
+template <typename F>
+double UntilPainted(const PaintCounter& counter, F&& action) {
+    return Milliseconds([&] {
+        const int before = counter.paints;
+        action();
+        QElapsedTimer guard;
+        guard.start();
+        while (counter.paints == before && guard.elapsed() < 10000)
+            QCoreApplication::processEvents();
+    });
+}
+
+struct ChartTimes {
+    std::vector<double> replot, pan, zoom;
+};
+
+// One replot with nothing changed, one pan step of a left-button drag and one
+// zoom step of the wheel, each until the chart has painted itself; the chart
+// is fitted to its data before and after.
+void TimeChart(QCustomPlot& chart, void (*fit)(QCustomPlot&), int step, ChartTimes& times) {
+    static PaintCounter* counters[2] = {};
+    PaintCounter*& counter = counters[chart.objectName() == QStringLiteral("Chart1") ? 0 : 1];
+    if (!counter) counter = new PaintCounter(&chart);
+
+    fit(chart);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    times.replot.push_back(
+        UntilPainted(*counter, [&] { chart.replot(QCustomPlot::rpImmediateRefresh); }));
+
+    const QPointF centre = QRectF(chart.axisRect()->rect()).center();
+    const auto mouse = [&](QEvent::Type type, const QPointF& at, Qt::MouseButton button,
+                           Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, chart.mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&chart, &event);
+    };
+    mouse(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    const QPointF to = centre + QPointF(step % 2 ? -15 : 15, step % 2 ? 10 : -10);
+    times.pan.push_back(UntilPainted(
+        *counter, [&] { mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton); }));
+    mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    fit(chart);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+
+    times.zoom.push_back(UntilPainted(*counter, [&] {
+        QWheelEvent wheel(centre, chart.mapToGlobal(centre), QPoint(),
+                          QPoint(0, step % 2 ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&chart, &wheel);
+    }));
+    fit(chart);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+}
+
+void ResizeAndWait(QWidget& form, const QSize& size) {
+    form.resize(size);
+    QElapsedTimer guard;
+    guard.start();
+    while (form.size() != size && guard.elapsed() < 5000) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     int repetitions = 5;
     int n = 60000;
+    bool chartsOnly = false;
+    bool quick = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) {
             repetitions = 1;
             n = 500;
+            quick = true;
+        } else if (std::strcmp(argv[i], "--charts-only") == 0) {
+            chartsOnly = true;
         } else if (std::strcmp(argv[i], "--repetitions") == 0 && i + 1 < argc) {
             repetitions = std::max(1, std::atoi(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: %s [--repetitions R] [--quick]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--repetitions R] [--quick] [--charts-only]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -108,6 +198,7 @@ int main(int argc, char* argv[]) {
 
     std::printf("Window timings, offscreen, N = %d, median of %d\n", n, repetitions);
     for (int lambda : {49, 50000}) {
+        if (chartsOnly) break;
         std::vector<double> yields, runNon, runOui, shown, render, replot, delay;
         for (int r = 0; r < repetitions; ++r) {
             yields.push_back(Milliseconds([&] {
@@ -133,5 +224,53 @@ int main(int argc, char* argv[]) {
                     Median(replot), Median(delay));
     }
     std::printf("\npeak resident memory (VmHWM) %ld kB\n", PeakResidentKilobytes());
+
+    // Replot, pan and zoom of each chart at three window sizes, fast and
+    // plain drawing in turn within each repetition so that both see the same
+    // load of the machine.
+    const int samples = 3 * repetitions;
+    std::printf(
+        "\nChart timings, offscreen, N = %d plotted, median of %d, ms: fast / plain"
+        " (plain / fast)\n",
+        n, samples);
+    std::printf("%-10s %6s %-7s %-24s %-24s %-24s\n", "window", "lambda", "chart", "replot",
+                "pan step", "zoom step");
+    const struct {
+        const char* name;
+        QSize size;
+    } sizes[] = {
+        {"design", TForm1::kDesignSize}, {"1920x1080", {1920, 1080}}, {"3840x2160", {3840, 2160}}};
+    for (const auto& size : sizes) {
+        if (quick && size.size != TForm1::kDesignSize) continue;
+        ResizeAndWait(w.form, size.size);
+        for (int lambda : {49, 50000}) {
+            w.run(lambda, n, true);
+            QCoreApplication::processEvents();
+            for (QCustomPlot* chart : {w.chart1, w.chart2}) {
+                void (*fit)(QCustomPlot&) =
+                    chart == w.chart1 ? velmarine::FitValuesChart : velmarine::FitTallyChart;
+                ChartTimes fast, plain;
+                for (int r = 0; r < samples; ++r) {
+                    velmarine::SetFastDrawing(*chart, true);
+                    TimeChart(*chart, fit, r, fast);
+                    velmarine::SetFastDrawing(*chart, false);
+                    TimeChart(*chart, fit, r, plain);
+                }
+                velmarine::SetFastDrawing(*chart, true);
+                const auto cell = [](const std::vector<double>& f, const std::vector<double>& p) {
+                    char text[64];
+                    std::snprintf(text, sizeof text, "%5.1f / %5.1f (%4.1fx)", Median(f), Median(p),
+                                  Median(p) / std::max(Median(f), 1e-3));
+                    return std::string(text);
+                };
+                std::printf("%-10s %6d %-7s %-24s %-24s %-24s\n", size.name, lambda,
+                            qPrintable(chart->objectName()),
+                            cell(fast.replot, plain.replot).c_str(),
+                            cell(fast.pan, plain.pan).c_str(), cell(fast.zoom, plain.zoom).c_str());
+            }
+        }
+    }
+    std::printf("\npeak resident memory with the charts at 3840 x 2160 (VmHWM) %ld kB\n",
+                PeakResidentKilobytes());
     return 0;
 }

@@ -2,8 +2,11 @@
 #include "window/charts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "window/chart_export.h"
+#include "window/fast_plottables.h"
+#include "window/pixel_ratio.h"
 
 namespace velmarine {
 namespace {
@@ -12,10 +15,32 @@ namespace {
 const QColor kPointColour(1, 0, 0);
 const QColor kLime(0, 255, 0);
 
-// A fixed four minor ticks between major ticks, whatever the step.
-class FourSubTicks : public QCPAxisTicker {
+// Ticks for an axis of whole numbers (ranks, values, counts): major steps of
+// at least 1 that are whole numbers, and minor ticks that fall on whole
+// numbers too. Up to preferredSubTicks minor ticks between major ticks (or
+// QCustomPlot's own count when it is 0), fewer when that many would fall
+// between whole numbers.
+class WholeNumberTicks : public QCPAxisTicker {
+public:
+    explicit WholeNumberTicks(int preferredSubTicks = 0) : preferredSubTicks_(preferredSubTicks) {}
+
 protected:
-    int getSubTickCount(double) override { return 4; }
+    double getTickStep(const QCPRange& range) override {
+        const double step = QCPAxisTicker::getTickStep(range);
+        if (!(step >= 1)) return 1;  // also a NaN step
+        // The nice steps are 1, 2, 2.5 and 5 times a power of ten; only 2.5
+        // can be fractional, and 2 is the nearer whole step.
+        return step == std::floor(step) ? step : std::floor(step);
+    }
+    int getSubTickCount(double tickStep) override {
+        int count =
+            preferredSubTicks_ > 0 ? preferredSubTicks_ : QCPAxisTicker::getSubTickCount(tickStep);
+        while (count > 0 && std::fmod(tickStep, count + 1) != 0) --count;
+        return count;
+    }
+
+private:
+    int preferredSubTicks_;
 };
 
 void AddTitle(QCustomPlot& chart, const QString& text, const QFont& font, int flags) {
@@ -40,7 +65,7 @@ void AllowLookingCloser(QCustomPlot& chart, void (*fit)(QCustomPlot&)) {
 }
 
 QCustomPlot* MakeChart(QWidget* parent, const char* name, const QFont& font) {
-    auto* chart = new QCustomPlot(parent);
+    auto* chart = new FastPlot(parent);
     chart->setObjectName(QLatin1String(name));
     chart->setBackground(Qt::white);
     chart->setFont(font);
@@ -53,7 +78,7 @@ QCustomPlot* MakeChart(QWidget* parent, const char* name, const QFont& font) {
 }
 
 QCPGraph* AddGraph(QCustomPlot& chart, const char* name, const QString& title) {
-    QCPGraph* graph = chart.addGraph();
+    QCPGraph* graph = new FastGraph(chart.xAxis, chart.yAxis);
     graph->setObjectName(QLatin1String(name));
     graph->setName(title);
     return graph;
@@ -116,7 +141,7 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
     AddTitle(*chart, QStringLiteral("Liste des valeurs"), font, Qt::AlignCenter);
     for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
         axis->grid()->setVisible(false);
-        axis->setTicker(QSharedPointer<QCPAxisTicker>(new FourSubTicks));
+        axis->setTicker(QSharedPointer<QCPAxisTicker>(new WholeNumberTicks(4)));
     }
     chart->xAxis->setTickLength(0, 0);
     chart->yAxis->setTickLength(0, 1);
@@ -134,6 +159,8 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
 
     AllowLookingCloser(*chart, FitValuesChart);
     AddChartMenu(*chart, ChartKind::Values);
+    SetFastDrawing(*chart, true);
+    FollowPixelRatio(*chart);
     return chart;
 }
 
@@ -143,7 +170,11 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
              QStringLiteral("Diagramme en batons des valeurs obtenues par le tirage aléatoire"),
              font, Qt::AlignLeft | Qt::AlignVCenter);
 
-    auto* bars = new QCPBars(chart->xAxis, chart->yAxis);
+    // Values and counts are whole numbers.
+    for (QCPAxis* axis : {chart->xAxis, chart->yAxis})
+        axis->setTicker(QSharedPointer<QCPAxisTicker>(new WholeNumberTicks));
+
+    auto* bars = new FastBars(chart->xAxis, chart->yAxis);
     bars->setObjectName(QStringLiteral("Series2"));
     bars->setName(QStringLiteral("Manip"));
     bars->setWidth(0.7);
@@ -174,6 +205,8 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
 
     AllowLookingCloser(*chart, FitTallyChart);
     AddChartMenu(*chart, ChartKind::Tally);
+    SetFastDrawing(*chart, true);
+    FollowPixelRatio(*chart);
     return chart;
 }
 
