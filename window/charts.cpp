@@ -178,7 +178,6 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
 
     AllowLookingCloser(*chart, FitValuesChart);
     AddCopyImageMenu(*chart);
-    SetFastDrawing(*chart, true);
     FollowPixelRatio(*chart);
     return chart;
 }
@@ -224,7 +223,6 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
 
     AllowLookingCloser(*chart, FitTallyChart);
     AddCopyImageMenu(*chart);
-    SetFastDrawing(*chart, true);
     FollowPixelRatio(*chart);
     return chart;
 }
