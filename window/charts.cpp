@@ -159,7 +159,6 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
 
     AllowLookingCloser(*chart, FitValuesChart);
     AddChartMenu(*chart, ChartKind::Values);
-    SetFastDrawing(*chart, true);
     FollowPixelRatio(*chart);
     return chart;
 }
@@ -205,7 +204,6 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
 
     AllowLookingCloser(*chart, FitTallyChart);
     AddChartMenu(*chart, ChartKind::Tally);
-    SetFastDrawing(*chart, true);
     FollowPixelRatio(*chart);
     return chart;
 }

@@ -16,6 +16,11 @@ namespace velmarine {
 // Series1..Series7 by number; entry 0 is unused.
 using SeriesSet = std::array<ChartSeries, 8>;
 
+// The charts are FastPlot widgets with FastGraph and FastBars series
+// (window/fast_plottables.h): QCustomPlot's picture, drawn fast enough for a
+// maximized window. Their buffers follow the pixel ratio of the screen, and
+// their axes of whole numbers get whole-number ticks.
+//
 // Both charts let the user look closer: the wheel zooms and a left-button drag
 // pans, on both axes at once, and a double-click fits the axes to the whole
 // run again. Their context menu copies the picture or the plotted numbers and

@@ -1034,16 +1034,13 @@ bool FastBars::drawBarFast(QCPPainter& painter, const QRectF& bar, const QTransf
     const double left = cut.left(), right = cut.right();
     const double top = cut.top(), bottom = cut.bottom();
 
-    // Pixel columns and rows of the outline: the left band covers columns
-    // x0..x1-1, the right one x2..x3-1, and so on. They must not meet.
-    const int x0 = static_cast<int>(std::floor(left - halfPen));
+    // Pixel columns and rows where the outline's corners end: the left band
+    // reaches from column x1 on inwards, the right one from x2 on outwards,
+    // and so on. Corners must not meet.
     const int x1 = static_cast<int>(std::ceil(left + halfPen));
     const int x2 = static_cast<int>(std::floor(right - halfPen));
-    const int x3 = static_cast<int>(std::ceil(right + halfPen));
-    const int y0 = static_cast<int>(std::floor(top - halfPen));
     const int y1 = static_cast<int>(std::ceil(top + halfPen));
     const int y2 = static_cast<int>(std::floor(bottom - halfPen));
-    const int y3 = static_cast<int>(std::ceil(bottom + halfPen));
     if (x1 > x2 || y1 > y2) return false;
     const QTransform toLogical = toDevice.inverted();
 
@@ -1070,31 +1067,22 @@ bool FastBars::drawBarFast(QCPPainter& painter, const QRectF& bar, const QTransf
         if (!band.isEmpty()) painter.drawRect(toLogical.mapRect(band));
 
     // The corners, where two bands and the join meet: the painter's own
-    // stroke of a small rectangle with the same corner, kept to the corner's
-    // pixels. Its far edges lie more than a pen width from those pixels.
-    painter.setPen(mPen);
-    painter.setBrush(Qt::NoBrush);
-    const double side = 2 * w + 2;
-    const double cornerW = std::min(right - left, side), cornerH = std::min(bottom - top, side);
-    const struct {
-        QRect pixels;
-        QRectF outline;
-    } corners[] = {
-        {QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)), QRectF(left, top, cornerW, cornerH)},
-        {QRect(QPoint(x2, y0), QPoint(x3 - 1, y1 - 1)),
-         QRectF(right - cornerW, top, cornerW, cornerH)},
-        {QRect(QPoint(x0, y2), QPoint(x1 - 1, y3 - 1)),
-         QRectF(left, bottom - cornerH, cornerW, cornerH)},
-        {QRect(QPoint(x2, y2), QPoint(x3 - 1, y3 - 1)),
-         QRectF(right - cornerW, bottom - cornerH, cornerW, cornerH)},
+    // stroke of the two edges that meet there, with flat ends cut at the
+    // corner's pixel columns and rows, so that it covers those pixels as the
+    // whole outline would and nothing beyond them.
+    QPainterPath corners;
+    const auto corner = [&](double ax, double ay, double cx, double cy, double bx, double by) {
+        corners.moveTo(toLogical.map(QPointF(ax, ay)));
+        corners.lineTo(toLogical.map(QPointF(cx, cy)));
+        corners.lineTo(toLogical.map(QPointF(bx, by)));
     };
-    for (const auto& corner : corners) {
-        if (!corner.pixels.intersects(area)) continue;
-        painter.save();
-        painter.setClipRect(toLogical.mapRect(QRectF(corner.pixels)), Qt::IntersectClip);
-        painter.drawPolygon(QPolygonF(toLogical.mapRect(corner.outline)));
-        painter.restore();
-    }
+    corner(x1, top, left, top, left, y1);
+    corner(x2, top, right, top, right, y1);
+    corner(x1, bottom, left, bottom, left, y2);
+    corner(x2, bottom, right, bottom, right, y2);
+    QPen flat = mPen;
+    flat.setCapStyle(Qt::FlatCap);
+    painter.strokePath(corners, flat);
     return true;
 }
 

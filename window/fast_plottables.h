@@ -3,18 +3,19 @@
 
 // A chart and plottables that draw the same picture as QCustomPlot's own
 // QCustomPlot, QCPGraph and QCPBars, fast enough for 60000 markers, tall
-// hatched bars or a jagged histogram on a maximized 4K window.
+// hatched bars or a jagged histogram on a maximized 4K window. Everything is
+// drawn in device pixels, at the chart's pixel ratio.
 //
 // - The chart paints into one image buffer instead of QCustomPlot's two
 //   pixmaps, so that the plottables can write the pixels of their markers and
 //   areas themselves, blending them as the painter does. The buffer starts
 //   from the chart's background colour and is copied to the screen whole.
-// - Markers: the graph chooses which points to draw and where with the rules
-//   of QCPGraph, into a buffer kept from one drawing to the next. Instead of
-//   filling one antialiased shape per point, it stamps pre-rendered copies of
-//   the shape, one for each 1/64 pixel offset.
-// - The area under a line: the exact share of each pixel under the line,
-//   column by column.
+// - Markers: the graph picks the points to draw and their places by QCPGraph's
+//   rules. Instead of filling one antialiased shape per point, it stamps
+//   copies of the shape pre-rendered at each 1/64 pixel offset, kept while
+//   the marker and the pixel ratio stay the same.
+// - The area under a line: each pixel gets the exact share of it under the
+//   line, column by column.
 // - Lines wider than a pixel: Qt's stroke outline of the line, filled with the
 //   coverage Qt's rasterizer gives it, in one pass over its edges. Qt's
 //   rasterizer goes over the whole outline once for every few rows it fills,
@@ -24,9 +25,10 @@
 //   stay the same; the outline is drawn as four thin rectangles, with the
 //   painter's own stroke kept for the four corners.
 //
-// Whatever the fast path cannot reproduce closely (vector export, a rotated
-// painter, outlined markers, thin bars, a selection, logarithmic axes...)
-// goes through QCustomPlot's plain drawing.
+// Whatever the fast path cannot reproduce closely (vector export and any
+// drawing outside the chart's buffer, a rotated painter, outlined markers,
+// thin bars, a selection, logarithmic axes...) goes through QCustomPlot's
+// plain drawing.
 
 #include <memory>
 
@@ -39,6 +41,7 @@ class MarkerSprites;
 class PolygonFill;
 class BarFill;
 
+// A QCustomPlot whose layers all paint into one image buffer.
 class FastPlot : public QCustomPlot {
     Q_OBJECT
 
@@ -57,6 +60,7 @@ private:
     bool imageBuffers_ = true;
 };
 
+// A QCPGraph whose markers, area and wide line take the fast paths.
 class FastGraph : public QCPGraph {
 public:
     FastGraph(QCPAxis* keyAxis, QCPAxis* valueAxis);
@@ -82,6 +86,7 @@ private:
     QVector<QPointF> points_;
 };
 
+// QCPBars whose hatched bars take the fast path.
 class FastBars : public QCPBars {
 public:
     FastBars(QCPAxis* keyAxis, QCPAxis* valueAxis);
