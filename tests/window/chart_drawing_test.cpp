@@ -249,10 +249,14 @@ void ChartDrawingTest::followsPixelRatio() {
     QScreen* target = named(screen);
     QScreen* first = named(QStringLiteral("one"));
     QVERIFY(target && first);
+    // QT_SCALE_FACTOR multiplies every screen's ratio, so read them back.
+    const double startRatio = first->devicePixelRatio();
+    ratio = target->devicePixelRatio();
+    QVERIFY(ratio > startRatio);
     run(49);
     form_->resize(1093, 560);
     QTRY_COMPARE(form_->size(), QSize(1093, 560));
-    QCOMPARE(chart(QStringLiteral("Chart1"))->bufferDevicePixelRatio(), 1.0);
+    QCOMPARE(chart(QStringLiteral("Chart1"))->bufferDevicePixelRatio(), startRatio);
 
     // The window moves: the charts draw at the new ratio, and their fast
     // drawing still gives the plain picture, at device resolution.
@@ -272,8 +276,8 @@ void ChartDrawingTest::followsPixelRatio() {
 
     // And back.
     form_->windowHandle()->setScreen(first);
-    QTRY_COMPARE(chart(QStringLiteral("Chart1"))->bufferDevicePixelRatio(), 1.0);
-    QTRY_COMPARE(chart(QStringLiteral("Chart2"))->bufferDevicePixelRatio(), 1.0);
+    QTRY_COMPARE(chart(QStringLiteral("Chart1"))->bufferDevicePixelRatio(), startRatio);
+    QTRY_COMPARE(chart(QStringLiteral("Chart2"))->bufferDevicePixelRatio(), startRatio);
 }
 
 void ChartDrawingTest::ratioChangeEvent() {
