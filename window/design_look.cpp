@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/design_look.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace velmarine {
 namespace {
 
@@ -12,14 +9,6 @@ struct RoleColour {
     QColor active;    // also the inactive group: the window looks the same unfocused
     QColor disabled;  // dimmed, still readable
 };
-
-double Linear(double channel) {
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(const QColor& c) {
-    return 0.2126 * Linear(c.redF()) + 0.7152 * Linear(c.greenF()) + 0.0722 * Linear(c.blueF());
-}
 
 }  // namespace
 
@@ -69,12 +58,6 @@ QFont WindowFont() {
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     return font;
-}
-
-double ContrastRatio(const QColor& a, const QColor& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace velmarine

@@ -16,7 +16,4 @@ QPalette DesignPalette();
 // "MS Sans Serif" at 8 points, or the nearest narrow sans font installed.
 QFont WindowFont();
 
-// The contrast ratio of two colours, 1 to 21, from their relative luminance.
-double ContrastRatio(const QColor& a, const QColor& b);
-
 }  // namespace velmarine

@@ -79,6 +79,13 @@ W* Named(W* widget, const char* name) {
     return widget;
 }
 
+// A label at its place, sized to its text.
+void MakeLabel(QWidget* parent, const LabelPlace& l) {
+    auto* label = Named(new QLabel(QString::fromUtf8(l.text), parent), l.name);
+    label->move(l.left, l.top);
+    label->adjustSize();
+}
+
 QPushButton* MakeButton(QWidget* parent, const Place& p, const char* caption) {
     auto* button = Named(new QPushButton(QString::fromUtf8(caption), parent), p.name);
     button->setGeometry(RectOf(p));
@@ -124,11 +131,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 void TForm1::BuildControls() {
     // Labels first: the boxes they sit beside are drawn over them.
-    for (const LabelPlace& l : kLabels) {
-        auto* label = Named(new QLabel(QString::fromUtf8(l.text), this), l.name);
-        label->move(l.left, l.top);
-        label->adjustSize();
-    }
+    for (const LabelPlace& l : kLabels) MakeLabel(this, l);
 
     button1Depart_ = MakeButton(this, kButton1Depart, "Depart");
     button2Fin_ = MakeButton(this, kButton2Fin, "Fin");
@@ -161,11 +164,7 @@ void TForm1::BuildControls() {
     }
 
     // Replay: an input for the seed, empty by default, and the seed a run used.
-    for (const LabelPlace& l : {kSeedInputLabel, kSeedShownLabel}) {
-        auto* label = Named(new QLabel(QString::fromUtf8(l.text), this), l.name);
-        label->move(l.left, l.top);
-        label->adjustSize();
-    }
+    for (const LabelPlace& l : {kSeedInputLabel, kSeedShownLabel}) MakeLabel(this, l);
     seedInput_ = Named(new QLineEdit(this), kSeedInput.name);
     seedInput_->setGeometry(RectOf(kSeedInput));
     seedInput_->setValidator(new SeedValidator(seedInput_));

@@ -597,14 +597,7 @@ void MainWindowTest::stopInsideARun() {
     }
 }
 
-bool MainWindowTest::focusAndEmpty(QSpinBox* box) {
-    form_->activateWindow();
-    if (!QTest::qWaitForWindowActive(form_)) return false;
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    return true;
-}
+bool MainWindowTest::focusAndEmpty(QSpinBox* box) { return velmarine::testing::FocusAndEmpty(box); }
 
 void MainWindowTest::spinClampsOnFocusLoss_data() {
     QTest::addColumn<int>("number");

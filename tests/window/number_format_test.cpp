@@ -83,14 +83,22 @@ void NumberFormatTest::significant_data() {
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("french");
 
-    QTest::newRow("chi-square") << 41.7349 << 3 << "41.7" << "41,7";
-    QTest::newRow("p, trailing zero dropped") << 0.5701 << 3 << "0.57" << "0,57";
-    QTest::newRow("tooltip count") << 47.2629118322848 << 4 << "47.26" << "47,26";
-    QTest::newRow("large: no exponent, no group") << 123456.7 << 3 << "123000" << "123000";
-    QTest::newRow("just past the digits") << 1234.5 << 3 << "1230" << "1230";
-    QTest::newRow("rounds up a decade") << 999.7 << 3 << "1000" << "1000";
-    QTest::newRow("tiny p keeps its exponent") << 3.21e-12 << 3 << "3.21e-12" << "3,21e-12";
-    QTest::newRow("whole") << 2.0 << 3 << "2" << "2";
+    QTest::newRow("chi-square") << 41.7349 << 3 << "41.7"
+                                << "41,7";
+    QTest::newRow("p, trailing zero dropped") << 0.5701 << 3 << "0.57"
+                                              << "0,57";
+    QTest::newRow("tooltip count") << 47.2629118322848 << 4 << "47.26"
+                                   << "47,26";
+    QTest::newRow("large: no exponent, no group") << 123456.7 << 3 << "123000"
+                                                  << "123000";
+    QTest::newRow("just past the digits") << 1234.5 << 3 << "1230"
+                                          << "1230";
+    QTest::newRow("rounds up a decade") << 999.7 << 3 << "1000"
+                                        << "1000";
+    QTest::newRow("tiny p keeps its exponent") << 3.21e-12 << 3 << "3.21e-12"
+                                               << "3,21e-12";
+    QTest::newRow("whole") << 2.0 << 3 << "2"
+                           << "2";
 }
 
 void NumberFormatTest::significant() {

@@ -19,7 +19,6 @@
 #include <qcustomplot.h>
 
 #include "core/run_data.h"
-#include "window/design_look.h"
 #include "window/form_controls.h"
 #include "window/main_window.h"
 #include "window_test_support.h"
@@ -281,11 +280,7 @@ void WindowDesktopTest::enterInASpinBoxRuns() {
     makeForm();
     TheRunData().Summary = RunSummary{};
     auto* box = Child<SpinEdit>(form_, QStringLiteral("SpinEdit%1").arg(number));
-    QApplication::setActiveWindow(form_);
-    box->setFocus();
-    QTRY_VERIFY(box->hasFocus());
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
+    QVERIFY(FocusAndEmpty(box));
     QTest::keyClicks(box, typed);
     QTest::keyClick(box, Qt::Key(key));
 
@@ -333,11 +328,7 @@ void WindowDesktopTest::spinBoxesReadThroughTheirParser() {
 
     makeForm();
     auto* box = Child<SpinEdit>(form_, QStringLiteral("SpinEdit%1").arg(number));
-    QApplication::setActiveWindow(form_);
-    box->setFocus();
-    QTRY_VERIFY(box->hasFocus());
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
+    QVERIFY(FocusAndEmpty(box));
     // Typed in one go through the box's validator: the French group
     // separator is no key of its own.
     box->findChild<QLineEdit*>()->insert(

@@ -91,9 +91,7 @@ void WindowTeachingTest::init() {
 void WindowTeachingTest::cleanup() { delete form_; }
 
 void WindowTeachingTest::type(QWidget* w, const QString& text) {
-    w->setFocus();
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(w, Qt::Key_Delete);
+    QVERIFY(FocusAndEmpty(w));
     QTest::keyClicks(w, text);
 }
 

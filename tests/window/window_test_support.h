@@ -2,12 +2,18 @@
 #pragma once
 
 // Small helpers that the window's test programs share: finding the window's
-// parts by name and reading back what a chart series holds.
+// parts by name, reading back what a chart series holds, typing into a box.
 
+#include <algorithm>
+#include <cmath>
+
+#include <QApplication>
+#include <QColor>
 #include <QList>
 #include <QLocale>
 #include <QPointF>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <qcustomplot.h>
 
@@ -35,6 +41,34 @@ inline QLocale StartLocale() {
 // A real figure as the window shows it, read with the window's locale.
 inline double ReadFigure(const QString& text, bool* ok) {
     return QLocale().toDouble(text.trimmed(), ok);
+}
+
+// The WCAG contrast ratio of two colours, 1 to 21, from their relative
+// luminance.
+inline double ContrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Gives an input box the keyboard focus in its active window and deletes its
+// text, as a user about to type a new value does. False when the window
+// would not become active.
+inline bool FocusAndEmpty(QWidget* box) {
+    QWidget* window = box->window();
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window)) return false;
+    box->setFocus();
+    if (!QTest::qWaitFor([box] { return box->hasFocus(); })) return false;
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    return true;
 }
 
 template <typename T>
