@@ -32,11 +32,12 @@ cmake --build "$root/core" -j "$shards" --target core_tests
 built=$(date +%s)
 echo "arm64: cross build $((built - start)) s"
 
-# Every test but EveryUrn, which checks each mean's urn for its bounds: the
-# urn digests show that the urns here equal those of x86-64, where EveryUrn
-# runs, and it would double the emulated time. A first argument replaces the
-# filter, e.g. '--gtest_filter=*UrnDigests*From1' while developing.
-filter=${1:---gtest_filter=-*EveryUrn*}
+# Every test but the sweep of all 50000 means (Means/UrnDigests): under
+# emulation the sample of them (Sample/UrnDigests: every mean up to 300 and
+# every 25th above) finds the same faults in a twentieth of the time, and the
+# whole sweep runs natively. A first argument replaces the filter, e.g.
+# '--gtest_filter=Sample/UrnDigests*From1' while developing.
+filter=${1:---gtest_filter=-Means/UrnDigests.*}
 status=0
 pids=()
 for ((i = 0; i < shards; i++)); do
@@ -44,9 +45,9 @@ for ((i = 0; i < shards; i++)); do
         s=$(date +%s)
         rc=0
         # A time limit far above the run's, so that a hang fails the run.
-        GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i timeout 45m \
+        GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i timeout 20m \
             qemu-aarch64 -L /usr/aarch64-linux-gnu "$root/core/tests/core/core_tests" \
-            --gtest_brief=1 "$filter" >"$root/shard$i.log" 2>&1 || rc=$?
+            --gtest_brief=1 --gtest_print_time=1 "$filter" >"$root/shard$i.log" 2>&1 || rc=$?
         echo "arm64: shard $i exit $rc, $(($(date +%s) - s)) s" >>"$root/shard$i.log"
         exit $rc
     ) &

@@ -4,19 +4,29 @@
 # fields, Depends computed from the linked libraries, the exact file list,
 # every library of the packaged program resolving and the program starting,
 # lintian with no error, and the desktop entry and AppStream metadata valid.
+#
+# With a build folder as argument (test.sh passes its release build) it packs
+# that build instead of making the package preset's: the installed files are
+# the same, since the tests and benchmarks install nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 velmarine_install_deps "${velmarine_test_packages[@]}"
 
-jobs=$(nproc 2>/dev/null || echo 2)
-cmake --preset package
-cmake --build --preset package -j "$jobs"
-cpack --preset package
+build=${1:-}
+if [ -z "$build" ]; then
+    jobs=$(nproc 2>/dev/null || echo 2)
+    cmake --preset package
+    cmake --build --preset package -j "$jobs"
+    cpack --preset package
+    build=build/package
+else
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$build" >/dev/null
+fi
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package/CMakeCache.txt)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
-deb=build/package/velmarine_${version}_${arch}.deb
+deb=$build/velmarine_${version}_${arch}.deb
 failures=0
 check() {  # check DESCRIPTION COMMAND...: runs the command, counts a failure
     local what=$1

@@ -1,19 +1,70 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds everything and runs every test: once in a
-# release build (warnings are errors), once under AddressSanitizer and
-# UndefinedBehaviorSanitizer (halting on the first report).
+# Installs what is missing, builds everything and runs every test:
+#   - a release build with warnings as errors, and all its tests;
+#   - the Debian package made from that build, and its checks;
+#   - the core and its tests cross-built for arm64 and run under qemu-aarch64
+#     (in the background, beside the native builds);
+#   - an AddressSanitizer + UndefinedBehaviorSanitizer build and its tests.
+# Prints the time of each step.
+#
+#   bash scripts/test.sh --quick   the edit-compile loop: the release build
+#                                  and one run of each test (see README)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-velmarine_install_deps "${velmarine_test_packages[@]}"
-bash scripts/package_test.sh  # the Debian package, its metadata, lintian
-bash scripts/arm64_test.sh  # the core and its tests on arm64, under qemu-aarch64
+
+quick=0
+case "${1:-}" in
+    --quick) quick=1 ;;
+    "") ;;
+    *) echo "usage: bash scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
 
 jobs=$(nproc 2>/dev/null || echo 2)
-for preset in ci ci-asan; do
-    echo "== $preset =="
-    cmake --preset "$preset"
-    cmake --build --preset "$preset" -j "$jobs"
-    ctest --preset "$preset" -j "$jobs"
-done
+start=$(date +%s)
+step() { echo "== $1 ($(($(date +%s) - start)) s)"; }
+
+if [ "$quick" -eq 1 ]; then
+    velmarine_install_deps
+    step "ci build"
+    cmake --preset ci >/dev/null
+    cmake --build --preset ci -j "$jobs"
+    step "quick tests"
+    ctest --preset quick
+    step "done"
+    exit 0
+fi
+
+velmarine_install_deps "${velmarine_test_packages[@]}"
+
+# The emulated arm64 suite keeps one core busy for most of the run; the
+# native steps below share the machine with it.
+mkdir -p build
+step "arm64 (background, log in build/arm64.log)"
+# Its own session, so that a native failure stops it with all its children.
+setsid bash scripts/arm64_test.sh >build/arm64.log 2>&1 &
+arm64=$!
+trap 'kill -- -"$arm64" 2>/dev/null || true' EXIT
+
+step "ci build"
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$jobs"
+step "ci tests"
+ctest --preset ci
+step "package"
+bash scripts/package_test.sh build/ci
+
+step "ci-asan build"
+cmake --preset ci-asan >/dev/null
+cmake --build --preset ci-asan -j "$jobs"
+step "ci-asan tests"
+ctest --preset ci-asan
+
+step "waiting for arm64"
+arm64_status=0
+wait "$arm64" || arm64_status=$?
+trap - EXIT
+cat build/arm64.log
+step "done"
+exit "$arm64_status"

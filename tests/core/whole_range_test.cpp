@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The core over the whole input range rather than at chosen points: every
-// mean's urn, and a seeded sweep of whole runs down to the curve values.
+// The core over the whole input range rather than at chosen points: a seeded
+// sweep of whole runs down to the curve values. (Every mean's urn is checked
+// in urn_digest_test.cpp, in the same sweep as its digest.)
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
 #include <random>
-#include <string>
 
 #include "core/reference_curves.h"
 #include "core/run_data.h"
@@ -18,46 +17,6 @@
 
 namespace velmarine {
 namespace {
-
-struct MeanRange {
-    std::int32_t first, last;
-};
-void PrintTo(const MeanRange& r, std::ostream* os) { *os << r.first << ".." << r.last; }
-
-class EveryUrn : public ::testing::TestWithParam<MeanRange> {};
-
-// For every mean: between 63000 and 65000 filled slots, in ascending order,
-// each inside the sampler's bounds (so a redraw only follows a pick above m),
-// and every slot from m + 1 to 64000 empty.
-TEST_P(EveryUrn, FillsAbout64000SlotsInsideTheBounds) {
-    auto urn = std::make_unique<Urn>();
-    for (std::int32_t lambda = GetParam().first; lambda <= GetParam().last; ++lambda) {
-        BuildUrn(lambda, *urn);
-        const SamplerBounds b = SamplerBoundsFor(lambda);
-        const std::int32_t m = urn->m;
-        ASSERT_TRUE(m >= 63000 && m <= 65000) << "lambda " << lambda << ": m = " << m;
-        // Ascending with both ends inside puts every value inside.
-        const std::int32_t* slot = urn->slot.data();
-        bool descends = false;
-        for (std::int32_t s = 2; s <= m; ++s) descends |= slot[s] < slot[s - 1];
-        ASSERT_TRUE(!descends && slot[1] >= b.lo && slot[m] <= b.hi)
-            << "lambda " << lambda << ": urn " << slot[1] << ".." << slot[m]
-            << (descends ? " not ascending" : "") << ", bounds " << b.lo << ".." << b.hi;
-        for (std::int32_t s = m + 1; s <= kSlotLast; ++s)
-            ASSERT_EQ(urn->slot[s], kEmptySlot) << "lambda " << lambda << ", slot " << s;
-    }
-}
-
-// The cost of an urn grows like sqrt(lambda): these shards take about the
-// same time, so a parallel test run spreads them.
-INSTANTIATE_TEST_SUITE_P(Means, EveryUrn,
-                         ::testing::Values(MeanRange{1, 15500}, MeanRange{15501, 26000},
-                                           MeanRange{26001, 35000}, MeanRange{35001, 43000},
-                                           MeanRange{43001, 50000}),
-                         [](const ::testing::TestParamInfo<MeanRange>& info) {
-                             return "From" + std::to_string(info.param.first) + "To" +
-                                    std::to_string(info.param.last);
-                         });
 
 bool Finite(long double x) { return std::isfinite(x); }
 

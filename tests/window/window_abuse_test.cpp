@@ -382,6 +382,10 @@ void WindowAbuseTest::finAtRandomMoments() {
 }
 
 void WindowAbuseTest::hundredRunsInARow() {
+    // A soak of 23 s whose outcome depends on neither the locale nor the
+    // pixel ratio: CTest runs it once per build (window_abuse_soak).
+    if (!qEnvironmentVariableIsSet("VELMARINE_SOAK"))
+        QSKIP("runs only in window_abuse_soak (VELMARINE_SOAK set)");
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
