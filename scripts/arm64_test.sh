@@ -32,12 +32,17 @@ cmake --build "$root/core" -j "$shards" --target core_tests
 built=$(date +%s)
 echo "arm64: cross build $((built - start)) s"
 
-# Every test but the sweep of all 50000 means (Means/UrnDigests): under
-# emulation the sample of them (Sample/UrnDigests: every mean up to 300 and
-# every 25th above) finds the same faults in a twentieth of the time, and the
-# whole sweep runs natively. A first argument replaces the filter, e.g.
+# Every test but two that repeat, under emulation, what the sample of urn
+# digests (Sample/UrnDigests: every mean up to 300 and every 25th above)
+# checks here in a fraction of the time; both run natively:
+#   - Means/UrnDigests, the sweep of all 50000 means;
+#   - BuildUrn.EqualsTheFullEvaluation, which compares the fast urn build
+#     with the full one at 265 means: the digests compare it with the full
+#     build of x86-64 at 2288, and the full build alone was three quarters
+#     of the emulated time.
+# A first argument replaces the filter, e.g.
 # '--gtest_filter=Sample/UrnDigests*From1' while developing.
-filter=${1:---gtest_filter=-Means/UrnDigests.*}
+filter=${1:---gtest_filter=-Means/UrnDigests.*:BuildUrn.EqualsTheFullEvaluation}
 status=0
 pids=()
 for ((i = 0; i < shards; i++)); do
