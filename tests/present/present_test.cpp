@@ -213,7 +213,8 @@ TEST_P(WholeRun, FillsEveryBoxAndOnlyItsSeries) {
     EXPECT_EQ(run.Summary.Lambda, lambda);
     const PerBox<std::string> texts = FigureTexts(r.figures, request.style);
     for (const Box box : kFillOrder) {
-        if (box != Box::RunSeconds) EXPECT_EQ(r.boxes[box], texts[box]) << ObjectName(box);
+        if (box == Box::RunSeconds) continue;
+        EXPECT_EQ(r.boxes[box], texts[box]) << ObjectName(box);
     }
     EXPECT_FALSE(r.boxes[Box::RunSeconds].empty());
     EXPECT_EQ(r.boxes[Box::RunSeconds].find('.'), std::string::npos);
@@ -253,7 +254,8 @@ TEST_P(WholeRun, FillsEveryBoxAndOnlyItsSeries) {
     // The same seed replays the run.
     const RunResult again = RunOnce(request, run);
     for (const Box box : kAllBoxes) {
-        if (box != Box::RunSeconds) EXPECT_EQ(again.boxes[box], r.boxes[box]);
+        if (box == Box::RunSeconds) continue;
+        EXPECT_EQ(again.boxes[box], r.boxes[box]);
     }
     EXPECT_EQ(again.series[Series::Values], values);
     EXPECT_EQ(again.fitLine, r.fitLine);
