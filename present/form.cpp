@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "present/form.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+namespace velmarine::present::form {
+namespace {
+
+// Appends JSON text: strings escaped, UTF-8 kept as it is.
+class Json {
+public:
+    Json& Raw(std::string_view text) {
+        out_ += text;
+        return *this;
+    }
+    Json& String(std::string_view text) {
+        out_ += '"';
+        for (const char c : text) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += c;
+            } else if (u < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+                out_ += escaped;
+            } else {
+                out_ += c;
+            }
+        }
+        out_ += '"';
+        return *this;
+    }
+    Json& Key(std::string_view key) {
+        Separate();
+        String(key).Raw(":");
+        first_ = true;  // the value that follows needs no comma
+        return *this;
+    }
+    Json& Field(std::string_view key, std::string_view value) {
+        Key(key).String(value);
+        first_ = false;
+        return *this;
+    }
+    Json& Field(std::string_view key, const char* value) {
+        Key(key);
+        if (value)
+            String(value);
+        else
+            Raw("null");
+        first_ = false;
+        return *this;
+    }
+    Json& Field(std::string_view key, int value) {
+        Key(key).Raw(std::to_string(value));
+        first_ = false;
+        return *this;
+    }
+    Json& Flag(std::string_view key, bool value) {
+        Key(key).Raw(value ? "true" : "false");
+        first_ = false;
+        return *this;
+    }
+    Json& Open(char bracket) {
+        Separate();
+        out_ += bracket;
+        first_ = true;
+        return *this;
+    }
+    Json& Close(char bracket) {
+        out_ += bracket;
+        first_ = false;
+        return *this;
+    }
+    Json& Item(std::string_view value) {
+        Separate();
+        String(value);
+        first_ = false;
+        return *this;
+    }
+    Json& PlaceFields(const Place& p) {
+        return Field("name", p.name)
+            .Field("left", p.left)
+            .Field("top", p.top)
+            .Field("width", p.width)
+            .Field("height", p.height);
+    }
+    Json& SizeObject(std::string_view key, const Size& size) {
+        Key(key).Open('{').Field("width", size.width).Field("height", size.height).Close('}');
+        return *this;
+    }
+    std::string Text() const { return out_; }
+
+private:
+    void Separate() {
+        if (!first_) out_ += ',';
+        first_ = false;
+    }
+
+    std::string out_;
+    bool first_ = true;
+};
+
+}  // namespace
+
+const char* const kTabOrder[25] = {
+    "Edit1",  "SpinEdit1", "Chart1",    "SpinEdit2",    "Button1Depart", "Button2Fin",    "Chart2",
+    "Edit2",  "Edit3",     "Edit4",     "Edit5",        "Edit6",         "Edit7",         "Edit8",
+    "Edit9",  "Edit10",    "Edit13",    "Button3Trace", "RadioGroup1.0", "RadioGroup1.1", "Edit11",
+    "Edit12", "Edit14",    "SeedInput", "SeedShown",
+};
+
+const BoxPlace& PlaceOf(Box box) { return kBoxes[Number(box) - 1]; }
+
+std::string_view LabelText(std::string_view name) {
+    for (const LabelPlace& l : kLabels)
+        if (name == l.name) return l.text;
+    for (const LabelPlace& l : {kSeedInputLabel, kSeedShownLabel})
+        if (name == l.name) return l.text;
+    return {};
+}
+
+std::string_view LabelText(Box box) { return LabelText(PlaceOf(box).label); }
+
+std::string AccessibleName(Box box) {
+    const BoxPlace& b = PlaceOf(box);
+    std::string name(LabelText(b.label));
+    if (b.bound) name += std::string(" (") + b.bound + ")";
+    return name;
+}
+
+std::string_view SeriesName(Series series) {
+    switch (series) {
+        case Series::Values:
+            return {};
+        case Series::TallyBars:
+        case Series::TallyArea:
+            return "Manip";
+        case Series::GaussLine:
+        case Series::GaussPoints:
+            return "Gauss";
+        case Series::PoissonPoints:
+        case Series::PoissonLine:
+            return "Poisson";
+    }
+    return {};
+}
+
+bool InLegend(Series series) {
+    return series == Series::TallyArea || series == Series::GaussLine ||
+           series == Series::PoissonLine;
+}
+
+std::string FormJson() {
+    Json j;
+    j.Open('{');
+    j.SizeObject("designSize", kDesignSize).SizeObject("minimumSize", kMinimumSize);
+    j.Field("boxHeight", kBoxHeight);
+
+    j.Key("labels").Open('[');
+    for (const LabelPlace& l : kLabels)
+        j.Open('{')
+            .Field("name", l.name)
+            .Field("text", l.text)
+            .Field("left", l.left)
+            .Field("top", l.top)
+            .Close('}');
+    for (const LabelPlace& l : {kSeedInputLabel, kSeedShownLabel})
+        j.Open('{')
+            .Field("name", l.name)
+            .Field("text", l.text)
+            .Field("left", l.left)
+            .Field("top", l.top)
+            .Close('}');
+    j.Close(']');
+
+    j.Key("boxes").Open('[');
+    for (const BoxPlace& b : kBoxes)
+        j.Open('{')
+            .Field("name", ObjectName(b.box))
+            .Field("number", Number(b.box))
+            .Field("left", b.left)
+            .Field("top", b.top)
+            .Field("width", b.width)
+            .Field("height", kBoxHeight)
+            .Field("initialText", b.initialText)
+            .Field("label", b.label)
+            .Field("labelText", LabelText(b.label))
+            .Field("accessibleName", AccessibleName(b.box))
+            .Field("bound", b.bound)
+            .Field("tip", b.tip)
+            .Close('}');
+    j.Close(']');
+
+    j.Key("spins").Open('[');
+    for (const SpinPlace& s : {kSpinEdit1, kSpinEdit2})
+        j.Open('{')
+            .PlaceFields(s.place)
+            .Field("minimum", s.minimum)
+            .Field("maximum", s.maximum)
+            .Field("initial", s.initial)
+            .Field("label", s.label)
+            .Field("labelText", LabelText(s.label))
+            .Field("tip", s.tip)
+            .Close('}');
+    j.Close(']');
+
+    j.Key("buttons").Open('[');
+    for (const ButtonPlace& b : {kButton1DepartControl, kButton2FinControl, kButton3TraceControl})
+        j.Open('{')
+            .PlaceFields(b.place)
+            .Field("caption", b.caption)
+            .Flag("visible", b.initiallyVisible)
+            .Close('}');
+    j.Close(']');
+
+    j.Key("radioGroup").Open('{').PlaceFields(kRadioGroup1).Field("caption", kRadioGroup1Caption);
+    j.Key("items").Open('[');
+    for (const char* item : kRadioGroup1Items) j.Item(item);
+    j.Close(']');
+    j.Field("columns", kRadioGroup1Columns).Field("initial", kRadioGroup1Initial).Close('}');
+
+    j.Key("seedInput")
+        .Open('{')
+        .PlaceFields(kSeedInput)
+        .Field("label", kSeedInputLabel.name)
+        .Field("labelText", kSeedInputLabel.text)
+        .Field("tip", kSeedInputTip)
+        .Field("initialText", "")
+        .Close('}');
+    j.Key("seedShown")
+        .Open('{')
+        .PlaceFields(kSeedShown)
+        .Field("label", kSeedShownLabel.name)
+        .Field("labelText", kSeedShownLabel.text)
+        .Field("tip", kSeedShownTip)
+        .Field("initialText", "")
+        .Close('}');
+
+    j.Key("charts").Open('[');
+    j.Open('{').PlaceFields(kChart1).Field("title", kChart1Title).Close('}');
+    j.Open('{').PlaceFields(kChart2).Field("title", kChart2Title).Close('}');
+    j.Close(']');
+
+    j.Key("series").Open('[');
+    for (const Series s : kAllSeries)
+        j.Open('{')
+            .Field("name", ObjectName(s))
+            .Field("number", Number(s))
+            .Field("chart", s == Series::Values ? "Chart1" : "Chart2")
+            .Field("legendName", SeriesName(s))
+            .Flag("inLegend", InLegend(s))
+            .Close('}');
+    j.Close(']');
+
+    j.Key("tabOrder").Open('[');
+    for (const char* name : kTabOrder) j.Item(name);
+    j.Close(']');
+
+    j.Close('}');
+    return j.Text();
+}
+
+}  // namespace velmarine::present::form

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The form as plain data: where each control sits at the design size, what it
+// says, its tooltip, its range and its initial text. The window and the web
+// page build their controls from this one table.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "present/names.h"
+
+namespace velmarine::present::form {
+
+struct Size {
+    int width, height;
+    friend constexpr bool operator==(const Size&, const Size&) = default;
+};
+
+// Client size the controls and charts are laid out for.
+inline constexpr Size kDesignSize{812, 612};
+// The smallest client area: every control whole, and plot areas that still
+// show a few ticks on each axis.
+inline constexpr Size kMinimumSize{740, 360};
+
+struct Place {
+    const char* name;
+    int left, top, width, height;
+};
+
+struct LabelPlace {
+    const char* name;
+    const char* text;
+    int left, top;  // the label is sized to its text
+};
+
+struct BoxPlace {
+    Box box;
+    int left, top, width;  // height kBoxHeight
+    const char* initialText;
+    const char* label;  // the label beside the box, whose text names it for a screen reader
+    const char* bound;  // "mini" or "maxi" for the boxes that share a label, else null
+    const char* tip;    // one line on what the figure is, for learners
+};
+
+// Positions are in the client area at the design size; a negative top leaves
+// the label's first pixel rows above the window's edge.
+inline constexpr LabelPlace kLabels[] = {
+    {"Label1", "nb d'échantillons tracés", 491, -1},
+    {"Label2", "nb de points demandés", 11, 35},
+    {"Label3", "Moyenne", 215, 35},
+    {"Label4", "moyenne experimentale", 8, 58},
+    {"Label5", "Durée s", 352, -2},
+    {"Label6", "ect exp", 426, 36},
+    {"Label7", "ect th", 471, 39},
+    {"Label9", "Min", 198, 59},
+    {"Label10", "Max", 273, 55},
+    {"Largeur", "Largeur/8*ect", 351, 36},
+    {"Label11", "Bornes du générateur de nb aléa..", 3, 78},
+    {"Label12", "Bornes autorisées du tracé", 283, 78},
+    {"Label13", "% de la population tracé", 507, 36},
+    {"Label15", "Durée du tracé", 406, 0},
+};
+
+inline constexpr int kBoxHeight = 21;
+// In the order of their numbers, Edit1 first.
+inline constexpr BoxPlace kBoxes[] = {
+    {Box::InWindowCount, 515, 12, 48, "", "Label1", nullptr,
+     "Nombre de valeurs tirées entre les bornes autorisées du tracé"},
+    {Box::Mean, 130, 54, 59, "", "Label4", nullptr, "Moyenne des valeurs tirées"},
+    {Box::RunSeconds, 345, 11, 59, "", "Label5", nullptr,
+     "Durée du tirage et du comptage, en secondes"},
+    {Box::Std, 416, 52, 40, "", "Label6", nullptr, "Écart type des valeurs tirées"},
+    {Box::TheoStd, 465, 52, 49, "", "Label7", nullptr,
+     "Écart type théorique de la loi de Poisson : racine carrée de la moyenne demandée"},
+    {Box::Min, 221, 55, 46, "Min", "Label9", nullptr,
+     "Plus petite des valeurs tirées et de la moyenne demandée"},
+    {Box::Max, 302, 55, 56, "Max", "Label10", nullptr,
+     "Plus grande des valeurs tirées et de la moyenne demandée"},
+    {Box::Width, 361, 55, 49, "largeur", "Largeur", nullptr,
+     "Étendue Max − Min, puis huit écarts types théoriques (8√λ), pour comparer"},
+    {Box::GeneratorLow, 169, 75, 40, "mini nb alea autorisé", "Label11", "mini",
+     "Borne basse affichée du générateur : λ − 5√λ + 1"},
+    {Box::GeneratorHigh, 211, 75, 66, "maxi nb alea autorisé", "Label11", "maxi",
+     "Borne haute affichée du générateur : λ + 9√λ (λ + 7√λ quand λ < 3)"},
+    {Box::WindowHigh, 455, 75, 46, "", "Label12", "maxi",
+     "Borne haute de la fenêtre autour de la moyenne : moyenne + 5√λ (7√λ quand λ < 3)"},
+    {Box::WindowLow, 413, 75, 40, "", "Label12", "mini",
+     "Borne basse de la fenêtre autour de la moyenne : moyenne − 4√λ"},
+    {Box::InWindowShare, 523, 52, 50, "", "Label13", nullptr,
+     "Part des valeurs tirées entre les bornes autorisées du tracé, en %"},
+    {Box::PlotSeconds, 406, 13, 69, "", "Label15", nullptr,
+     "Durée du tracé des graphiques, en secondes"},
+};
+
+// The place and texts of a box.
+const BoxPlace& PlaceOf(Box box);
+// The text of the label named name ("Label4"), empty when there is none.
+std::string_view LabelText(std::string_view name);
+// The text of the label beside a box ("moyenne experimentale").
+std::string_view LabelText(Box box);
+// The box's name for a screen reader: its label's text, followed by its bound
+// in brackets for the boxes that share a label ("Bornes autorisées du tracé (maxi)").
+std::string AccessibleName(Box box);
+
+// Replay: the seed a run is asked to use, and the one it used. They sit
+// right of the figures, each under its label, as their neighbours do.
+inline constexpr LabelPlace kSeedInputLabel{"LabelSeedInput", "graine imposée", 636, -1};
+inline constexpr Place kSeedInput{"SeedInput", 636, 12, 80, kBoxHeight};
+inline constexpr LabelPlace kSeedShownLabel{"LabelSeedShown", "graine du tirage", 636, 36};
+inline constexpr Place kSeedShown{"SeedShown", 636, 52, 80, kBoxHeight};
+
+inline constexpr const char* kSeedInputTip =
+    "Graine du générateur, de 0 à 4294967295 ; vide : une graine nouvelle à chaque tirage";
+inline constexpr const char* kSeedShownTip =
+    "Graine du dernier tirage : la recopier dans « graine imposée » rejoue ce tirage";
+
+// A spin box: its place, range, initial value, the label that names it and
+// its tooltip.
+struct SpinPlace {
+    Place place;
+    std::int32_t minimum, maximum, initial;
+    const char* label;
+    const char* tip;
+};
+// N, the number of values.
+inline constexpr SpinPlace kSpinEdit1{
+    {"SpinEdit1", 130, 32, 69, 22},           2, 60000, 1000, "Label2",
+    "Nombre de valeurs à tirer, de 2 à 60000"};
+// Lambda, the requested mean.
+inline constexpr SpinPlace kSpinEdit2{{"SpinEdit2", 266, 32, 60, 22},
+                                      1,
+                                      50000,
+                                      49,
+                                      "Label3",
+                                      "Moyenne λ de la loi de Poisson à simuler, de 1 à 50000"};
+inline constexpr const char* kSpinEdit1Tip = kSpinEdit1.tip;
+inline constexpr const char* kSpinEdit2Tip = kSpinEdit2.tip;
+
+struct ButtonPlace {
+    Place place;
+    const char* caption;
+    bool initiallyVisible;
+};
+inline constexpr ButtonPlace kButton1DepartControl{
+    {"Button1Depart", 187, 3, 75, 25}, "Depart", true};
+inline constexpr ButtonPlace kButton2FinControl{{"Button2Fin", 263, 3, 75, 25}, "Fin", true};
+// Offered once a run has stored its summary.
+inline constexpr ButtonPlace kButton3TraceControl{{"Button3Trace", 7, 7, 60, 20}, "Tracé", false};
+inline constexpr Place kButton1Depart = kButton1DepartControl.place;
+inline constexpr Place kButton2Fin = kButton2FinControl.place;
+inline constexpr Place kButton3Trace = kButton3TraceControl.place;
+
+// "Tracé auto": plot after each run, "oui" or "non" (the initial choice).
+inline constexpr Place kRadioGroup1{"RadioGroup1", 72, 0, 111, 30};
+inline constexpr const char* kRadioGroup1Caption = "Tracé auto";
+inline constexpr const char* kRadioGroup1Items[] = {"oui", "non"};
+inline constexpr int kRadioGroup1Columns = 2;
+inline constexpr int kRadioGroup1Initial = 1;
+
+inline constexpr Place kChart1{"Chart1", -8, 101, 305, 337};
+inline constexpr Place kChart2{"Chart2", 296, 101, 352, 335};
+inline constexpr const char* kChart1Title = "Liste des valeurs";
+inline constexpr const char* kChart2Title =
+    "Diagramme en batons des valeurs obtenues par le tirage aléatoire";
+
+// The legend name of a series; Series1 has none. Only TallyArea ("Manip"),
+// GaussLine ("Gauss") and PoissonLine ("Poisson") are in the legend.
+std::string_view SeriesName(Series series);
+bool InLegend(Series series);
+
+// Tab stops in order, by object name; the radio group's stop is its two
+// choices, "RadioGroup1.0" and "RadioGroup1.1".
+extern const char* const kTabOrder[25];
+
+// The whole table above as one JSON object, UTF-8:
+// {"designSize":{"width":812,"height":612},"minimumSize":{...},"boxHeight":21,
+//  "labels":[{"name","text","left","top"}...],
+//  "boxes":[{"name":"Edit1","number":1,"left","top","width","height",
+//            "initialText","label","labelText","accessibleName","bound","tip"}...],
+//  "spins":[{"name","left","top","width","height","minimum","maximum","initial",
+//            "label","labelText","tip"}...],
+//  "buttons":[{"name","left","top","width","height","caption","visible"}...],
+//  "radioGroup":{"name","left","top","width","height","caption","items":[...],
+//                "columns","initial"},
+//  "seedInput":{"name",...,"label","labelText","tip","initialText":""},
+//  "seedShown":{...},
+//  "charts":[{"name","left","top","width","height","title"}...],
+//  "series":[{"name":"Series1","number":1,"chart":"Chart1","legendName","inLegend"}...],
+//  "tabOrder":[...]}
+std::string FormJson();
+
+}  // namespace velmarine::present::form

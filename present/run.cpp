@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "present/run.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "core/poisson_fit.h"
+#include "core/reference_curves.h"
+#include "core/urn_sampler.h"
+#include "present/inputs.h"
+#include "present/texts.h"
+
+namespace velmarine::present {
+
+Series TallySeries(std::int32_t lambda) {
+    return lambda < kBarsBelow ? Series::TallyBars : Series::TallyArea;
+}
+
+Series PoissonSeries(std::int32_t lambda) {
+    return lambda < kCurvePointsBelow ? Series::PoissonPoints : Series::PoissonLine;
+}
+
+Series GaussSeries(std::int32_t lambda) {
+    return lambda < kCurvePointsBelow ? Series::GaussPoints : Series::GaussLine;
+}
+
+void Draw(RunData& run, std::int32_t lambda, std::int32_t n, std::uint32_t seed) {
+    run.Summary.N = n;
+    run.Summary.Seed = seed;
+    TirageUrne(lambda, n, run.SampleList, seed);
+}
+
+RunFigures FinishRun(RunData& run, std::int32_t lambda) {
+    const RunFigures f = ComputeRunFigures(run.SampleList, run.Summary.N, lambda, run.Histogram);
+    StoreSummary(f, lambda, run.Summary);
+    return f;
+}
+
+Points ValuePoints(const RunData& run) {
+    const std::int32_t last = std::min(run.Summary.N, kTableLast);
+    Points points;
+    points.reserve(static_cast<std::size_t>(std::max(last, 0)));
+    for (std::int32_t i = 1; i <= last; ++i)
+        points.push_back({double(i), double(run.SampleList[i])});
+    return points;
+}
+
+TallyPlot PlotTally(RunData& run, std::int32_t nbox, const NumberStyle& style) {
+    const RunSummary s = run.Summary;
+    TallyPlot plot;
+    plot.tally = TallySeries(s.Lambda);
+    plot.poisson = PoissonSeries(s.Lambda);
+    plot.gauss = GaussSeries(s.Lambda);
+
+    ComputeReferenceCurves(s, nbox, run.PoissonCurve, run.GaussCurve);
+    // The window never reaches outside the tables; the summary of a run keeps
+    // it inside them already.
+    const std::int32_t low = std::max(s.PlotLow, 0);
+    const std::int32_t high = std::min(s.PlotHigh, kTableLast);
+    for (std::int32_t k = low; k <= high; ++k) {
+        const double x = k;
+        plot.tallyPoints.push_back({x, double(run.Histogram[k])});
+        plot.poissonPoints.push_back({x, static_cast<double>(run.PoissonCurve[k])});
+        plot.gaussPoints.push_back({x, static_cast<double>(run.GaussCurve[k])});
+    }
+    plot.fitLine = FitLine(FitPoisson(run.Histogram, s.N, s.Mean), style);
+    return plot;
+}
+
+PerSeries<Points> SeriesPoints(const Points& values, const TallyPlot& tally) {
+    PerSeries<Points> series;
+    series[Series::Values] = values;
+    series[tally.tally] = tally.tallyPoints;
+    series[tally.poisson] = tally.poissonPoints;
+    series[tally.gauss] = tally.gaussPoints;
+    return series;
+}
+
+RunResult RunOnce(const RunRequest& request, RunData& run) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+
+    RunResult r;
+    r.lambda = ClampInput(request.lambda, kLambdaRange);
+    r.n = ClampInput(request.n, kPointsRange);
+    r.seed = request.seed.value_or(ClockSeed());
+    for (const Box box : kAllBoxes) r.boxes[box] = std::string(kBlankText);
+
+    Draw(run, r.lambda, r.n, r.seed);
+    r.seedText = SeedText(r.seed);
+    Tally(run.SampleList, r.n, run.Histogram);
+    r.figures = FinishRun(run, r.lambda);
+
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    const PerBox<std::string> texts = FigureTexts(r.figures, request.style);
+    for (const Box box : kFillOrder)
+        r.boxes[box] = box == Box::RunSeconds
+                           ? FormatMilliseconds(static_cast<std::uint32_t>(elapsed), request.style)
+                           : texts[box];
+
+    const TallyPlot tally = PlotTally(run, r.n, request.style);
+    r.fitLine = tally.fitLine;
+    r.series = SeriesPoints(ValuePoints(run), tally);
+    return r;
+}
+
+RunResult RunOnce(const RunRequest& request) { return RunOnce(request, TheRunData()); }
+
+RunResult RunOnce(std::int32_t lambda, std::int32_t n, std::optional<std::uint32_t> seed,
+                  char decimal) {
+    RunRequest request;
+    request.lambda = lambda;
+    request.n = n;
+    request.seed = seed;
+    request.style = StyleForSeparator(decimal);
+    return RunOnce(request);
+}
+
+}  // namespace velmarine::present

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The steps of "Depart" (a run) and "Tracé" (a replot), which series get
+// which points, and a whole run in one call for faces without an event loop.
+//
+// "Depart", as a face performs it:
+//   1. writes kBlankText into every box, in kAllBoxes order (Edit1..Edit14),
+//      then into the shown seed;
+//   2. reads the inputs (ReadSpinText or ClampInput, ParseSeed), takes a seed
+//      from the clock when none was typed, and calls Draw;
+//   3. shows SeedText(seed), clears the seven series and the fit line;
+//   4. tallies the values (core Tally, with its yields);
+//   5. calls FinishRun and writes FigureTexts into the boxes in kFillOrder,
+//      RunSeconds being the time since step 1, then offers "Tracé";
+//   6. when "Tracé auto" is "oui", plots as "Tracé" does below, without its
+//      first clear, and writes PlotSeconds.
+// "Tracé": clears the seven series and the fit line, fills Chart1 with
+// ValuePoints, then Chart2 and the fit line from PlotTally, and writes the
+// time it took into PlotSeconds.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/run_data.h"
+#include "core/run_statistics.h"
+#include "present/names.h"
+#include "present/number_text.h"
+
+namespace velmarine::present {
+
+// The order in which a run writes its figures into the boxes.
+inline constexpr std::array<Box, 13> kFillOrder = {
+    Box::Mean,       Box::RunSeconds, Box::Std,           Box::TheoStd,       Box::Min,
+    Box::Max,        Box::Width,      Box::GeneratorLow,  Box::GeneratorHigh, Box::InWindowCount,
+    Box::WindowHigh, Box::WindowLow,  Box::InWindowShare,
+};
+
+// Below this requested mean the tally is drawn as bars, from it as an area.
+inline constexpr std::int32_t kBarsBelow = 5000;
+// Below this requested mean the Poisson and normal counts are drawn as
+// points, from it as lines.
+inline constexpr std::int32_t kCurvePointsBelow = 50;
+
+// The series that show the tally, the Poisson counts and the normal counts
+// for a requested mean.
+Series TallySeries(std::int32_t lambda);
+Series PoissonSeries(std::int32_t lambda);
+Series GaussSeries(std::int32_t lambda);
+
+struct Point {
+    double x = 0;
+    double y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+using Points = std::vector<Point>;
+
+// Step 2 of "Depart": stores N and the seed in the run's summary and draws n
+// values of mean lambda with that seed into run.SampleList. lambda and n must
+// be in their ranges (kLambdaRange, kPointsRange).
+void Draw(RunData& run, std::int32_t lambda, std::int32_t n, std::uint32_t seed);
+
+// Step 5: the figures of the tallied run, stored in its summary for a replot.
+RunFigures FinishRun(RunData& run, std::int32_t lambda);
+
+// Chart1's points: (i, SampleList[i]) for i = 1..N of the stored summary.
+Points ValuePoints(const RunData& run);
+
+// Chart2's content for the stored run.
+struct TallyPlot {
+    Series tally = Series::TallyBars;
+    Series poisson = Series::PoissonPoints;
+    Series gauss = Series::GaussPoints;
+    // Over the plot window PlotLow..PlotHigh (none when it is empty).
+    Points tallyPoints, poissonPoints, gaussPoints;
+    std::string fitLine;
+};
+
+// Computes the reference curves of the stored run into run.PoissonCurve and
+// run.GaussCurve over the plot window, the normal counts scaled to nbox
+// values (the window passes what its points box shows at that moment, which
+// may differ from the run's N), and returns Chart2's points and the fit line.
+TallyPlot PlotTally(RunData& run, std::int32_t nbox, const NumberStyle& style);
+
+// What each of the seven series holds once the stored run is plotted; the
+// series that a mean does not use hold no point.
+PerSeries<Points> SeriesPoints(const Points& values, const TallyPlot& tally);
+
+// A whole run, for faces without an event loop (the command line, the page).
+struct RunRequest {
+    std::int32_t lambda = 49;           // brought into kLambdaRange
+    std::int32_t n = 1000;              // brought into kPointsRange
+    std::optional<std::uint32_t> seed;  // none: a seed from the clock
+    NumberStyle style;
+};
+
+struct RunResult {
+    std::int32_t lambda = 0;
+    std::int32_t n = 0;
+    std::uint32_t seed = 0;
+    // Every box as the window leaves it after a run without "Tracé auto":
+    // RunSeconds holds the measured time of the draw and the tally,
+    // PlotSeconds kBlankText.
+    PerBox<std::string> boxes;
+    std::string seedText;
+    // The fit line the plot shows, computed with or without a plot.
+    std::string fitLine;
+    // The points of each series once plotted, the normal counts scaled to N.
+    PerSeries<Points> series;
+    RunFigures figures;
+};
+
+// Performs steps 1 to 5 and the plot's fill on run (TheRunData() in the
+// overload without it), which then holds the run as the window's does.
+RunResult RunOnce(const RunRequest& request, RunData& run);
+RunResult RunOnce(const RunRequest& request);
+// The same for a decimal separator alone (StyleForSeparator).
+RunResult RunOnce(std::int32_t lambda, std::int32_t n, std::optional<std::uint32_t> seed,
+                  char decimal);
+
+}  // namespace velmarine::present

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "present/texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace velmarine::present {
+namespace {
+
+// Four significant digits are easy to read aloud; the result boxes keep 15.
+constexpr int kTipDigits = 4;
+
+// The whole number nearest to key, when it lies in low..high. The test is made
+// on the real number, so that a pointer far out on a zoomed-out axis never
+// overflows an integer.
+std::optional<std::int32_t> NearestIn(double key, std::int32_t low, std::int32_t high) {
+    if (!std::isfinite(key)) return std::nullopt;
+    const double nearest = std::floor(key + 0.5);
+    if (nearest < low || nearest > high) return std::nullopt;
+    return static_cast<std::int32_t>(nearest);
+}
+
+}  // namespace
+
+PerBox<std::string> FigureTexts(const RunFigures& f, const NumberStyle& style) {
+    PerBox<std::string> t;
+    t[Box::Mean] = FormatReal(f.Mean, style);
+    t[Box::Std] = FormatReal(f.Std, style);
+    t[Box::TheoStd] = FormatReal(f.TheoStd, style);
+    t[Box::Min] = FormatReal(f.Min, style);
+    t[Box::Max] = FormatReal(f.Max, style);
+    t[Box::Width] = FormatWidth(f.WidthSpan, f.WidthScale, style);
+    t[Box::GeneratorLow] = FormatInteger(f.GenLowShown);
+    t[Box::GeneratorHigh] = FormatInteger(f.GenHighShown);
+    t[Box::InWindowCount] = FormatInteger(f.InWindow);
+    t[Box::WindowHigh] = FormatInteger(f.WindowHigh);
+    t[Box::WindowLow] = FormatInteger(f.WindowLow);
+    t[Box::InWindowShare] = FormatReal(f.InWindowShare, style);
+    return t;
+}
+
+std::string SeedText(std::uint32_t seed) { return FormatInteger(seed); }
+
+std::string ValueTip(const RunData& run, double key) {
+    const auto i = NearestIn(key, 1, std::min(run.Summary.N, kTableLast));
+    if (!i) return {};
+    return "tirage " + FormatInteger(*i) + "\nvaleur " + FormatInteger(run.SampleList[*i]);
+}
+
+std::string TallyTip(const RunData& run, double key, const NumberStyle& style) {
+    const auto k = NearestIn(key, std::max(run.Summary.PlotLow, 0),
+                             std::min(run.Summary.PlotHigh, kTableLast));
+    if (!k) return {};
+    return "valeur " + FormatInteger(*k) + "\ntirages : " + FormatInteger(run.Histogram[*k]) +
+           "\nPoisson : " + FormatSignificant(run.PoissonCurve[*k], kTipDigits, style) +
+           "\nGauss : " + FormatSignificant(run.GaussCurve[*k], kTipDigits, style);
+}
+
+std::string ValuesDataText(const RunData& run) {
+    std::string text = "tirage\tvaleur\n";
+    const std::int32_t last = std::min(run.Summary.N, kTableLast);
+    for (std::int32_t i = 1; i <= last; ++i) {
+        text += FormatInteger(i);
+        text += '\t';
+        text += FormatInteger(run.SampleList[i]);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string TallyDataText(const RunData& run, const NumberStyle& style) {
+    std::string text = "valeur\ttirages\tPoisson\tGauss\n";
+    const std::int32_t low = std::max(run.Summary.PlotLow, 0);
+    const std::int32_t high = std::min(run.Summary.PlotHigh, kTableLast);
+    for (std::int32_t k = low; k <= high; ++k) {
+        text += FormatInteger(k);
+        text += '\t';
+        text += FormatInteger(run.Histogram[k]);
+        text += '\t';
+        text += FormatReal(run.PoissonCurve[k], style);
+        text += '\t';
+        text += FormatReal(run.GaussCurve[k], style);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string ImageCaption(std::int32_t lambda, std::int32_t n, std::uint32_t seed) {
+    return "λ = " + FormatInteger(lambda) + " ; N = " + FormatInteger(n) + " ; graine " +
+           FormatInteger(seed);
+}
+
+}  // namespace velmarine::present

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The texts a run writes: the result boxes, the shown seed, the charts' tips,
+// their tab-separated data and the caption of their pictures.
+
+#include <cstdint>
+#include <string>
+
+#include "core/run_data.h"
+#include "core/run_statistics.h"
+#include "present/names.h"
+#include "present/number_text.h"
+
+namespace velmarine::present {
+
+// What "Depart" writes into each box before the run: one space.
+inline constexpr const char* kBlankText = " ";
+
+// The texts of the boxes a run fills from its figures, every box but
+// RunSeconds and PlotSeconds (those are durations the face measures, see
+// FormatMilliseconds); those two entries are left empty.
+PerBox<std::string> FigureTexts(const RunFigures& figures, const NumberStyle& style);
+
+// The shown seed, plain decimal.
+std::string SeedText(std::uint32_t seed);
+
+// Chart1's tip at the pointer's key: the rank i of the nearest draw and its
+// value, "tirage 312\nvaleur 47", for i in 1..N; empty outside.
+std::string ValueTip(const RunData& run, double key);
+
+// Chart2's tip: the value k nearest the key, its tally and the Poisson and
+// normal counts plotted at k, four significant digits,
+// "valeur 49\ntirages : 57\nPoisson : 56,86\nGauss : 57,03", for k in the
+// plot window; empty outside.
+std::string TallyTip(const RunData& run, double key, const NumberStyle& style);
+
+// Chart1's "Copier les données": header "tirage\tvaleur", then
+// "i\tSampleList[i]" for i = 1..N, one row a line (each ends with '\n'); only
+// the header when N < 1.
+std::string ValuesDataText(const RunData& run);
+
+// Chart2's: header "valeur\ttirages\tPoisson\tGauss", then k, its tally and
+// the stored Poisson and normal counts for k over the plot window, reals as
+// the result boxes write them. Only the header when the window is empty.
+std::string TallyDataText(const RunData& run, const NumberStyle& style);
+
+// The caption of copied and saved pictures, "λ = 49 ; N = 1000 ; graine 123456789".
+std::string ImageCaption(std::int32_t lambda, std::int32_t n, std::uint32_t seed);
+
+}  // namespace velmarine::present
