@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 
 namespace velmarine::present {
@@ -44,9 +45,19 @@ std::string NotFinite(double x, const NumberStyle& style) {
 // locale: to_chars never reads it.
 std::string Written(double x, std::chars_format format, int precision) {
     char buffer[512];
+#if defined(__EMSCRIPTEN__)
+    // emscripten's libc++ has no floating-point to_chars. Its C library
+    // never changes locale (the page calls no setlocale), so printf writes
+    // the point too.
+    const char* spec = format == std::chars_format::fixed ? "%.*f" : "%.*g";
+    const int length = std::snprintf(buffer, sizeof buffer, spec, precision, x);
+    if (length < 0 || length >= static_cast<int>(sizeof buffer)) return std::string();
+    return std::string(buffer, static_cast<std::size_t>(length));
+#else
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision);
     if (error != std::errc()) return std::string();
     return std::string(buffer, end);
+#endif
 }
 
 }  // namespace
