@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Builds the site: one classic script with the WebAssembly module embedded
+// (file:// allows neither ES modules nor fetching the .wasm), its style sheet
+// and index.html, into the folder given as the first argument.
+//
+//   node build.mjs OUTPUT_DIR WASM_DIR
+
+import { copyFileSync, mkdirSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import * as esbuild from "esbuild";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [outDir, wasmDir] = process.argv.slice(2).map((p) => resolve(p));
+if (!outDir || !wasmDir) {
+    console.error("usage: node build.mjs OUTPUT_DIR WASM_DIR");
+    process.exit(2);
+}
+mkdirSync(outDir, { recursive: true });
+
+await esbuild.build({
+    entryPoints: { velmarine: join(here, "src/main.ts") },
+    outdir: outDir,
+    bundle: true,
+    minify: true,
+    format: "iife",
+    target: ["es2020"],
+    platform: "browser",
+    legalComments: "eof",
+    loader: { ".wasm": "binary" },
+    alias: {
+        "velmarine-wasm-glue": join(wasmDir, "velmarine.js"),
+        "velmarine-wasm-binary": join(wasmDir, "velmarine.wasm"),
+    },
+    logLevel: "warning",
+});
+copyFileSync(join(here, "index.html"), join(outDir, "index.html"));

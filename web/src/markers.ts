@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Markers drawn by stamping: each marker's picture is drawn once, at the
+// canvas's pixel ratio, into a small sprite; every point then copies that
+// sprite into one ImageData the size of the plot area, which goes onto the
+// chart with a single drawImage. uPlot's own points draw one arc per point,
+// twenty times slower for 60000 of them.
+
+import type uPlot from "uplot";
+
+export interface MarkerStyle {
+    shape: "circle" | "square";
+    size: number; // CSS px, the marker's outer width
+    fill: string;
+    stroke: string | null; // a one-pixel outline, or none
+}
+
+interface Sprite {
+    width: number; // device px, square
+    rgba: Uint8ClampedArray; // non-premultiplied
+}
+
+const sprites = new Map<string, Sprite>();
+
+// The marker's picture, drawn by the canvas itself so that its edges are
+// antialiased as a path would be.
+function SpriteOf(style: MarkerStyle, ratio: number): Sprite {
+    const key = JSON.stringify([style, ratio]);
+    const cached = sprites.get(key);
+    if (cached) return cached;
+    const width = Math.ceil(style.size * ratio) + 2;
+    const canvas = document.createElement("canvas");
+    canvas.width = canvas.height = width;
+    const ctx = canvas.getContext("2d", { willReadFrequently: true })!;
+    const c = width / 2;
+    const outline = style.stroke ? ratio : 0;
+    const half = (style.size * ratio) / 2 - outline / 2;
+    ctx.beginPath();
+    if (style.shape === "circle") ctx.arc(c, c, half, 0, 2 * Math.PI);
+    else ctx.rect(c - half, c - half, 2 * half, 2 * half);
+    ctx.fillStyle = style.fill;
+    ctx.fill();
+    if (style.stroke) {
+        ctx.lineWidth = outline;
+        ctx.strokeStyle = style.stroke;
+        ctx.stroke();
+    }
+    const sprite = { width, rgba: ctx.getImageData(0, 0, width, width).data };
+    sprites.set(key, sprite);
+    return sprite;
+}
+
+// Composites sprite (source over) into image with its centre at (cx, cy),
+// device px relative to the image; clipped to the image.
+function Stamp(image: ImageData, sprite: Sprite, cx: number, cy: number): void {
+    const w = sprite.width;
+    const x0 = Math.round(cx - w / 2);
+    const y0 = Math.round(cy - w / 2);
+    const iw = image.width;
+    const ih = image.height;
+    const dst = image.data;
+    const src = sprite.rgba;
+    const xs = Math.max(0, -x0);
+    const xe = Math.min(w, iw - x0);
+    const ys = Math.max(0, -y0);
+    const ye = Math.min(w, ih - y0);
+    for (let y = ys; y < ye; ++y) {
+        let s = (y * w + xs) * 4;
+        let d = ((y0 + y) * iw + x0 + xs) * 4;
+        for (let x = xs; x < xe; ++x, s += 4, d += 4) {
+            const a = src[s + 3];
+            if (a === 0) continue;
+            const da = dst[d + 3];
+            if (a === 255 || da === 0) {
+                dst[d] = src[s];
+                dst[d + 1] = src[s + 1];
+                dst[d + 2] = src[s + 2];
+                dst[d + 3] = a;
+                continue;
+            }
+            // Source over, non-premultiplied: out = a s + (1 - a) da d, over oa.
+            const sa = a / 255;
+            const ba = (da / 255) * (1 - sa);
+            const oa = sa + ba;
+            dst[d] = (src[s] * sa + dst[d] * ba) / oa;
+            dst[d + 1] = (src[s + 1] * sa + dst[d + 1] * ba) / oa;
+            dst[d + 2] = (src[s + 2] * sa + dst[d + 2] * ba) / oa;
+            dst[d + 3] = oa * 255;
+        }
+    }
+}
+
+export interface MarkerLayer {
+    series: number; // index in uPlot's series
+    style: MarkerStyle;
+}
+
+// A uPlot plugin that draws the given series as stamped markers, after
+// uPlot has drawn its own series and before the cursor.
+export function MarkerPlugin(layers: () => MarkerLayer[]): uPlot.Plugin {
+    let scratch: HTMLCanvasElement | null = null;
+    let image: ImageData | null = null;
+    return {
+        hooks: {
+            draw: [
+                (u: uPlot) => {
+                    const active = layers().filter((l) => u.series[l.series]?.show !== false);
+                    if (active.length === 0) return;
+                    const { left, top, width, height } = u.bbox;
+                    if (width <= 0 || height <= 0) return;
+                    const ratio = u.ctx.canvas.width / u.width || 1;
+                    // A margin in which markers centred just outside the plot
+                    // area still leave their inner part.
+                    const pad = Math.ceil(
+                        (Math.max(...active.map((l) => l.style.size)) * ratio) / 2 + 1,
+                    );
+                    const iw = Math.ceil(width) + 2 * pad;
+                    const ih = Math.ceil(height) + 2 * pad;
+                    if (!image || image.width !== iw || image.height !== ih) {
+                        image = new ImageData(iw, ih);
+                        scratch = document.createElement("canvas");
+                        scratch.width = iw;
+                        scratch.height = ih;
+                    } else {
+                        image.data.fill(0);
+                    }
+                    const xs = u.scales.x;
+                    const ys = u.scales.y;
+                    if (xs.min == null || xs.max == null || ys.min == null || ys.max == null) return;
+                    const kx = width / (xs.max - xs.min);
+                    const ky = height / (ys.max - ys.min);
+                    const ox = pad - xs.min * kx;
+                    const oy = pad + height + ys.min * ky;
+                    const xdata = u.data[0] as ArrayLike<number>;
+                    for (const layer of active) {
+                        const sprite = SpriteOf(layer.style, ratio);
+                        const ydata = u.data[layer.series] as ArrayLike<number | null>;
+                        const reach = sprite.width;
+                        for (let i = 0; i < xdata.length; ++i) {
+                            const y = ydata[i];
+                            if (y == null) continue;
+                            const px = ox + xdata[i] * kx;
+                            const py = oy - y * ky;
+                            if (px < -reach || px > iw + reach || py < -reach || py > ih + reach)
+                                continue;
+                            Stamp(image, sprite, px, py);
+                        }
+                    }
+                    const sctx = scratch!.getContext("2d")!;
+                    sctx.putImageData(image, 0, 0);
+                    const ctx = u.ctx;
+                    ctx.save();
+                    // Clipped to the plot area, as uPlot clips its series.
+                    ctx.beginPath();
+                    ctx.rect(left, top, width, height);
+                    ctx.clip();
+                    ctx.drawImage(scratch!, left - pad, top - pad);
+                    ctx.restore();
+                },
+            ],
+        },
+    };
+}
