@@ -3,7 +3,9 @@
 // (file:// allows neither ES modules nor fetching the .wasm), its style sheet
 // and index.html, into the folder given as the first argument.
 //
-//   node build.mjs OUTPUT_DIR WASM_DIR
+//   node build.mjs OUTPUT_DIR WASM_DIR [TEST_DIR]
+//
+// With TEST_DIR it also builds there the marker test page (tests/markers_page.ts).
 
 import { copyFileSync, mkdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
@@ -12,7 +14,7 @@ import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [outDir, wasmDir] = process.argv.slice(2).map((p) => resolve(p));
+const [outDir, wasmDir, testDir] = process.argv.slice(2).map((p) => resolve(p));
 if (!outDir || !wasmDir) {
     console.error("usage: node build.mjs OUTPUT_DIR WASM_DIR");
     process.exit(2);
@@ -36,3 +38,23 @@ await esbuild.build({
     logLevel: "warning",
 });
 copyFileSync(join(here, "index.html"), join(outDir, "index.html"));
+
+if (testDir) {
+    mkdirSync(testDir, { recursive: true });
+    await esbuild.build({
+        entryPoints: { markers: join(here, "tests/markers_page.ts") },
+        outdir: testDir,
+        bundle: true,
+        format: "iife",
+        target: ["es2020"],
+        inject: [],
+        logLevel: "warning",
+    });
+    await esbuild.build({
+        entryPoints: { markers: join(here, "node_modules/uplot/dist/uPlot.min.css") },
+        outdir: testDir,
+        bundle: true,
+        logLevel: "warning",
+    });
+    copyFileSync(join(here, "tests/markers.html"), join(testDir, "markers.html"));
+}

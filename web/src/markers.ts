@@ -21,22 +21,28 @@ interface Sprite {
 
 const sprites = new Map<string, Sprite>();
 
-// The marker's picture, drawn by the canvas itself so that its edges are
-// antialiased as a path would be.
-function SpriteOf(style: MarkerStyle, ratio: number): Sprite {
-    const key = JSON.stringify([style, ratio]);
+// Sub-pixel positions are kept to a quarter of a device pixel: each marker
+// has a sprite for each of the 4 x 4 offsets, as a path drawn there would be.
+const kPhases = 4;
+
+// The marker's picture with its centre at (phaseX, phaseY) / kPhases of a
+// pixel right of and below the sprite's middle, drawn by the canvas itself so
+// that its edges are antialiased as a path's would be.
+function SpriteOf(style: MarkerStyle, ratio: number, phaseX: number, phaseY: number): Sprite {
+    const key = JSON.stringify([style, ratio, phaseX, phaseY]);
     const cached = sprites.get(key);
     if (cached) return cached;
-    const width = Math.ceil(style.size * ratio) + 2;
+    const width = Math.ceil(style.size * ratio) + 3;
     const canvas = document.createElement("canvas");
     canvas.width = canvas.height = width;
     const ctx = canvas.getContext("2d", { willReadFrequently: true })!;
-    const c = width / 2;
+    const cx = Math.floor(width / 2) + phaseX / kPhases;
+    const cy = Math.floor(width / 2) + phaseY / kPhases;
     const outline = style.stroke ? ratio : 0;
     const half = (style.size * ratio) / 2 - outline / 2;
     ctx.beginPath();
-    if (style.shape === "circle") ctx.arc(c, c, half, 0, 2 * Math.PI);
-    else ctx.rect(c - half, c - half, 2 * half, 2 * half);
+    if (style.shape === "circle") ctx.arc(cx, cy, half, 0, 2 * Math.PI);
+    else ctx.rect(cx - half, cy - half, 2 * half, 2 * half);
     ctx.fillStyle = style.fill;
     ctx.fill();
     if (style.stroke) {
@@ -49,12 +55,25 @@ function SpriteOf(style: MarkerStyle, ratio: number): Sprite {
     return sprite;
 }
 
-// Composites sprite (source over) into image with its centre at (cx, cy),
-// device px relative to the image; clipped to the image.
-function Stamp(image: ImageData, sprite: Sprite, cx: number, cy: number): void {
-    const w = sprite.width;
-    const x0 = Math.round(cx - w / 2);
-    const y0 = Math.round(cy - w / 2);
+// The sprites of a marker for every phase, [phaseY * kPhases + phaseX].
+function SpritesOf(style: MarkerStyle, ratio: number): Sprite[] {
+    const all: Sprite[] = [];
+    for (let py = 0; py < kPhases; ++py)
+        for (let px = 0; px < kPhases; ++px) all.push(SpriteOf(style, ratio, px, py));
+    return all;
+}
+
+// Composites the sprite of the right phase (source over) into image with its
+// centre at (cx, cy), device px relative to the image; clipped to the image.
+function Stamp(image: ImageData, phased: Sprite[], cx: number, cy: number): void {
+    const w = phased[0].width;
+    const mid = Math.floor(w / 2);
+    // Whole pixel and quarter: cx = x0 + mid + qx / kPhases.
+    const qxAll = Math.round(cx * kPhases) - mid * kPhases;
+    const qyAll = Math.round(cy * kPhases) - mid * kPhases;
+    const x0 = Math.floor(qxAll / kPhases);
+    const y0 = Math.floor(qyAll / kPhases);
+    const sprite = phased[(qyAll - y0 * kPhases) * kPhases + (qxAll - x0 * kPhases)];
     const iw = image.width;
     const ih = image.height;
     const dst = image.data;
@@ -70,6 +89,12 @@ function Stamp(image: ImageData, sprite: Sprite, cx: number, cy: number): void {
             const a = src[s + 3];
             if (a === 0) continue;
             const da = dst[d + 3];
+            if (da !== 0 && dst[d] === src[s] && dst[d + 1] === src[s + 1] && dst[d + 2] === src[s + 2]) {
+                // Markers of one colour cover as one filled outline would:
+                // overlapping edges do not darken each other.
+                if (a > da) dst[d + 3] = a;
+                continue;
+            }
             if (a === 255 || da === 0) {
                 dst[d] = src[s];
                 dst[d + 1] = src[s + 1];
@@ -132,9 +157,9 @@ export function MarkerPlugin(layers: () => MarkerLayer[]): uPlot.Plugin {
                     const oy = pad + height + ys.min * ky;
                     const xdata = u.data[0] as ArrayLike<number>;
                     for (const layer of active) {
-                        const sprite = SpriteOf(layer.style, ratio);
+                        const sprite = SpritesOf(layer.style, ratio);
                         const ydata = u.data[layer.series] as ArrayLike<number | null>;
-                        const reach = sprite.width;
+                        const reach = sprite[0].width;
                         for (let i = 0; i < xdata.length; ++i) {
                             const y = ydata[i];
                             if (y == null) continue;
