@@ -144,12 +144,14 @@ export class Chart {
     private alignedData(): uPlot.AlignedData {
         const n = this.kind === "values" ? 1 : kSeriesCount - 1;
         const count = this.data.x.length;
-        const columns: (number | null)[][] = [Array.from(this.data.x)];
+        // uPlot reads typed arrays as they are; a series without points is
+        // a column of nulls.
+        const columns: (Float64Array | null[])[] = [this.data.x];
         for (let i = 0; i < n; ++i) {
             const y = this.data.ys[i];
-            columns.push(y ? Array.from(y) : new Array<null>(count).fill(null));
+            columns.push(y ?? new Array<null>(count).fill(null));
         }
-        return columns as uPlot.AlignedData;
+        return columns as unknown as uPlot.AlignedData;
     }
 
     hasPoints(): boolean {
@@ -163,8 +165,13 @@ export class Chart {
     // Replaces what the chart shows and fits the axes to it.
     show(data: ChartData): void {
         this.data = data;
-        this.u.setData(this.alignedData(), false);
-        this.fit();
+        const r = this.fitted();
+        // One draw for the data and the fitted axes together.
+        this.u.batch(() => {
+            this.u.setData(this.alignedData(), false);
+            this.u.setScale("x", r.x);
+            this.u.setScale("y", r.y);
+        });
     }
 
     clear(): void {

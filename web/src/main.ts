@@ -248,7 +248,8 @@ class Page {
                 }
             });
         buttons.get("Button1Depart")!.focus();
-        document.documentElement.dataset.ready = "1";
+        // When the page became usable, ms after navigation started (the benchmark reads it).
+        document.documentElement.dataset.ready = performance.now().toFixed(1);
     }
 
     // The window's charts fill the room under the controls, sharing the width
@@ -440,9 +441,14 @@ class Page {
         }
     }
 
+    // The two charts, for the benchmark.
+    charts(): [Chart, Chart] {
+        return [this.values, this.tally];
+    }
+
     // Both charts and the fit line from the completed run; the normal counts
     // are scaled by what the points box shows now.
-    private fillCharts(): void {
+    fillCharts(): void {
         this.core.plot(this.readSpins().n);
         const s1 = this.core.series(1);
         this.values.show({ x: s1.x, ys: [s1.y] });

@@ -16,7 +16,12 @@ export interface MarkerStyle {
 
 interface Sprite {
     width: number; // device px, square
-    rgba: Uint8ClampedArray; // non-premultiplied
+    // Its pixels that are not transparent: where (dx, dy from the sprite's
+    // corner) and what (non-premultiplied RGBA packed as ImageData's bytes
+    // read as a little-endian 32-bit word).
+    dx: Int32Array;
+    dy: Int32Array;
+    rgba: Uint32Array;
 }
 
 const sprites = new Map<string, Sprite>();
@@ -50,7 +55,18 @@ function SpriteOf(style: MarkerStyle, ratio: number, phaseX: number, phaseY: num
         ctx.strokeStyle = style.stroke;
         ctx.stroke();
     }
-    const sprite = { width, rgba: ctx.getImageData(0, 0, width, width).data };
+    const data = new Uint32Array(ctx.getImageData(0, 0, width, width).data.buffer);
+    const dx: number[] = [];
+    const dy: number[] = [];
+    const rgba: number[] = [];
+    for (let y = 0; y < width; ++y)
+        for (let x = 0; x < width; ++x)
+            if (data[y * width + x] >>> 24 !== 0) {
+                dx.push(x);
+                dy.push(y);
+                rgba.push(data[y * width + x]);
+            }
+    const sprite = { width, dx: Int32Array.from(dx), dy: Int32Array.from(dy), rgba: Uint32Array.from(rgba) };
     sprites.set(key, sprite);
     return sprite;
 }
@@ -63,9 +79,11 @@ function SpritesOf(style: MarkerStyle, ratio: number): Sprite[] {
     return all;
 }
 
-// Composites the sprite of the right phase (source over) into image with its
-// centre at (cx, cy), device px relative to the image; clipped to the image.
-function Stamp(image: ImageData, phased: Sprite[], cx: number, cy: number): void {
+// Composites the sprite of the right phase (source over) into the image,
+// seen as 32-bit words, with its centre at (cx, cy), device px relative to
+// the image; clipped to the image.
+function Stamp(image: Uint32Array, iw: number, ih: number, phased: Sprite[], cx: number,
+    cy: number): void {
     const w = phased[0].width;
     const mid = Math.floor(w / 2);
     // Whole pixel and quarter: cx = x0 + mid + qx / kPhases.
@@ -74,42 +92,33 @@ function Stamp(image: ImageData, phased: Sprite[], cx: number, cy: number): void
     const x0 = Math.floor(qxAll / kPhases);
     const y0 = Math.floor(qyAll / kPhases);
     const sprite = phased[(qyAll - y0 * kPhases) * kPhases + (qxAll - x0 * kPhases)];
-    const iw = image.width;
-    const ih = image.height;
-    const dst = image.data;
-    const src = sprite.rgba;
-    const xs = Math.max(0, -x0);
-    const xe = Math.min(w, iw - x0);
-    const ys = Math.max(0, -y0);
-    const ye = Math.min(w, ih - y0);
-    for (let y = ys; y < ye; ++y) {
-        let s = (y * w + xs) * 4;
-        let d = ((y0 + y) * iw + x0 + xs) * 4;
-        for (let x = xs; x < xe; ++x, s += 4, d += 4) {
-            const a = src[s + 3];
-            if (a === 0) continue;
-            const da = dst[d + 3];
-            if (da !== 0 && dst[d] === src[s] && dst[d + 1] === src[s + 1] && dst[d + 2] === src[s + 2]) {
-                // Markers of one colour cover as one filled outline would:
-                // overlapping edges do not darken each other.
-                if (a > da) dst[d + 3] = a;
-                continue;
-            }
-            if (a === 255 || da === 0) {
-                dst[d] = src[s];
-                dst[d + 1] = src[s + 1];
-                dst[d + 2] = src[s + 2];
-                dst[d + 3] = a;
-                continue;
-            }
-            // Source over, non-premultiplied: out = a s + (1 - a) da d, over oa.
+    const inside = x0 >= 0 && y0 >= 0 && x0 + w <= iw && y0 + w <= ih;
+    const { dx, dy, rgba } = sprite;
+    for (let k = 0; k < rgba.length; ++k) {
+        const x = x0 + dx[k];
+        const y = y0 + dy[k];
+        if (!inside && (x < 0 || y < 0 || x >= iw || y >= ih)) continue;
+        const d = y * iw + x;
+        const src = rgba[k];
+        const dst = image[d];
+        const a = src >>> 24;
+        const da = dst >>> 24;
+        if (da === 0 || a === 255) {
+            image[d] = src;
+        } else if ((dst & 0xffffff) === (src & 0xffffff)) {
+            // Markers of one colour cover as one filled outline would:
+            // overlapping edges do not darken each other.
+            if (a > da) image[d] = src;
+        } else {
+            // Source over, non-premultiplied.
             const sa = a / 255;
             const ba = (da / 255) * (1 - sa);
             const oa = sa + ba;
-            dst[d] = (src[s] * sa + dst[d] * ba) / oa;
-            dst[d + 1] = (src[s + 1] * sa + dst[d + 1] * ba) / oa;
-            dst[d + 2] = (src[s + 2] * sa + dst[d + 2] * ba) / oa;
-            dst[d + 3] = oa * 255;
+            const r = ((src & 0xff) * sa + (dst & 0xff) * ba) / oa;
+            const g = (((src >>> 8) & 0xff) * sa + ((dst >>> 8) & 0xff) * ba) / oa;
+            const b = (((src >>> 16) & 0xff) * sa + ((dst >>> 16) & 0xff) * ba) / oa;
+            image[d] = ((Math.round(oa * 255) << 24) | (Math.round(b) << 16) |
+                (Math.round(g) << 8) | Math.round(r)) >>> 0;
         }
     }
 }
@@ -145,9 +154,9 @@ export function MarkerPlugin(layers: () => MarkerLayer[]): uPlot.Plugin {
                         scratch = document.createElement("canvas");
                         scratch.width = iw;
                         scratch.height = ih;
-                    } else {
-                        image.data.fill(0);
                     }
+                    const words = new Uint32Array(image.data.buffer);
+                    words.fill(0);
                     const xs = u.scales.x;
                     const ys = u.scales.y;
                     if (xs.min == null || xs.max == null || ys.min == null || ys.max == null) return;
@@ -167,7 +176,7 @@ export function MarkerPlugin(layers: () => MarkerLayer[]): uPlot.Plugin {
                             const py = oy - y * ky;
                             if (px < -reach || px > iw + reach || py < -reach || py > ih + reach)
                                 continue;
-                            Stamp(image, sprite, px, py);
+                            Stamp(words, iw, ih, sprite, px, py);
                         }
                     }
                     const sctx = scratch!.getContext("2d")!;
