@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (cpack -G DEB, see the README) and the files that a
 # package installs besides the program's own: the copyright notice, the
-# changelog and the manual page.
+# changelog and the manual pages.
 
 set(VELMARINE_PACKAGE_MAINTAINER "The Velmarine developers <velmarine@example.org>"
     CACHE STRING "Maintainer field of the Debian package")
@@ -28,11 +28,12 @@ function(velmarine_gzip name out)
 endfunction()
 velmarine_gzip(changelog changelog_gz)
 velmarine_gzip(velmarine.1 manual_gz)
-add_custom_target(velmarine_package_docs ALL DEPENDS ${changelog_gz} ${manual_gz})
+velmarine_gzip(velmarine-run.1 run_manual_gz)
+add_custom_target(velmarine_package_docs ALL DEPENDS ${changelog_gz} ${manual_gz} ${run_manual_gz})
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog_gz}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmarine)
-install(FILES ${manual_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${manual_gz} ${run_manual_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmarine)
@@ -46,7 +47,10 @@ standard deviation beside the theoretical ones, the smallest and the largest
 value, and how many values fall within a window around the mean.
 
 It plots the values in drawing order, and their histogram with a Poisson and
-a normal curve fitted to the sample. The window is in French.")
+a normal curve fitted to the sample. The window is in French.
+
+The velmarine-run command performs one run and prints the same figures, and
+optionally the values and their tally, as tab-separated text.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # velmarine_<version>_<arch>.deb

@@ -42,10 +42,12 @@ for lib in libqt6widgets6 libqcustomplot2.1-qt6 libqt6svg6 libc6; do
 done
 
 expected_files="./usr/bin/velmarine
+./usr/bin/velmarine-run
 ./usr/share/applications/velmarine.desktop
 ./usr/share/doc/velmarine/changelog.gz
 ./usr/share/doc/velmarine/copyright
 ./usr/share/icons/hicolor/scalable/apps/velmarine.svg
+./usr/share/man/man1/velmarine-run.1.gz
 ./usr/share/man/man1/velmarine.1.gz
 ./usr/share/metainfo/org.example.velmarine.metainfo.xml"
 files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
@@ -66,6 +68,11 @@ started() {
     [ "$rc" -eq 124 ]
 }
 check "the packaged program starts (offscreen)" started
+run_program=$root/usr/bin/velmarine-run
+check "velmarine-run prints a run" \
+    test "$("$run_program" --lambda 49 --n 1000 --seed 123456789 | wc -l)" -eq 16
+check "velmarine-run --version names version $version" \
+    grep -q " $version\$" <<<"$("$run_program" --version | head -1)"
 check "changelog.gz begins with version $version" \
     test "$(zcat "$root/usr/share/doc/velmarine/changelog.gz" | dpkg-parsechangelog -l - -S Version)" = "$version"
 

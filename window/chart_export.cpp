@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QSvgGenerator>
 
+#include "present/texts.h"
 #include "window/number_format.h"
 
 namespace velmarine {
@@ -304,28 +305,15 @@ void SetImageCaption(QCustomPlot& chart, std::function<QString()> caption) {
 }
 
 QString ImageCaption(std::int32_t lambda, std::int32_t n, std::uint32_t seed) {
-    return QStringLiteral("λ = %1 ; N = %2 ; graine %3")
-        .arg(FormatInteger(lambda), FormatInteger(n), QString::number(seed));
+    return QString::fromStdString(present::ImageCaption(lambda, n, seed));
 }
 
 QString ValuesDataText(const RunData& run) {
-    QString text = QStringLiteral("tirage\tvaleur\n");
-    const std::int32_t last = std::min(run.Summary.N, kTableLast);
-    for (std::int32_t i = 1; i <= last; ++i)
-        text += FormatInteger(i) + QLatin1Char('\t') + FormatInteger(run.SampleList[i]) +
-                QLatin1Char('\n');
-    return text;
+    return QString::fromStdString(present::ValuesDataText(run));
 }
 
 QString TallyDataText(const RunData& run, const QLocale& locale) {
-    QString text = QStringLiteral("valeur\ttirages\tPoisson\tGauss\n");
-    const std::int32_t low = std::max(run.Summary.PlotLow, 0);
-    const std::int32_t high = std::min(run.Summary.PlotHigh, kTableLast);
-    for (std::int32_t k = low; k <= high; ++k)
-        text += FormatInteger(k) + QLatin1Char('\t') + FormatInteger(run.Histogram[k]) +
-                QLatin1Char('\t') + FormatReal(run.PoissonCurve[k], locale) + QLatin1Char('\t') +
-                FormatReal(run.GaussCurve[k], locale) + QLatin1Char('\n');
-    return text;
+    return QString::fromStdString(present::TallyDataText(run, NumberStyleOf(locale)));
 }
 
 QImage ChartImage(QCustomPlot& chart, const QString& caption) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "present/form.h"
 #include "window/chart_export.h"
 #include "window/fast_plottables.h"
 #include "window/pixel_ratio.h"
@@ -63,6 +64,8 @@ void AllowLookingCloser(QCustomPlot& chart, void (*fit)(QCustomPlot&)) {
         chart.replot();
     });
 }
+
+using present::Series;
 
 QCustomPlot* MakeChart(QWidget* parent, const char* name, const QFont& font) {
     auto* chart = new FastPlot(parent);
@@ -138,7 +141,7 @@ QBrush HatchedBarBrush() {
 
 QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& series) {
     QCustomPlot* chart = MakeChart(parent, "Chart1", font);
-    AddTitle(*chart, QStringLiteral("Liste des valeurs"), font, Qt::AlignCenter);
+    AddTitle(*chart, QString::fromUtf8(present::form::kChart1Title), font, Qt::AlignCenter);
     for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
         axis->grid()->setVisible(false);
         axis->setTicker(QSharedPointer<QCPAxisTicker>(new WholeNumberTicks(4)));
@@ -155,7 +158,7 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
         AddPoints(*chart, "Series1", QString(),
                   QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::NoPen), QBrush(Qt::red), 3));
     values->setPen(Qt::NoPen);
-    series[1] = ChartSeries(values);
+    series[Series::Values] = ChartSeries(values);
 
     AllowLookingCloser(*chart, FitValuesChart);
     AddChartMenu(*chart, ChartKind::Values);
@@ -165,9 +168,8 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
 
 QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& series) {
     QCustomPlot* chart = MakeChart(parent, "Chart2", font);
-    AddTitle(*chart,
-             QStringLiteral("Diagramme en batons des valeurs obtenues par le tirage aléatoire"),
-             font, Qt::AlignLeft | Qt::AlignVCenter);
+    AddTitle(*chart, QString::fromUtf8(present::form::kChart2Title), font,
+             Qt::AlignLeft | Qt::AlignVCenter);
 
     // Values and counts are whole numbers.
     for (QCPAxis* axis : {chart->xAxis, chart->yAxis})
@@ -179,22 +181,25 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
     bars->setWidth(0.7);
     bars->setPen(QPen(Qt::red, 2));
     bars->setBrush(HatchedBarBrush());
-    series[2] = ChartSeries(bars);
+    series[Series::TallyBars] = ChartSeries(bars);
 
     QCPGraph* area = AddLine(*chart, "Series3", QStringLiteral("Manip"), QPen(Qt::red));
     area->setBrush(Qt::red);  // a graph with a brush and no partner fills down to 0
-    series[3] = ChartSeries(area);
+    series[Series::TallyArea] = ChartSeries(area);
 
-    series[4] = ChartSeries(AddLine(*chart, "Series4", QStringLiteral("Gauss"), QPen(Qt::blue, 3)));
-    series[5] = ChartSeries(
+    series[Series::GaussLine] =
+        ChartSeries(AddLine(*chart, "Series4", QStringLiteral("Gauss"), QPen(Qt::blue, 3)));
+    series[Series::PoissonPoints] = ChartSeries(
         AddPoints(*chart, "Series5", QStringLiteral("Poisson"),
                   QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::yellow), QBrush(kLime), 7)));
-    series[6] = ChartSeries(
+    series[Series::GaussPoints] = ChartSeries(
         AddPoints(*chart, "Series6", QStringLiteral("Gauss"),
                   QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::blue), QBrush(Qt::blue), 7)));
-    series[7] = ChartSeries(AddLine(*chart, "Series7", QStringLiteral("Poisson"), QPen(kLime, 2)));
+    series[Series::PoissonLine] =
+        ChartSeries(AddLine(*chart, "Series7", QStringLiteral("Poisson"), QPen(kLime, 2)));
 
-    for (int n : {3, 4, 7}) series[n].plottable()->addToLegend();
+    for (const Series s : present::kAllSeries)
+        if (present::form::InLegend(s)) series[s].plottable()->addToLegend();
     chart->legend->setVisible(true);
     chart->legend->setFont(font);
     chart->legend->setIconSize(14, 8);

@@ -3,18 +3,17 @@
 
 // The two charts of the window and the looks of their seven series.
 
-#include <array>
-
 #include <QFont>
 #include <QWidget>
 #include <qcustomplot.h>
 
+#include "present/names.h"
 #include "window/chart_series.h"
 
 namespace velmarine {
 
-// Series1..Series7 by number; entry 0 is unused.
-using SeriesSet = std::array<ChartSeries, 8>;
+// Series1..Series7, by what they draw.
+using SeriesSet = present::PerSeries<ChartSeries>;
 
 // The charts are FastPlot widgets with FastGraph and FastBars series
 // (window/fast_plottables.h): QCustomPlot's picture, drawn fast enough for a

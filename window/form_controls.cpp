@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/form_controls.h"
 
-#include <algorithm>
-
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+#include "present/inputs.h"
 
 namespace velmarine {
 
@@ -64,7 +64,7 @@ SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent) {}
 std::int32_t SpinEdit::shownValue() const {
     // The box's parser reads what its validator let through; anything it
     // cannot read as a value in range comes back as the minimum.
-    return std::clamp(valueFromText(cleanText()), minimum(), maximum());
+    return present::ClampInput(valueFromText(cleanText()), {minimum(), maximum()});
 }
 
 void SpinEdit::keyPressEvent(QKeyEvent* event) {
@@ -73,19 +73,11 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 std::optional<std::uint32_t> ParseSeed(const QString& text) {
-    const QString digits = text.trimmed();
-    if (digits.isEmpty() || digits.size() > 10) return std::nullopt;
-    for (QChar c : digits)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-    bool ok = false;
-    const qulonglong value = digits.toULongLong(&ok);
-    if (!ok || value > 4294967295ULL) return std::nullopt;
-    return static_cast<std::uint32_t>(value);
+    return present::ParseSeed(text.toStdString());
 }
 
 QValidator::State SeedValidator::validate(QString& input, int&) const {
-    if (input.trimmed().isEmpty()) return Acceptable;
-    return ParseSeed(input) ? Acceptable : Invalid;
+    return present::SeedTextAcceptable(input.toStdString()) ? Acceptable : Invalid;
 }
 
 }  // namespace velmarine

@@ -15,11 +15,12 @@
 #include <QPointer>
 #include <QToolTip>
 
-#include "core/poisson_fit.h"
-#include "core/reference_curves.h"
 #include "core/run_data.h"
 #include "core/run_statistics.h"
 #include "core/urn_sampler.h"
+#include "present/form.h"
+#include "present/inputs.h"
+#include "present/texts.h"
 #include "window/chart_export.h"
 #include "window/chart_tips.h"
 #include "window/design_look.h"
@@ -30,6 +31,8 @@ namespace velmarine {
 namespace {
 
 using namespace form;
+using present::Box;
+using present::Series;
 
 // Milliseconds on a monotonic clock. Durations are differences taken modulo
 // 2^32, so they are never negative, even across a wrap.
@@ -42,14 +45,12 @@ std::uint32_t Tick() {
     return static_cast<std::uint32_t>(clock.elapsed());
 }
 
-Extended SecondsSince(std::uint32_t startTick) {
-    return static_cast<std::uint32_t>(Tick() - startTick) * Extended{0.001L};
+std::uint32_t MillisecondsSince(std::uint32_t startTick) {
+    return static_cast<std::uint32_t>(Tick() - startTick);
 }
 
-QString LabelText(const char* name) {
-    for (const LabelPlace& l : kLabels)
-        if (std::string_view(l.name) == name) return QString::fromUtf8(l.text);
-    return QString();
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Where the two charts go in a client area of the given size. At the design
@@ -86,17 +87,20 @@ void MakeLabel(QWidget* parent, const LabelPlace& l) {
     label->adjustSize();
 }
 
-QPushButton* MakeButton(QWidget* parent, const Place& p, const char* caption) {
-    auto* button = Named(new QPushButton(QString::fromUtf8(caption), parent), p.name);
-    button->setGeometry(RectOf(p));
+QPushButton* MakeButton(QWidget* parent, const ButtonPlace& b) {
+    auto* button = Named(new QPushButton(QString::fromUtf8(b.caption), parent), b.place.name);
+    button->setGeometry(RectOf(b.place));
+    button->setVisible(b.initiallyVisible);
     return button;
 }
 
-SpinEdit* MakeSpin(QWidget* parent, const Place& p, int minimum, int maximum, int value) {
-    auto* box = Named(new SpinEdit(parent), p.name);
-    box->setGeometry(RectOf(p));
-    box->setRange(minimum, maximum);
-    box->setValue(value);
+SpinEdit* MakeSpin(QWidget* parent, const SpinPlace& s) {
+    auto* box = Named(new SpinEdit(parent), s.place.name);
+    box->setGeometry(RectOf(s.place));
+    box->setRange(s.minimum, s.maximum);
+    box->setValue(s.initial);
+    box->setAccessibleName(Text(present::form::LabelText(s.label)));
+    box->setToolTip(QString::fromUtf8(s.tip));
     // A typed value outside the range is brought to the nearest bound, and
     // an empty box to the minimum, when the box loses the focus.
     box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
@@ -133,34 +137,29 @@ void TForm1::BuildControls() {
     // Labels first: the boxes they sit beside are drawn over them.
     for (const LabelPlace& l : kLabels) MakeLabel(this, l);
 
-    button1Depart_ = MakeButton(this, kButton1Depart, "Depart");
-    button2Fin_ = MakeButton(this, kButton2Fin, "Fin");
-    button3Trace_ = MakeButton(this, kButton3Trace, "Tracé");
-    button3Trace_->setVisible(false);  // offered once a run has stored its summary
+    button1Depart_ = MakeButton(this, kButton1DepartControl);
+    button2Fin_ = MakeButton(this, kButton2FinControl);
+    button3Trace_ = MakeButton(this, kButton3TraceControl);
 
-    radioGroup1_ = Named(new RadioGroup(QStringLiteral("Tracé auto"),
-                                        {QStringLiteral("oui"), QStringLiteral("non")}, 2, this),
-                         kRadioGroup1.name);
+    QStringList choices;
+    for (const char* item : kRadioGroup1Items) choices.append(QString::fromUtf8(item));
+    radioGroup1_ = Named(
+        new RadioGroup(QString::fromUtf8(kRadioGroup1Caption), choices, kRadioGroup1Columns, this),
+        kRadioGroup1.name);
     radioGroup1_->setGeometry(RectOf(kRadioGroup1));
-    radioGroup1_->setItemIndex(1);
+    radioGroup1_->setItemIndex(kRadioGroup1Initial);
 
-    spinEdit1_ = MakeSpin(this, kSpinEdit1, 2, kValueLast, 1000);
-    spinEdit1_->setAccessibleName(LabelText("Label2"));
-    spinEdit1_->setToolTip(QString::fromUtf8(kSpinEdit1Tip));
-    spinEdit2_ = MakeSpin(this, kSpinEdit2, 1, 50000, 49);
-    spinEdit2_->setAccessibleName(LabelText("Label3"));
-    spinEdit2_->setToolTip(QString::fromUtf8(kSpinEdit2Tip));
+    spinEdit1_ = MakeSpin(this, kSpinEdit1);
+    spinEdit2_ = MakeSpin(this, kSpinEdit2);
 
     for (const BoxPlace& b : kBoxes) {
         auto* box = new ResultBox(this);
-        box->setObjectName(QStringLiteral("Edit%1").arg(b.number));
+        box->setObjectName(QString::fromStdString(present::ObjectName(b.box)));
         box->setGeometry(b.left, b.top, b.width, kBoxHeight);
-        box->setAccessibleName(
-            b.bound ? QStringLiteral("%1 (%2)").arg(LabelText(b.label), QLatin1String(b.bound))
-                    : LabelText(b.label));
+        box->setAccessibleName(QString::fromStdString(present::form::AccessibleName(b.box)));
         box->setDescription(QString::fromUtf8(b.tip));
-        edits_[b.number] = box;
-        Show(b.number, QString::fromUtf8(b.initialText));
+        edits_[b.box] = box;
+        Show(b.box, b.initialText);
     }
 
     // Replay: an input for the seed, empty by default, and the seed a run used.
@@ -193,29 +192,29 @@ void TForm1::BuildControls() {
 void TForm1::BuildTabOrder() {
     // Tab stops 0..21 in order; the radio group's stop is its two choices.
     const QList<QWidget*> order = {
-        Edit(1),
+        Edit(Box::InWindowCount),
         spinEdit1_,
         chart1_,
         spinEdit2_,
         button1Depart_,
         button2Fin_,
         chart2_,
-        Edit(2),
-        Edit(3),
-        Edit(4),
-        Edit(5),
-        Edit(6),
-        Edit(7),
-        Edit(8),
-        Edit(9),
-        Edit(10),
-        Edit(13),
+        Edit(Box::Mean),
+        Edit(Box::RunSeconds),
+        Edit(Box::Std),
+        Edit(Box::TheoStd),
+        Edit(Box::Min),
+        Edit(Box::Max),
+        Edit(Box::Width),
+        Edit(Box::GeneratorLow),
+        Edit(Box::GeneratorHigh),
+        Edit(Box::InWindowShare),
         button3Trace_,
         radioGroup1_->item(0),
         radioGroup1_->item(1),
-        Edit(11),
-        Edit(12),
-        Edit(14),
+        Edit(Box::WindowHigh),
+        Edit(Box::WindowLow),
+        Edit(Box::PlotSeconds),
         seedInput_,
         seedShown_,
     };
@@ -250,8 +249,10 @@ void TForm1::ShowChartTip(QCustomPlot& chart, const QPoint& pos, const QPoint& g
     QString text;
     if (plotArea.contains(pos)) {
         const double key = chart.xAxis->pixelToCoord(pos.x());
-        if (&chart == chart1_ && series_[1].count() > 0) text = ValueTip(TheRunData(), key);
-        if (&chart == chart2_ && series_[2].count() + series_[3].count() > 0)
+        if (&chart == chart1_ && series_[Series::Values].count() > 0)
+            text = ValueTip(TheRunData(), key);
+        if (&chart == chart2_ &&
+            series_[Series::TallyBars].count() + series_[Series::TallyArea].count() > 0)
             text = TallyTip(TheRunData(), key);
     }
     if (text.isEmpty()) {
@@ -279,7 +280,14 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     PlaceCharts(size());
 }
 
-void TForm1::Show(int box, const QString& text) { Edit(box)->showFigure(text); }
+void TForm1::Show(Box box, const std::string& text) {
+    Edit(box)->showFigure(QString::fromStdString(text));
+}
+
+void TForm1::Fill(Series series, const present::Points& points) {
+    ChartSeries& target = series_[series];
+    for (const present::Point& p : points) target.addPoint(p.x, p.y);
+}
 
 void TForm1::focusdepart() { button1Depart_->setFocus(Qt::ActiveWindowFocusReason); }
 
@@ -291,8 +299,8 @@ void TForm1::Button1DepartClick() {
     const QPointer<TForm1> alive(this);
 
     TheRunData().Summary.StartTick = Tick();
-    for (int n = 1; n <= 14; ++n) Show(n, QStringLiteral(" "));
-    seedShown_->showFigure(QStringLiteral(" "));
+    for (const Box box : present::kAllBoxes) Show(box, present::kBlankText);
+    seedShown_->showFigure(QString::fromUtf8(present::kBlankText));
     poisson();
 
     if (alive) busy_ = false;
@@ -323,7 +331,7 @@ bool TForm1::Yield() {
 }
 
 void TForm1::ClearAllSeries() {
-    for (int n = 1; n <= 7; ++n) series_[n].clear();
+    for (const Series series : present::kAllSeries) series_[series].clear();
     ShowFit(QString());
 }
 
@@ -353,38 +361,28 @@ void TForm1::poisson() {
     RunData& run = TheRunData();
     const std::int32_t lambda = ReadSpinValue(*spinEdit2_);
     const std::int32_t n = ReadSpinValue(*spinEdit1_);
-    run.Summary.N = n;
 
     // A typed seed replays its run; without one every run differs.
     const std::uint32_t seed = ParseSeed(seedInput_->text()).value_or(ClockSeed());
-    run.Summary.Seed = seed;
-    TirageUrne(lambda, n, run.SampleList, seed);
-    seedShown_->showFigure(QString::number(seed));
+    present::Draw(run, lambda, n, seed);
+    seedShown_->showFigure(QString::fromStdString(present::SeedText(seed)));
     ClearAllSeries();
     // One yield after every tallied value; a closing window abandons the run.
     if (!Tally(run.SampleList, n, run.Histogram, [this] { return Yield(); })) return;
 
-    const RunFigures f = ComputeRunFigures(run.SampleList, n, lambda, run.Histogram);
-    Show(2, FormatReal(f.Mean));
-    Show(3, FormatReal(SecondsSince(run.Summary.StartTick)));
-    Show(4, FormatReal(f.Std));
-    Show(5, FormatReal(f.TheoStd));
-    Show(6, FormatReal(f.Min));
-    Show(7, FormatReal(f.Max));
-    Show(8, FormatWidth(f.WidthSpan, f.WidthScale));
-    Show(9, FormatInteger(f.GenLowShown));
-    Show(10, FormatInteger(f.GenHighShown));
-    Show(1, FormatInteger(f.InWindow));
-    Show(11, FormatInteger(f.WindowHigh));
-    Show(12, FormatInteger(f.WindowLow));
-    Show(13, FormatReal(f.InWindowShare));
-    StoreSummary(f, lambda, run.Summary);
+    const RunFigures f = present::FinishRun(run, lambda);
+    const present::NumberStyle style = NumberStyleOf();
+    const present::PerBox<std::string> texts = present::FigureTexts(f, style);
+    for (const Box box : present::kFillOrder)
+        Show(box, box == Box::RunSeconds
+                      ? present::FormatMilliseconds(MillisecondsSince(run.Summary.StartTick), style)
+                      : texts[box]);
     button3Trace_->setVisible(true);
 
     if (radioGroup1_->itemIndex() == 0) {
         const std::uint32_t t0 = Tick();
         if (!FillCharts()) return;
-        Show(14, FormatReal(SecondsSince(t0)));
+        Show(Box::PlotSeconds, present::FormatMilliseconds(MillisecondsSince(t0), style));
     }
     Yield();
 }
@@ -394,7 +392,7 @@ void TForm1::Trace() {
     ClearAllSeries();
     if (!Yield()) return;
     if (!FillCharts()) return;
-    Show(14, FormatReal(SecondsSince(t0)));
+    Show(Box::PlotSeconds, present::FormatMilliseconds(MillisecondsSince(t0), NumberStyleOf()));
     Yield();
 }
 
@@ -402,27 +400,19 @@ bool TForm1::FillCharts() {
     RunData& run = TheRunData();
     // The summary of the last completed run; no run can start while this one
     // plots, so it cannot change under the fill.
-    const RunSummary s = run.Summary;
-
-    for (std::int32_t i = 1; i <= s.N; ++i) series_[1].addPoint(i, run.SampleList[i]);
+    Fill(Series::Values, present::ValuePoints(run));
     FitValuesChart(*chart1_);
     chart1_->replot(QCustomPlot::rpQueuedReplot);
     if (!Yield()) return false;
 
-    // The requested mean picks bars or area, points or lines.
-    ChartSeries& tally = s.Lambda < 5000 ? series_[2] : series_[3];
-    for (std::int32_t k = s.PlotLow; k <= s.PlotHigh; ++k) tally.addPoint(k, run.Histogram[k]);
-
     // The normal curve is scaled by what the points box shows now, not by the
     // run's N.
-    ComputeReferenceCurves(s, ReadSpinValue(*spinEdit1_), run.PoissonCurve, run.GaussCurve);
-    ChartSeries& poissonTarget = s.Lambda < 50 ? series_[5] : series_[7];
-    ChartSeries& gaussTarget = s.Lambda < 50 ? series_[6] : series_[4];
-    for (std::int32_t k = s.PlotLow; k <= s.PlotHigh; ++k)
-        poissonTarget.addPoint(k, static_cast<double>(run.PoissonCurve[k]));
-    for (std::int32_t k = s.PlotLow; k <= s.PlotHigh; ++k)
-        gaussTarget.addPoint(k, static_cast<double>(run.GaussCurve[k]));
-    ShowFit(FitLine(FitPoisson(run.Histogram, s.N, s.Mean)));
+    const present::TallyPlot plot =
+        present::PlotTally(run, ReadSpinValue(*spinEdit1_), NumberStyleOf());
+    Fill(plot.tally, plot.tallyPoints);
+    Fill(plot.poisson, plot.poissonPoints);
+    Fill(plot.gauss, plot.gaussPoints);
+    ShowFit(QString::fromStdString(plot.fitLine));
     FitTallyChart(*chart2_);
     chart2_->replot(QCustomPlot::rpQueuedReplot);
     return true;

@@ -4,8 +4,8 @@
 // The program's one window: the inputs, the three commands, the fourteen
 // result boxes and the two charts, and the run and replot that drive them.
 
-#include <array>
 #include <cstdint>
+#include <string>
 
 #include <QPointer>
 #include <QPushButton>
@@ -13,6 +13,9 @@
 #include <QWidget>
 #include <qcustomplot.h>
 
+#include "present/names.h"
+#include "present/number_text.h"
+#include "present/run.h"
 #include "window/charts.h"
 #include "window/form_controls.h"
 #include "window/form_description.h"
@@ -81,13 +84,15 @@ private:
     // Puts the stored run into the charts. False when stopped at its yield,
     // with the same rule as Yield.
     bool FillCharts();
-    ResultBox* Edit(int number) const { return edits_[number]; }
+    ResultBox* Edit(present::Box box) const { return edits_[box]; }
     // Writes a result box.
-    void Show(int box, const QString& text);
+    void Show(present::Box box, const std::string& text);
+    // Fills a series with points.
+    void Fill(present::Series series, const present::Points& points);
 
-    std::array<ResultBox*, 15> edits_{};  // Edit1..Edit14 by number; entry 0 unused
-    SpinEdit* spinEdit1_ = nullptr;       // N, the number of values
-    SpinEdit* spinEdit2_ = nullptr;       // lambda, the requested mean
+    present::PerBox<ResultBox*> edits_{};  // Edit1..Edit14
+    SpinEdit* spinEdit1_ = nullptr;        // N, the number of values
+    SpinEdit* spinEdit2_ = nullptr;        // lambda, the requested mean
     QPushButton* button1Depart_ = nullptr;
     QPushButton* button2Fin_ = nullptr;
     QPushButton* button3Trace_ = nullptr;

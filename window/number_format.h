@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// How the result boxes write numbers.
+// How the result boxes write numbers: the presentation layer's texts in the
+// marks of a Qt locale.
 
 #include <cstdint>
 
@@ -10,8 +11,13 @@
 
 #include "core/extended.h"
 #include "core/poisson_fit.h"
+#include "present/number_text.h"
 
 namespace velmarine {
+
+// The marks the locale writes in a real number: its decimal separator,
+// exponent mark and signs. Digits stay 0..9 in every locale.
+present::NumberStyle NumberStyleOf(const QLocale& locale = QLocale());
 
 // General real format: at most 15 significant digits, no trailing zeros, the
 // locale's decimal separator, no group separator (60000, not 60,000), and

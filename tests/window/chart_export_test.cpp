@@ -60,13 +60,13 @@ struct LoneChart {
     // A few points in a series of each kind of look.
     void plot() {
         if (kind == ChartKind::Values) {
-            for (int i = 1; i <= 200; ++i) series[1].addPoint(i, 40 + i % 20);
+            for (int i = 1; i <= 200; ++i) series[present::Series::Values].addPoint(i, 40 + i % 20);
             FitValuesChart(*chart);
         } else {
             for (int k = 40; k <= 60; ++k) {
-                series[2].addPoint(k, (k - 40) * (60 - k));
-                series[5].addPoint(k, (k - 40) * (60 - k) + 0.5);
-                series[6].addPoint(k, (k - 40) * (60 - k) - 0.5);
+                series[present::Series::TallyBars].addPoint(k, (k - 40) * (60 - k));
+                series[present::Series::PoissonPoints].addPoint(k, (k - 40) * (60 - k) + 0.5);
+                series[present::Series::GaussPoints].addPoint(k, (k - 40) * (60 - k) - 0.5);
             }
             FitTallyChart(*chart);
         }
@@ -74,7 +74,7 @@ struct LoneChart {
     }
 
     void clear() {
-        for (int n = 1; n <= 7; ++n) series[n].clear();
+        for (const present::Series s : present::kAllSeries) series[s].clear();
     }
 
     SeriesSet series;

@@ -3,6 +3,10 @@
 
 #include "window/number_format.h"
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include <QLocale>
 #include <QTest>
 
@@ -20,7 +24,69 @@ private slots:
     void significant();
     void fitLine_data();
     void fitLine();
+    void sameTextsAsQLocale();
 };
+
+namespace {
+
+// QLocale's own texts, as the window wrote them before the presentation
+// layer wrote them without Qt.
+QString QtReal(double x, QLocale locale) {
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(x, 'g', 15);
+}
+
+QString QtSignificant(double x, int digits, QLocale locale) {
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    if (std::isfinite(x) && x != 0) {
+        const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(x))) + 1 - digits);
+        x = std::round(x / unit) * unit;
+        if (std::fabs(x) >= std::pow(10.0, digits) && std::fabs(x) < 1e15)
+            return locale.toString(x, 'f', 0);
+    }
+    return locale.toString(x, 'g', digits);
+}
+
+// Figures of every kind the window shows: counts, means of N values,
+// milliseconds, deviations, percentages, tail counts down to 1e-300, and the
+// edges where the notation changes.
+std::vector<double> Figures() {
+    std::vector<double> v = {0,
+                             1e-5,
+                             1e-4,
+                             9.99999999999999e-5,
+                             0.0001000000000000001,
+                             1e15,
+                             1e15 - 1,
+                             999999999999999.4,
+                             999999999999999.6,
+                             1e-300,
+                             5e-324,
+                             1e300,
+                             0.5,
+                             2.5,
+                             1234.5,
+                             999.95,
+                             0.0009995};
+    std::mt19937_64 random(20261216);
+    std::uniform_int_distribution<int> count(0, 60000);
+    std::uniform_int_distribution<int> n(2, 60000);
+    std::uniform_real_distribution<double> exponent(-300, 20);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    for (int i = 0; i < 4000; ++i) {
+        const double c = count(random);
+        v.push_back(c);
+        v.push_back(c / n(random));
+        v.push_back(c * 0.001);
+        v.push_back(std::sqrt(c));
+        v.push_back(c * 100.0 / n(random));
+        v.push_back(mantissa(random) * std::pow(10.0, std::floor(exponent(random))));
+        v.push_back(-v.back());
+    }
+    return v;
+}
+
+}  // namespace
 
 void NumberFormatTest::real_data() {
     QTest::addColumn<double>("value");
@@ -139,6 +205,28 @@ void NumberFormatTest::fitLine() {
     fit.Ddl = ddl;
     fit.P = p;
     QCOMPARE(velmarine::FitLine(fit, QLocale(QLocale::French, QLocale::France)), french);
+}
+
+void NumberFormatTest::sameTextsAsQLocale() {
+    const std::vector<double> figures = Figures();
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::French, QLocale::France), QLocale()}) {
+        for (const double x : figures) {
+            // Below the normal range the old rounding wrote "nan"; the layer's
+            // own test covers those.
+            if (std::fpclassify(x) == FP_SUBNORMAL) continue;
+            const QString where = QStringLiteral("%1 in %2").arg(x, 0, 'g', 17).arg(locale.name());
+            QVERIFY2(velmarine::FormatReal(x, locale) == QtReal(x, locale),
+                     qPrintable(where + QStringLiteral(": ") + velmarine::FormatReal(x, locale) +
+                                QStringLiteral(" ≠ ") + QtReal(x, locale)));
+            for (const int digits : {3, 4})
+                QVERIFY2(velmarine::FormatSignificant(x, digits, locale) ==
+                             QtSignificant(x, digits, locale),
+                         qPrintable(where + QStringLiteral(", %1 digits: ").arg(digits) +
+                                    velmarine::FormatSignificant(x, digits, locale) +
+                                    QStringLiteral(" ≠ ") + QtSignificant(x, digits, locale)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(NumberFormatTest)

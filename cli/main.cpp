@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// velmarine-run: one run, printed as text.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QLocale>
+
+#include "cli/options.h"
+#include "cli/report.h"
+
+namespace {
+
+// The marks of the locale the window would write its numbers in: Qt reads
+// LC_ALL, LC_NUMERIC and LANG as the window does, with its own locale data,
+// so a locale that the system lacks still gets its decimal separator.
+velmarine::present::NumberStyle SystemNumberStyle() {
+    const QLocale locale;
+    return velmarine::present::NumberStyle{
+        locale.decimalPoint().toStdString(), locale.exponential().toStdString(),
+        locale.negativeSign().toStdString(), locale.positiveSign().toStdString()};
+}
+
+// Writes text whole to a stream; false when any of it could not be written.
+bool WriteAll(std::FILE* stream, const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    return std::fflush(stream) == 0 && written && !std::ferror(stream);
+}
+
+int Written(const std::string& text) {
+    if (WriteAll(stdout, text)) return velmarine::cli::kExitSuccess;
+    std::fputs("velmarine-run: la sortie n'a pas pu être écrite\n", stderr);
+    return velmarine::cli::kExitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    using velmarine::cli::Parsed;
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const Parsed parsed = velmarine::cli::ParseArguments(arguments);
+    switch (parsed.kind) {
+        case Parsed::Kind::Help:
+            return Written(velmarine::cli::HelpText());
+        case Parsed::Kind::Version:
+            return Written(velmarine::cli::VersionText(VELMARINE_VERSION));
+        case Parsed::Kind::Error:
+            std::fprintf(stderr, "velmarine-run: %s\n", parsed.error.c_str());
+            return velmarine::cli::kExitUsage;
+        case Parsed::Kind::Run:
+            break;
+    }
+    return Written(velmarine::cli::RunAndReport(parsed.options, SystemNumberStyle()));
+}

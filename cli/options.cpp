@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/options.h"
+
+#include "present/inputs.h"
+
+namespace velmarine::cli {
+namespace {
+
+// An option that takes a whole number and the range it accepts.
+struct NumberOption {
+    std::string_view name;
+    std::int64_t minimum, maximum;
+};
+constexpr NumberOption kLambda{"--lambda", present::kLambdaRange.minimum,
+                               present::kLambdaRange.maximum};
+constexpr NumberOption kPoints{"--n", present::kPointsRange.minimum, present::kPointsRange.maximum};
+constexpr NumberOption kSeed{"--seed", 0, present::kSeedLast};
+
+std::string Expected(const NumberOption& o) {
+    return "un entier de " + std::to_string(o.minimum) + " à " + std::to_string(o.maximum) +
+           " est attendu";
+}
+
+Parsed Error(std::string text) {
+    Parsed p;
+    p.kind = Parsed::Kind::Error;
+    p.error = std::move(text);
+    return p;
+}
+
+// The value of a number option, or the error line that names it and its range.
+std::optional<std::int64_t> ReadNumber(const NumberOption& o, std::string_view text,
+                                       std::string& error) {
+    const std::optional<std::int64_t> value = present::ParseWholeNumber(text);
+    if (!value) {
+        error = std::string(o.name) + " : « " + std::string(text) + " » n'est pas un nombre ; " +
+                Expected(o);
+        return std::nullopt;
+    }
+    if (*value < o.minimum || *value > o.maximum) {
+        error =
+            std::string(o.name) + " : " + std::string(text) + " est hors limites ; " + Expected(o);
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
+    Parsed p;
+    p.kind = Parsed::Kind::Run;
+    bool haveLambda = false;
+    bool havePoints = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        std::optional<std::string_view> attached;
+        if (const std::size_t equals = argument.find('=');
+            argument.starts_with("--") && equals != std::string_view::npos) {
+            attached = argument.substr(equals + 1);
+            argument = argument.substr(0, equals);
+        }
+
+        const NumberOption* number = nullptr;
+        for (const NumberOption* o : {&kLambda, &kPoints, &kSeed})
+            if (argument == o->name) number = o;
+        if (number) {
+            std::string_view text;
+            if (attached) {
+                text = *attached;
+            } else if (i + 1 < arguments.size()) {
+                text = arguments[++i];
+            } else {
+                return Error(std::string(number->name) + " : valeur manquante ; " +
+                             Expected(*number));
+            }
+            std::string error;
+            const auto value = ReadNumber(*number, text, error);
+            if (!value) return Error(error);
+            if (number == &kLambda) {
+                p.options.lambda = static_cast<std::int32_t>(*value);
+                haveLambda = true;
+            } else if (number == &kPoints) {
+                p.options.n = static_cast<std::int32_t>(*value);
+                havePoints = true;
+            } else {
+                p.options.seed = static_cast<std::uint32_t>(*value);
+            }
+            continue;
+        }
+
+        const bool flag = argument == "--values" || argument == "--tally" || argument == "--help" ||
+                          argument == "--version";
+        if (flag && attached) return Error(std::string(argument) + " : ne prend pas de valeur");
+        if (argument == "--values") {
+            p.options.values = true;
+        } else if (argument == "--tally") {
+            p.options.tally = true;
+        } else if (argument == "--help") {
+            p.kind = Parsed::Kind::Help;
+        } else if (argument == "--version") {
+            if (p.kind != Parsed::Kind::Help) p.kind = Parsed::Kind::Version;
+        } else if (argument.starts_with("-")) {
+            return Error("option inconnue « " + std::string(arguments[i]) +
+                         " » ; velmarine-run --help les décrit");
+        } else {
+            return Error("argument inattendu « " + std::string(arguments[i]) +
+                         " » ; velmarine-run --help décrit les options");
+        }
+    }
+    if (p.kind != Parsed::Kind::Run) return p;
+    if (!haveLambda) return Error("--lambda manquant ; " + Expected(kLambda));
+    if (!havePoints) return Error("--n manquant ; " + Expected(kPoints));
+    return p;
+}
+
+std::string HelpText() {
+    return "Usage : velmarine-run --lambda L --n N [--seed S] [--values] [--tally]\n"
+           "Tire N valeurs de la loi de Poisson de moyenne L et écrit ce que la fenêtre\n"
+           "de Velmarine montre après ce tirage : une ligne par case de résultat\n"
+           "(nom, tabulation, libellé, tabulation, texte), la graine du tirage, puis\n"
+           "la ligne de l'ajustement du χ².\n"
+           "\n"
+           "  --lambda L   moyenne demandée, un entier de 1 à 50000\n"
+           "  --n N        nombre de valeurs à tirer, un entier de 2 à 60000\n"
+           "  --seed S     graine du générateur, un entier de 0 à 4294967295 ;\n"
+           "               sans elle, une graine nouvelle à chaque tirage\n"
+           "  --values     ajoute les valeurs tirées (en-tête « tirage\tvaleur »)\n"
+           "  --tally      ajoute le diagramme (en-tête « valeur\ttirages\tPoisson\tGauss »)\n"
+           "  --help       affiche cette aide et quitte\n"
+           "  --version    affiche la version et quitte\n"
+           "\n"
+           "Les nombres suivent la locale (LC_ALL, LC_NUMERIC, LANG), comme dans la\n"
+           "fenêtre. Code de sortie : 0 en cas de succès, 1 si la sortie n'a pas pu être\n"
+           "écrite, 2 pour un argument incorrect.\n";
+}
+
+std::string VersionText(std::string_view version) {
+    return "velmarine-run (Velmarine) " + std::string(version) +
+           "\n"
+           "Licence GPLv3+ : GNU GPL version 3 ou ultérieure "
+           "<https://gnu.org/licenses/gpl.html>.\n"
+           "Ce programme est un logiciel libre ; vous pouvez le modifier et le redistribuer.\n"
+           "Il n'est accompagné d'AUCUNE GARANTIE, dans les limites permises par la loi.\n";
+}
+
+}  // namespace velmarine::cli

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The command line's arguments: what a run asks for, or help, or the version,
+// or the one line that says what is wrong.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmarine::cli {
+
+struct Options {
+    std::int32_t lambda = 0;
+    std::int32_t n = 0;
+    std::optional<std::uint32_t> seed;  // none: a seed from the clock
+    bool values = false;                // append Chart1's data
+    bool tally = false;                 // append Chart2's data
+};
+
+// Exit statuses: a run or --help/--version succeeded, the output could not be
+// written, the arguments were wrong.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+struct Parsed {
+    enum class Kind { Run, Help, Version, Error };
+    Kind kind = Kind::Error;
+    Options options;    // for Run
+    std::string error;  // for Error: one line, without the program's name or a newline
+};
+
+// Reads the arguments after the program's name: --lambda L and --n N
+// (required), --seed S, --values, --tally, --help, --version. A value follows
+// its option as the next argument or after '='. A later option overrides an
+// earlier one. --help or --version anywhere wins over everything else but an
+// error met before it.
+Parsed ParseArguments(const std::vector<std::string_view>& arguments);
+
+// The --help text and the --version text, each ending with a newline.
+std::string HelpText();
+std::string VersionText(std::string_view version);
+
+}  // namespace velmarine::cli

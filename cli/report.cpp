@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/report.h"
+
+#include "present/form.h"
+#include "present/texts.h"
+
+namespace velmarine::cli {
+
+std::string Report(const present::RunResult& result, const RunData& run, const Options& options,
+                   const present::NumberStyle& style) {
+    std::string out;
+    for (const present::Box box : present::kAllBoxes) {
+        out += present::ObjectName(box);
+        out += '\t';
+        out += present::form::LabelText(box);
+        out += '\t';
+        out += result.boxes[box];
+        out += '\n';
+    }
+    out += present::form::kSeedShown.name;
+    out += '\t';
+    out += present::form::kSeedShownLabel.text;
+    out += '\t';
+    out += result.seedText;
+    out += '\n';
+    out += result.fitLine;
+    out += '\n';
+    if (options.values) out += present::ValuesDataText(run);
+    if (options.tally) out += present::TallyDataText(run, style);
+    return out;
+}
+
+std::string RunAndReport(const Options& options, const present::NumberStyle& style) {
+    present::RunRequest request;
+    request.lambda = options.lambda;
+    request.n = options.n;
+    request.seed = options.seed;
+    request.style = style;
+    RunData& run = TheRunData();
+    const present::RunResult result = present::RunOnce(request, run);
+    return Report(result, run, options, style);
+}
+
+}  // namespace velmarine::cli

@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line: its arguments, what it prints, and how the program exits.
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <vector>
+
+#include "cli/options.h"
+#include "cli/report.h"
+#include "present/form.h"
+#include "present/names.h"
+
+using namespace velmarine;
+using velmarine::cli::Parsed;
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string_view> Arguments(std::initializer_list<const char*> list) {
+    return std::vector<std::string_view>(list.begin(), list.end());
+}
+
+}  // namespace
+
+TEST(CliArguments, Errors) {
+    struct Row {
+        std::initializer_list<const char*> arguments;
+        const char* error;
+    };
+    const Row rows[] = {
+        {{}, "--lambda manquant ; un entier de 1 à 50000 est attendu"},
+        {{"--lambda", "49"}, "--n manquant ; un entier de 2 à 60000 est attendu"},
+        {{"--n", "10"}, "--lambda manquant ; un entier de 1 à 50000 est attendu"},
+        {{"--n", "10", "--lambda"},
+         "--lambda : valeur manquante ; un entier de 1 à 50000 est attendu"},
+        {{"--lambda", "abc", "--n", "10"},
+         "--lambda : « abc » n'est pas un nombre ; un entier de 1 à 50000 est attendu"},
+        {{"--lambda", "4.5", "--n", "10"},
+         "--lambda : « 4.5 » n'est pas un nombre ; un entier de 1 à 50000 est attendu"},
+        {{"--lambda=", "--n", "10"},
+         "--lambda : «  » n'est pas un nombre ; un entier de 1 à 50000 est attendu"},
+        {{"--lambda", "0", "--n", "10"},
+         "--lambda : 0 est hors limites ; un entier de 1 à 50000 est attendu"},
+        {{"--lambda", "50001", "--n", "10"},
+         "--lambda : 50001 est hors limites ; un entier de 1 à 50000 est attendu"},
+        {{"--lambda", "49", "--n", "1"},
+         "--n : 1 est hors limites ; un entier de 2 à 60000 est attendu"},
+        {{"--lambda", "49", "--n=60001"},
+         "--n : 60001 est hors limites ; un entier de 2 à 60000 est attendu"},
+        {{"--lambda", "49", "--n", "-3"},
+         "--n : -3 est hors limites ; un entier de 2 à 60000 est attendu"},
+        {{"--lambda", "49", "--n", "10", "--seed", "4294967296"},
+         "--seed : 4294967296 est hors limites ; un entier de 0 à 4294967295 est attendu"},
+        {{"--lambda", "49", "--n", "10", "--seed", "99999999999999999999999"},
+         "--seed : 99999999999999999999999 est hors limites ; un entier de 0 à 4294967295 est "
+         "attendu"},
+        {{"--lambda", "49", "--n", "10", "--seed", "x1"},
+         "--seed : « x1 » n'est pas un nombre ; un entier de 0 à 4294967295 est attendu"},
+        {{"--lambda", "49", "--n", "10", "--bins"},
+         "option inconnue « --bins » ; velmarine-run --help les décrit"},
+        {{"-l", "49"}, "option inconnue « -l » ; velmarine-run --help les décrit"},
+        {{"--lambda", "49", "--n", "10", "extra"},
+         "argument inattendu « extra » ; velmarine-run --help décrit les options"},
+        {{"--lambda", "49", "--n", "10", "--values=yes"}, "--values : ne prend pas de valeur"},
+        // An error before --help is still an error.
+        {{"--lambda", "0", "--help"},
+         "--lambda : 0 est hors limites ; un entier de 1 à 50000 est attendu"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.error);
+        const Parsed p = cli::ParseArguments(Arguments(r.arguments));
+        EXPECT_EQ(p.kind, Parsed::Kind::Error);
+        EXPECT_EQ(p.error, r.error);
+        EXPECT_EQ(p.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CliArguments, Runs) {
+    struct Row {
+        std::initializer_list<const char*> arguments;
+        Parsed::Kind kind;
+        std::int32_t lambda, n;
+        std::optional<std::uint32_t> seed;
+        bool values, tally;
+    };
+    const Row rows[] = {
+        {{"--lambda", "49", "--n", "1000"},
+         Parsed::Kind::Run,
+         49,
+         1000,
+         std::nullopt,
+         false,
+         false},
+        {{"--n=2", "--lambda=1", "--seed=0", "--tally"}, Parsed::Kind::Run, 1, 2, 0U, false, true},
+        {{"--lambda", "50000", "--n", "60000", "--seed", "4294967295", "--values", "--tally"},
+         Parsed::Kind::Run,
+         50000,
+         60000,
+         4294967295U,
+         true,
+         true},
+        {{"--lambda", "3", "--lambda", "7", "--n", "10"},
+         Parsed::Kind::Run,
+         7,
+         10,
+         std::nullopt,
+         false,
+         false},
+        {{"--help"}, Parsed::Kind::Help, 0, 0, std::nullopt, false, false},
+        {{"--lambda", "49", "--version"}, Parsed::Kind::Version, 49, 0, std::nullopt, false, false},
+        {{"--version", "--help"}, Parsed::Kind::Help, 0, 0, std::nullopt, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(*r.arguments.begin());
+        const Parsed p = cli::ParseArguments(Arguments(r.arguments));
+        ASSERT_EQ(p.kind, r.kind) << p.error;
+        if (r.kind != Parsed::Kind::Run) continue;
+        EXPECT_EQ(p.options.lambda, r.lambda);
+        EXPECT_EQ(p.options.n, r.n);
+        EXPECT_EQ(p.options.seed, r.seed);
+        EXPECT_EQ(p.options.values, r.values);
+        EXPECT_EQ(p.options.tally, r.tally);
+    }
+}
+
+TEST(CliReport, LinesInOrder) {
+    cli::Options options;
+    options.lambda = 49;
+    options.n = 20;
+    options.seed = 123456789U;
+    options.values = true;
+    options.tally = true;
+    const std::vector<std::string> lines =
+        SplitLines(cli::RunAndReport(options, present::FrenchStyle()));
+    const RunSummary& s = TheRunData().Summary;
+    const std::size_t tallyRows = static_cast<std::size_t>(s.PlotHigh - s.PlotLow + 1);
+    ASSERT_EQ(lines.size(), 14 + 1 + 1 + 21 + 1 + tallyRows);
+
+    std::size_t at = 0;
+    for (const present::Box box : present::kAllBoxes) {
+        const std::string prefix =
+            present::ObjectName(box) + "\t" + std::string(present::form::LabelText(box)) + "\t";
+        EXPECT_TRUE(lines[at].starts_with(prefix)) << lines[at];
+        ++at;
+    }
+    EXPECT_EQ(lines[13], "Edit14\tDurée du tracé\t ");
+    EXPECT_EQ(lines[1].find('.'), std::string::npos) << lines[1];  // the French mean
+    EXPECT_EQ(lines[at++], "SeedShown\tgraine du tirage\t123456789");
+    EXPECT_TRUE(lines[at++].starts_with("Poisson : χ² "));
+    EXPECT_EQ(lines[at++], "tirage\tvaleur");
+    EXPECT_EQ(lines[at], "1\t" + std::to_string(TheRunData().SampleList[1]));
+    at += 20;
+    EXPECT_EQ(lines[at++], "valeur\ttirages\tPoisson\tGauss");
+    EXPECT_TRUE(lines[at].starts_with(std::to_string(s.PlotLow) + "\t"));
+}
+
+#ifdef VELMARINE_RUN_PROGRAM
+// The program itself: streams and exit statuses.
+TEST(CliProgram, StreamsAndStatuses) {
+    struct Row {
+        const char* arguments;
+        int status;
+        bool out, err;  // something on stdout, one line on stderr
+    };
+    const Row rows[] = {
+        {"--lambda 49 --n 100 --seed 5", 0, true, false},
+        {"--help", 0, true, false},
+        {"--version", 0, true, false},
+        {"--lambda 49", 2, false, true},
+        {"--lambda 49 --n 100 --seed 4294967296", 2, false, true},
+        {"--lambda x --n 100", 2, false, true},
+        {"--frobnicate", 2, false, true},
+    };
+    const std::string out = ::testing::TempDir() + "cli_out.txt";
+    const std::string err = ::testing::TempDir() + "cli_err.txt";
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.arguments);
+        const std::string command = std::string("'") + VELMARINE_RUN_PROGRAM + "' " + r.arguments +
+                                    " >'" + out + "' 2>'" + err + "'";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), r.status);
+        EXPECT_EQ(!read(out).empty(), r.out);
+        const std::string errors = read(err);
+        EXPECT_EQ(SplitLines(errors).size(), r.err ? 1U : 0U) << errors;
+        if (r.err) {
+            EXPECT_TRUE(errors.starts_with("velmarine-run: ")) << errors;
+        }
+    }
+    // Output that cannot be written is a failure, not a success.
+    const std::string full = std::string("'") + VELMARINE_RUN_PROGRAM +
+                             "' --lambda 49 --n 100 >/dev/full 2>'" + err + "'";
+    const int raw = std::system(full.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+}
+#endif

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// velmarine-run prints what the window shows for the same inputs and seed:
+// every box with its label, the shown seed, the fit line and both charts'
+// "Copier les données", in the locale the test runs in.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <qcustomplot.h>
+
+#include "present/form.h"
+#include "present/names.h"
+#include "window/main_window.h"
+#include "window_test_support.h"
+
+using namespace velmarine;
+using namespace velmarine::testing;
+
+class CliAgreementTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sameLines_data();
+    void sameLines();
+};
+
+namespace {
+
+// The program's output for a run, as lines, and the text after them.
+struct CliRun {
+    QStringList lines;  // the 14 boxes, the seed and the fit line
+    QString data;       // the values' and the tally's data
+};
+
+CliRun RunCli(int lambda, int n, const QString& seed) {
+    QProcess cli;
+    cli.start(QStringLiteral(VELMARINE_RUN_PROGRAM),
+              {QStringLiteral("--lambda"), QString::number(lambda), QStringLiteral("--n"),
+               QString::number(n), QStringLiteral("--seed"), seed, QStringLiteral("--values"),
+               QStringLiteral("--tally")});
+    CliRun run;
+    if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit ||
+        cli.exitCode() != 0)
+        return run;
+    const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+    qsizetype at = 0;
+    for (int line = 0; line < 16; ++line) {
+        const qsizetype end = out.indexOf(QLatin1Char('\n'), at);
+        if (end < 0) return run;
+        run.lines << out.mid(at, end - at);
+        at = end + 1;
+    }
+    run.data = out.mid(at);
+    return run;
+}
+
+QString CopiedData(QCustomPlot* chart) {
+    QGuiApplication::clipboard()->clear();
+    auto* copy = chart ? chart->findChild<QAction*>(QStringLiteral("CopyData")) : nullptr;
+    if (!copy) return QString();
+    copy->trigger();
+    return QGuiApplication::clipboard()->text();
+}
+
+}  // namespace
+
+void CliAgreementTest::initTestCase() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    StartLocale();
+}
+
+void CliAgreementTest::sameLines_data() {
+    QTest::addColumn<int>("lambda");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("seed");
+
+    QTest::newRow("the default run") << 49 << 1000 << "123456789";
+    QTest::newRow("smallest mean, fewest values") << 1 << 2 << "0";
+    QTest::newRow("narrow law") << 3 << 200 << "7";
+    QTest::newRow("curves as lines") << 50 << 2000 << "42";
+    QTest::newRow("tally as an area") << 5000 << 3000 << "4294967295";
+    QTest::newRow("largest mean") << 50000 << 5000 << "2026";
+}
+
+void CliAgreementTest::sameLines() {
+    QFETCH(int, lambda);
+    QFETCH(int, n);
+    QFETCH(QString, seed);
+
+    const CliRun cli = RunCli(lambda, n, seed);
+    QCOMPARE(cli.lines.size(), 16);
+
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Child<QSpinBox>(&form, QStringLiteral("SpinEdit2"))->setValue(lambda);
+    Child<QSpinBox>(&form, QStringLiteral("SpinEdit1"))->setValue(n);
+    Child<QLineEdit>(&form, QStringLiteral("SeedInput"))->setText(seed);
+    Child<RadioGroup>(&form, QStringLiteral("RadioGroup1"))->setItemIndex(1);  // no plot
+    Child<QPushButton>(&form, QStringLiteral("Button1Depart"))->click();
+    QVERIFY(!form.isBusy());
+
+    // The boxes as the window shows them after a run, beside their labels.
+    int line = 0;
+    for (const present::Box box : present::kAllBoxes) {
+        const QString name = QString::fromStdString(present::ObjectName(box));
+        auto* label = Child<QLabel>(&form, QLatin1String(present::form::PlaceOf(box).label));
+        auto* edit = Child<QLineEdit>(&form, name);
+        QVERIFY(label && edit);
+        const QString shown = name + QLatin1Char('\t') + label->text() + QLatin1Char('\t');
+        const QString& printed = cli.lines[line++];
+        if (box == present::Box::RunSeconds) {
+            // Two measurements of one duration: both seconds in the locale.
+            QVERIFY2(printed.startsWith(shown), qPrintable(printed));
+            bool ok = false;
+            QVERIFY(ReadFigure(printed.mid(shown.size()), &ok) >= 0 && ok);
+            QVERIFY(ReadFigure(edit->text(), &ok) >= 0 && ok);
+            continue;
+        }
+        QCOMPARE(printed, shown + edit->text());
+    }
+    QCOMPARE(cli.lines[line++], QStringLiteral("SeedShown\t") +
+                                    Child<QLabel>(&form, QStringLiteral("LabelSeedShown"))->text() +
+                                    QLatin1Char('\t') +
+                                    Child<QLineEdit>(&form, QStringLiteral("SeedShown"))->text());
+
+    // The fit line and the data once the run is plotted.
+    Child<QPushButton>(&form, QStringLiteral("Button3Trace"))->click();
+    QVERIFY(!form.isBusy());
+    auto* fit = Child<QCPTextElement>(&form, QStringLiteral("FitLine"));
+    QVERIFY(fit);
+    QCOMPARE(cli.lines[line++], fit->text());
+    const QString values = CopiedData(Child<QCustomPlot>(&form, QStringLiteral("Chart1")));
+    const QString tally = CopiedData(Child<QCustomPlot>(&form, QStringLiteral("Chart2")));
+    QVERIFY(values.startsWith(QStringLiteral("tirage\tvaleur\n")));
+    QVERIFY(tally.startsWith(QStringLiteral("valeur\ttirages\tPoisson\tGauss\n")));
+    QCOMPARE(cli.data, values + tally);
+}
+
+QTEST_MAIN(CliAgreementTest)
+#include "cli_agreement_test.moc"
