@@ -8,9 +8,8 @@
 // read the second, so an abandoned run leaves the page as the last completed
 // run left it.
 
-#include <emscripten/emscripten.h>
-
 #include <cstdint>
+#include <emscripten/emscripten.h>
 #include <string>
 #include <utility>
 

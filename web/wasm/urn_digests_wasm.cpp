@@ -2,9 +2,8 @@
 // The urn digests of the WebAssembly core, for web/tests/urn_digests.test.mjs
 // to compare with tests/data/urn_digests.txt under node.
 
-#include <emscripten/emscripten.h>
-
 #include <cstdint>
+#include <emscripten/emscripten.h>
 #include <memory>
 
 #include "core/urn_sampler.h"
