@@ -18,6 +18,28 @@ import { Reference } from "./reference.mjs";
 // Boxes whose texts are durations, measured by whoever runs.
 const kDurations = new Set(["Edit3", "Edit14"]);
 
+// Chart2's data against the reference's: the same rows, values and tallies,
+// and the same Poisson and normal counts to 13 significant digits. The last
+// of the 15 digits written can differ between the x87 extended type of an
+// x86-64 command line and the binary128 of WebAssembly (and of arm64).
+function AssertSameTally(copied, want) {
+    const rows = copied.split("\n");
+    const wanted = want.split("\n");
+    assert.equal(rows.length, wanted.length, "as many rows");
+    assert.equal(rows[0], wanted[0], "the header");
+    for (let i = 1; i < rows.length; ++i) {
+        const a = rows[i].split("\t");
+        const b = wanted[i].split("\t");
+        assert.deepEqual(a.slice(0, 2), b.slice(0, 2), `row ${i}`);
+        for (let c = 2; c < b.length; ++c) {
+            const x = Number(a[c].replace(",", "."));
+            const y = Number(b[c].replace(",", "."));
+            assert.ok(Math.abs(x - y) <= 1e-13 * Math.abs(y), `row ${i}: ${rows[i]} / ${wanted[i]}`);
+            assert.equal(/[,.]/.exec(a[c])?.[0], /[,.]/.exec(b[c])?.[0], "the same decimal mark");
+        }
+    }
+}
+
 function WithoutDurations(boxes) {
     return Object.fromEntries(Object.entries(boxes).filter(([k]) => !kDurations.has(k)));
 }
@@ -170,7 +192,8 @@ describe("the page from file://, in French", () => {
                 await page.click(`#${chart} .u-over`, { button: "right" });
                 await page.click("#CopyData");
                 const copied = await page.evaluate(() => navigator.clipboard.readText());
-                assert.equal(copied, want[key], `${chart}'s data`);
+                if (key === "values") assert.equal(copied, want.values, "Chart1's data");
+                else AssertSameTally(copied, want.tally);
             }
         });
     }
