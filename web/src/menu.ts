@@ -59,10 +59,11 @@ export class ChartMenu {
             this.menu.append(item);
             this.items.push(item);
         };
-        add("CopyImage", "Copier l'image", async (t) => {
-            const blob = await PngOf(t.picture());
-            await navigator.clipboard.write([new ClipboardItem({ "image/png": blob })]);
-        });
+        add("CopyImage", "Copier l'image", (t) =>
+            // The picture's promise goes to the clipboard at once, while the
+            // click still counts as the person's gesture.
+            navigator.clipboard.write([new ClipboardItem({ "image/png": PngOf(t.picture()) })]),
+        );
         add("CopyData", "Copier les données", (t) => {
             // A run may have cleared the chart since the menu opened.
             if (t.hasData) return CopyText(t.data());

@@ -313,6 +313,32 @@ describe("the page from file://, in French", () => {
         assert.equal(copied.split("\n").length, 1000 + 2);
     });
 
+    test("the menu copies and saves the chart as a PNG with the caption line", async () => {
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        await page.click("#Chart2 .u-over", { button: "right" });
+        const [download] = await Promise.all([page.waitForEvent("download"), page.click("#SaveImage")]);
+        assert.equal(download.suggestedFilename(), "velmarine-diagramme.png");
+        const png = readFileSync(await download.path());
+        assert.deepEqual([...png.subarray(1, 4)], [0x50, 0x4e, 0x47], "a PNG");
+        const chart = await page.locator("#Chart2 canvas").boundingBox();
+        // Title, caption line and fit line above the plot: 3 rows of 16 px and a margin.
+        assert.equal(png.readUInt32BE(16), Math.round(chart.width));
+        assert.equal(png.readUInt32BE(20), Math.round(chart.height) + 3 * 16 + 4);
+        await page.click("#Chart1 .u-over", { button: "right" });
+        await page.click("#CopyImage");
+        await page.waitForFunction(async () =>
+            (await navigator.clipboard.read()).some((i) => i.types.includes("image/png")));
+        const size = await page.evaluate(async () => {
+            const items = await navigator.clipboard.read();
+            const item = items.find((i) => i.types.includes("image/png"));
+            return (await item.getType("image/png")).size;
+        });
+        assert.ok(size > 1000, `${size} bytes`);
+        // The caption the pictures carry.
+        assert.equal(await page.evaluate(() => window.velmarinePage.core.caption()),
+            "λ = 49 ; N = 1000 ; graine 123456789");
+    });
+
     test("zoom, pan and reset", async () => {
         const over = page.locator("#Chart2 .u-over");
         const box = await over.boundingBox();
