@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the site: one classic script with the WebAssembly module embedded
-// (file:// allows neither ES modules nor fetching the .wasm), its style sheet
-// and index.html, into the folder given as the first argument.
+// (file:// allows neither ES modules nor fetching the .wasm), its style sheet,
+// the icon and index.html, into the folder given as the first argument.
 //
 //   node build.mjs OUTPUT_DIR WASM_DIR [TEST_DIR]
 //
@@ -38,6 +38,8 @@ await esbuild.build({
     logLevel: "warning",
 });
 copyFileSync(join(here, "index.html"), join(outDir, "index.html"));
+// The program's icon, for the browser's tab.
+copyFileSync(join(here, "../data/velmarine.svg"), join(outDir, "velmarine.svg"));
 
 if (testDir) {
     mkdirSync(testDir, { recursive: true });

@@ -7,6 +7,7 @@
 //   node --test web/tests/page.test.mjs   (after scripts/web.sh build)
 
 import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
 import { readFileSync, readdirSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join } from "node:path";
@@ -419,6 +420,39 @@ describe("narrow screens", () => {
             }
         });
     }
+});
+
+describe("the site on a web server", () => {
+    test("served by python3 -m http.server, as scripts/web.sh serves it", async () => {
+        const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
+            "--directory", site], { stdio: ["ignore", "pipe", "pipe"] });
+        try {
+            const port = await new Promise((resolve, reject) => {
+                server.stdout.on("data", (d) => {
+                    const m = /port ([0-9]+)/.exec(String(d));
+                    if (m) resolve(Number(m[1]));
+                });
+                server.on("exit", () => reject(new Error("the server stopped")));
+            });
+            const origin = `http://127.0.0.1:${port}/`;
+            const browser = await OpenBrowser();
+            try {
+                const page = await browser.page();
+                const requests = [];
+                page.on("request", (r) => requests.push(r.url()));
+                await Load(page, origin);
+                await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+                const want = await Reference(root, { lambda: 49, n: 1000, seed: 123456789, decimal: "," });
+                assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(want.boxes));
+                assert.deepEqual(requests.filter((u) => !u.startsWith(origin)), []);
+                assert.deepEqual(browser.errors, [], "every request found its file");
+            } finally {
+                await browser.close();
+            }
+        } finally {
+            server.kill();
+        }
+    });
 });
 
 describe("the built site", () => {
