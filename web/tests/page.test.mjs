@@ -14,7 +14,9 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { Load, OpenBrowser, Run, Shown, root, site } from "./browser.mjs";
-import { Reference } from "./reference.mjs";
+import { CommandLine, Reference } from "./reference.mjs";
+
+console.log(`# reference: ${CommandLine(root) ?? "the presentation layer's WebAssembly module under node"}`);
 
 // Boxes whose texts are durations, measured by whoever runs.
 const kDurations = new Set(["Edit3", "Edit14"]);
