@@ -226,17 +226,9 @@ class Page {
         this.placeCharts();
         addEventListener("resize", () => this.placeCharts());
 
-        // The window's tab order.
-        const byName = (name: string): HTMLElement | null => {
-            const m = /^(\w+)\.(\d)$/.exec(name);
-            if (m) return this.radios[Number(m[2])] ?? null;
-            return document.getElementById(name);
-        };
-        t.tabOrder.forEach((name) => {
-            const e = byName(name);
-            if (e) e.tabIndex = 0;
-        });
-
+        // The tab order is the document's, the reading order of the form: the
+        // window's own order would need positive tabindex values, which move
+        // the focus unexpectedly for keyboard and screen reader users.
         buttons.get("Button1Depart")!.addEventListener("click", () => void this.depart());
         buttons.get("Button2Fin")!.addEventListener("click", () => this.fin());
         this.trace.addEventListener("click", () => void this.replot());
