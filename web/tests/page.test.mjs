@@ -248,6 +248,23 @@ describe("the page from file://, in French", () => {
         assert.deepEqual(WithoutDurations(shown.boxes), WithoutDurations(want.boxes));
     });
 
+    test("Enter in an input box runs, as Depart does", async () => {
+        for (const [id, typed] of [["SpinEdit2", "300"], ["SpinEdit1", "100"], ["SeedInput", "5"]]) {
+            await page.fill("#SpinEdit1", "100");
+            await page.fill("#SpinEdit2", "300");
+            await page.fill("#SeedInput", "5");
+            await page.fill("#Edit2", "");
+            await page.fill(`#${id}`, "");
+            await page.focus(`#${id}`);
+            await page.keyboard.type(typed);
+            await page.keyboard.press("Enter");
+            await page.waitForFunction(() => !document.documentElement.dataset.busy &&
+                document.getElementById("Edit2").value.trim() !== "");
+            const want = await Reference(root, { lambda: 300, n: 100, seed: 5, decimal: "," });
+            assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(want.boxes), id);
+        }
+    });
+
     test("Tracé auto non, then Tracé", async () => {
         await Run(page, { lambda: 49, n: 1000, seed: 5, plot: false });
         assert.equal(await page.isVisible("#Button3Trace"), true);
