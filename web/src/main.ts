@@ -96,10 +96,16 @@ class Page {
             cell.append(radio, Element("label", { for: id }, item));
             group.append(cell);
         });
-        const head = field(-1, -1);
-        head.classList.add("buttons");
-        head.append(buttons.get("Button3Trace")!, group, buttons.get("Button1Depart")!,
-            buttons.get("Button2Fin")!);
+        // Narrower, the buttons and the radio group come first, on a line of their own.
+        ["Button3Trace", t.radioGroup.name, "Button1Depart", "Button2Fin"].forEach((name, i) => {
+            const f = field();
+            f.classList.add("head");
+            f.style.order = String(i - 5);
+            f.append(name === t.radioGroup.name ? group : buttons.get(name)!);
+        });
+        const lineBreak = Element("div", { class: "line-break" });
+        lineBreak.style.order = "-1";
+        controls.append(lineBreak);
 
         // The two spin boxes: N and lambda.
         t.spins.forEach((s, i) => {
@@ -226,9 +232,17 @@ class Page {
         this.placeCharts();
         addEventListener("resize", () => this.placeCharts());
 
-        // The tab order is the document's, the reading order of the form: the
-        // window's own order would need positive tabindex values, which move
-        // the focus unexpectedly for keyboard and screen reader users.
+        // The window's tab order, as the order of the fields in the document
+        // (their places come from the style sheet, not from that order). The
+        // charts follow the controls.
+        const byName = (name: string): HTMLElement | null => {
+            const m = /^(\w+)\.(\d)$/.exec(name);
+            return m ? this.radios[Number(m[2])] ?? null : document.getElementById(name);
+        };
+        for (const name of t.tabOrder) {
+            const f = byName(name)?.closest(".field");
+            if (f && f.parentElement === controls) controls.append(f);
+        }
         buttons.get("Button1Depart")!.addEventListener("click", () => void this.depart());
         buttons.get("Button2Fin")!.addEventListener("click", () => this.fin());
         this.trace.addEventListener("click", () => void this.replot());

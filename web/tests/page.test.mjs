@@ -153,6 +153,21 @@ describe("the page from file://, in French", () => {
         assert.equal(state.focused, "Button1Depart");
     });
 
+    test("Tab goes through the controls in the window's order", async () => {
+        await page.focus("#Edit1");
+        const order = ["Edit1"];
+        for (let i = 0; i < 22; ++i) {
+            await page.keyboard.press("Tab");
+            order.push(await page.evaluate(() => document.activeElement.id));
+        }
+        // The window's order; a radio group is one stop, its checked choice;
+        // the charts come after the controls.
+        assert.deepEqual(order, ["Edit1", "SpinEdit1", "SpinEdit2", "Button1Depart", "Button2Fin",
+            "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
+            "Edit13", "RadioGroup1_1", "Edit11", "Edit12", "Edit14", "SeedInput", "SeedShown",
+            "Chart1", "Chart2"]);
+    });
+
     test("controls at their designed places from 812 px wide", async () => {
         const places = await page.evaluate(() =>
             ["Button1Depart", "Button2Fin", "RadioGroup1", "SpinEdit1", "Edit1", "Edit9", "Edit14",
@@ -346,12 +361,14 @@ describe("the page from file://, in French", () => {
         assert.equal(png.readUInt32BE(20), Math.round(chart.height) + 3 * 16 + 4);
         await page.click("#Chart1 .u-over", { button: "right" });
         await page.click("#CopyImage");
-        await page.waitForFunction(async () =>
-            (await navigator.clipboard.read()).some((i) => i.types.includes("image/png")));
+        // The picture reaches the clipboard once it is encoded.
         const size = await page.evaluate(async () => {
-            const items = await navigator.clipboard.read();
-            const item = items.find((i) => i.types.includes("image/png"));
-            return (await item.getType("image/png")).size;
+            for (let tries = 0; tries < 100; ++tries) {
+                const item = (await navigator.clipboard.read()).find((i) => i.types.includes("image/png"));
+                if (item) return (await item.getType("image/png")).size;
+                await new Promise((resolve) => setTimeout(resolve, 50));
+            }
+            return 0;
         });
         assert.ok(size > 1000, `${size} bytes`);
         // The caption the pictures carry.
