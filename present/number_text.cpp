@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 
 namespace velmarine::present {
@@ -40,12 +41,29 @@ std::string NotFinite(double x, const NumberStyle& style) {
     return x < 0 ? style.minus + "inf" : std::string("inf");
 }
 
+// std::to_chars for a double with a format and a precision. emscripten's
+// libc++ has none for floating point; there its C library's printf, which
+// writes exact digits and, the page calling no setlocale, the point, takes
+// its place.
+std::to_chars_result RealToChars(char* first, char* last, double x, std::chars_format format,
+                                 int precision) {
+#if defined(__EMSCRIPTEN__)
+    const char* spec = format == std::chars_format::fixed ? "%.*f" : "%.*e";
+    const int length =
+        std::snprintf(first, static_cast<std::size_t>(last - first), spec, precision, x);
+    if (length < 0 || length >= last - first) return {last, std::errc::value_too_large};
+    return {first + length, std::errc()};
+#else
+    return std::to_chars(first, last, x, format, precision);
+#endif
+}
+
 // printf's %.0f in the C locale, whatever the process's locale: to_chars
 // never reads it.
 std::string Fixed(double x) {
     char buffer[512];
     const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 0);
+        RealToChars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 0);
     if (error != std::errc()) return std::string();
     return std::string(buffer, end);
 }
@@ -59,8 +77,8 @@ struct Digits {
 
 Digits Scientific(double x, int count) {
     static thread_local char buffer[1024];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
-                                            std::chars_format::scientific, count - 1);
+    const auto [end, error] = RealToChars(buffer, buffer + sizeof buffer, std::fabs(x),
+                                          std::chars_format::scientific, count - 1);
     Digits d;
     if (error != std::errc()) return d;
     const char* at = buffer;

@@ -11,6 +11,13 @@ velmarine_packages=(cmake g++ make qt6-base-dev libqcustomplot-dev libqcustomplo
 velmarine_test_packages=(dpkg-dev file lintian desktop-file-utils appstream
                          g++-aarch64-linux-gnu googletest qemu-user)
 
+# The web page: emscripten builds the core to WebAssembly (its optimiser runs
+# under node with Debian's acorn), npm (in the nodejs package) brings the
+# page's packages, python3 serves the built folder; its tests drive Debian's
+# chromium.
+velmarine_web_packages=(emscripten node-acorn nodejs python3 cmake make)
+velmarine_web_test_packages=(chromium)
+
 # Installs velmarine_packages and any packages named as arguments.
 velmarine_install_deps() {
     local missing=()

@@ -1,0 +1,464 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The two charts: uPlot for the scales, axes and the pointer, the markers
+// through MarkerPlugin, the window's colours, legend, hatch and titles, and
+// its ways of looking closer: the wheel or a pinch zooms, a drag pans, a
+// double-click or double-tap fits the whole run again.
+
+import uPlot from "uplot";
+
+import { MarkerLayer, MarkerPlugin, MarkerStyle } from "./markers";
+
+export type ChartKind = "values" | "tally";
+
+// Series1..Series7 in uPlot's order (index 0 is the shared x).
+export const kSeriesCount = 7;
+const kRed = "#ff0000";
+const kBlue = "#0000ff";
+const kLime = "#00ff00";
+const kYellow = "#ffff00";
+
+const kValueMarker: MarkerStyle = { shape: "circle", size: 3, fill: kRed, stroke: null };
+const kPoissonMarker: MarkerStyle = { shape: "circle", size: 7, fill: kLime, stroke: kYellow };
+const kGaussMarker: MarkerStyle = { shape: "square", size: 7, fill: kBlue, stroke: kBlue };
+
+// Ticks on whole numbers only: ranks, values and counts.
+const kWholeSteps: number[] = [];
+for (let p = 1; p <= 1e7; p *= 10) kWholeSteps.push(p, 2 * p, 5 * p);
+
+const kFont = '11px "Liberation Sans", Arial, "DejaVu Sans", sans-serif';
+
+// The bars' brush: red, with a line of the points' colour (red 1) every
+// eight pixels, as the window's hatch tile.
+function HatchPattern(ctx: CanvasRenderingContext2D): CanvasPattern | string {
+    const tile = document.createElement("canvas");
+    tile.width = tile.height = 8;
+    const t = tile.getContext("2d");
+    if (!t) return kRed;
+    t.fillStyle = kRed;
+    t.fillRect(0, 0, 8, 8);
+    t.fillStyle = "rgb(1,0,0)";
+    t.fillRect(0, 0, 8, 1);
+    return ctx.createPattern(tile, "repeat") ?? kRed;
+}
+
+export interface Range {
+    min: number;
+    max: number;
+}
+
+export interface ChartData {
+    // Series<n> at index n - 1 of the chart's own (for Chart1 only Series1).
+    x: Float64Array;
+    ys: (Float64Array | null)[];
+}
+
+export class Chart {
+    readonly u: uPlot;
+    private data: ChartData = { x: new Float64Array(0), ys: [] };
+    private readonly plotBox: HTMLElement;
+    onTip: ((key: number) => string) | null = null;
+    onMenu: ((clientX: number, clientY: number) => void) | null = null;
+
+    constructor(
+        readonly kind: ChartKind,
+        readonly figure: HTMLElement,
+        legend: { name: string; colour: string; fill: boolean; width: number }[],
+    ) {
+        this.plotBox = figure.querySelector(".plot") as HTMLElement;
+        const values = kind === "values";
+        const layers: MarkerLayer[] = values
+            ? [{ series: 1, style: kValueMarker }]
+            : [
+                  { series: 4, style: kPoissonMarker },
+                  { series: 5, style: kGaussMarker },
+              ];
+        const none = () => null;
+        const axisFont = kFont;
+        const grid = values
+            ? { show: false }
+            : { show: true, stroke: "#c0c0c0", width: 1, dash: [1, 2] };
+        const axis = (side: "x" | "y"): uPlot.Axis => ({
+            font: axisFont,
+            stroke: "#000000",
+            incrs: kWholeSteps,
+            grid,
+            ticks: { show: true, stroke: "#000000", width: 1, size: side === "x" && values ? 0 : 4 },
+            values: (_u, splits) => splits.map((v) => String(Math.round(v))),
+            // Chart1's left edge lies beyond the page's, as the window's: room for it.
+            size: side === "y" ? (values ? 58 : 50) : 30,
+            gap: 3,
+        });
+        const series: uPlot.Series[] = [{}];
+        if (values) {
+            series.push({ paths: none, points: { show: false } });
+        } else {
+            series.push(
+                {
+                    // Series2: hatched bars, 0.7 wide, a 2 px red outline.
+                    stroke: kRed,
+                    width: 2,
+                    fill: (u: uPlot) => HatchPattern(u.ctx),
+                    paths: uPlot.paths.bars!({ size: [0.7, Infinity], align: 0 }),
+                    points: { show: false },
+                },
+                // Series3: the tally as a red area down to 0.
+                { stroke: kRed, width: 1, fill: kRed, points: { show: false } },
+                // Series4: the normal counts as a thick blue line.
+                { stroke: kBlue, width: 3, points: { show: false } },
+                // Series5 and Series6: markers, drawn by the plugin.
+                { paths: none, points: { show: false } },
+                { paths: none, points: { show: false } },
+                // Series7: the Poisson counts as a lime line.
+                { stroke: kLime, width: 2, points: { show: false } },
+            );
+        }
+        const options: uPlot.Options = {
+            width: 300,
+            height: 300,
+            legend: { show: false },
+            cursor: {
+                x: false,
+                y: false,
+                points: { show: false },
+                drag: { x: false, y: false, setScale: false },
+            },
+            scales: {
+                x: { time: false, auto: false, range: (_u, min, max) => [min, max] },
+                y: { auto: false, range: (_u, min, max) => [min, max] },
+            },
+            axes: [axis("x"), axis("y")],
+            series,
+            padding: [8, values ? 18 : 14, 0, 0],
+            plugins: [MarkerPlugin(() => layers)],
+        };
+        this.u = new uPlot(options, this.alignedData(), this.plotBox);
+        this.u.batch(() => {
+            this.u.setScale("x", { min: 0, max: 1 });
+            this.u.setScale("y", { min: 0, max: 1 });
+        });
+        this.addLegend(legend);
+        this.followSize();
+        this.allowLookingCloser();
+    }
+
+    private alignedData(): uPlot.AlignedData {
+        const n = this.kind === "values" ? 1 : kSeriesCount - 1;
+        const count = this.data.x.length;
+        // uPlot reads typed arrays as they are; a series without points is
+        // a column of nulls.
+        const columns: (Float64Array | null[])[] = [this.data.x];
+        for (let i = 0; i < n; ++i) {
+            const y = this.data.ys[i];
+            columns.push(y ?? new Array<null>(count).fill(null));
+        }
+        return columns as unknown as uPlot.AlignedData;
+    }
+
+    hasPoints(): boolean {
+        return this.data.ys.some((y) => y != null && y.length > 0);
+    }
+
+    current(): ChartData {
+        return this.data;
+    }
+
+    // Replaces what the chart shows and fits the axes to it.
+    show(data: ChartData): void {
+        this.data = data;
+        const r = this.fitted();
+        // One draw for the data and the fitted axes together.
+        this.u.batch(() => {
+            this.u.setData(this.alignedData(), false);
+            this.u.setScale("x", r.x);
+            this.u.setScale("y", r.y);
+        });
+    }
+
+    clear(): void {
+        this.show({ x: new Float64Array(0), ys: [] });
+    }
+
+    // The ranges that show the whole run, as a fill leaves them.
+    fitted(): { x: Range; y: Range } {
+        let xmin = Infinity;
+        let xmax = -Infinity;
+        let ymin = Infinity;
+        let ymax = -Infinity;
+        const { x, ys } = this.data;
+        for (const y of ys) {
+            if (!y || y.length === 0) continue;
+            for (let i = 0; i < y.length; ++i) {
+                if (x[i] < xmin) xmin = x[i];
+                if (x[i] > xmax) xmax = x[i];
+                if (y[i] < ymin) ymin = y[i];
+                if (y[i] > ymax) ymax = y[i];
+            }
+        }
+        if (!(xmin <= xmax)) return { x: { min: 0, max: 1 }, y: { min: 0, max: 1 } };
+        const xr = { min: xmin - 0.5, max: xmax + 0.5 };
+        if (this.kind === "values") return { x: xr, y: { min: ymin - 0.5, max: ymax + 0.5 } };
+        // The value axis starts at 0; its top follows the data.
+        return { x: xr, y: { min: 0, max: ymax > 0 ? ymax * 1.05 : 1 } };
+    }
+
+    fit(): void {
+        const r = this.fitted();
+        this.setRanges(r.x, r.y);
+    }
+
+    setRanges(x: Range, y: Range): void {
+        this.u.batch(() => {
+            this.u.setScale("x", x);
+            this.u.setScale("y", y);
+        });
+    }
+
+    ranges(): { x: Range; y: Range } {
+        const s = this.u.scales;
+        return { x: { min: s.x.min!, max: s.x.max! }, y: { min: s.y.min!, max: s.y.max! } };
+    }
+
+    // Zooms both axes by factor around the point (px, py), CSS px in the plot area.
+    zoomAt(px: number, py: number, factor: number): void {
+        const { x, y } = this.ranges();
+        const cx = this.u.posToVal(px, "x");
+        const cy = this.u.posToVal(py, "y");
+        this.setRanges(
+            { min: cx - (cx - x.min) * factor, max: cx + (x.max - cx) * factor },
+            { min: cy - (cy - y.min) * factor, max: cy + (y.max - cy) * factor },
+        );
+    }
+
+    // Moves the view by (dx, dy) CSS px, as the pointer dragging the content.
+    panBy(dx: number, dy: number): void {
+        const { x, y } = this.ranges();
+        const w = this.u.bbox.width / devicePixelRatio || 1;
+        const h = this.u.bbox.height / devicePixelRatio || 1;
+        const sx = ((x.max - x.min) * dx) / w;
+        const sy = ((y.max - y.min) * dy) / h;
+        this.setRanges({ min: x.min - sx, max: x.max - sx }, { min: y.min + sy, max: y.max + sy });
+    }
+
+    private addLegend(entries: { name: string; colour: string; fill: boolean; width: number }[]) {
+        if (entries.length === 0) return;
+        const box = document.createElement("div");
+        box.className = "legend";
+        box.setAttribute("aria-hidden", "true");
+        for (const e of entries) {
+            const row = document.createElement("div");
+            const icon = document.createElement("span");
+            icon.className = e.fill ? "icon fill" : "icon";
+            icon.style.setProperty("--colour", e.colour);
+            icon.style.setProperty("--width", `${e.width}px`);
+            const label = document.createElement("span");
+            label.textContent = e.name;
+            row.append(icon, label);
+            box.append(row);
+        }
+        this.u.over.append(box);
+    }
+
+    private followSize(): void {
+        const resize = () => {
+            const w = Math.max(50, Math.floor(this.plotBox.clientWidth));
+            const h = Math.max(50, Math.floor(this.plotBox.clientHeight));
+            if (w !== this.u.width || h !== this.u.height) this.u.setSize({ width: w, height: h });
+        };
+        new ResizeObserver(resize).observe(this.plotBox);
+        resize();
+    }
+
+    private allowLookingCloser(): void {
+        const over = this.u.over;
+        over.addEventListener(
+            "wheel",
+            (e) => {
+                e.preventDefault();
+                // 0.85 per wheel notch of 120.
+                this.zoomAt(e.offsetX, e.offsetY, Math.pow(0.85, -e.deltaY / 120));
+            },
+            { passive: false },
+        );
+        const pointers = new Map<number, { x: number; y: number }>();
+        let pinch = 0;
+        let lastTap = { time: 0, x: 0, y: 0 };
+        let press: { id: number; timer: number; x: number; y: number } | null = null;
+        const endPress = () => {
+            if (press) clearTimeout(press.timer);
+            press = null;
+        };
+        over.addEventListener("pointerdown", (e) => {
+            if (e.button !== 0) return;
+            over.setPointerCapture(e.pointerId);
+            pointers.set(e.pointerId, { x: e.clientX, y: e.clientY });
+            if (pointers.size === 2) {
+                const [a, b] = [...pointers.values()];
+                pinch = Math.hypot(a.x - b.x, a.y - b.y);
+                endPress();
+            } else if (e.pointerType !== "mouse") {
+                // A long press opens the menu, as a right click does.
+                const x = e.clientX;
+                const y = e.clientY;
+                press = {
+                    id: e.pointerId,
+                    x,
+                    y,
+                    timer: window.setTimeout(() => {
+                        press = null;
+                        pointers.clear();
+                        this.onMenu?.(x, y);
+                    }, 550),
+                };
+            }
+            this.hideTip();
+        });
+        over.addEventListener("pointermove", (e) => {
+            const last = pointers.get(e.pointerId);
+            if (!last) {
+                if (e.pointerType === "mouse") this.showTip(e);
+                return;
+            }
+            if (press && Math.hypot(e.clientX - press.x, e.clientY - press.y) > 8) endPress();
+            if (pointers.size === 2) {
+                pointers.set(e.pointerId, { x: e.clientX, y: e.clientY });
+                const [a, b] = [...pointers.values()];
+                const d = Math.hypot(a.x - b.x, a.y - b.y);
+                if (pinch > 0 && d > 0) {
+                    const rect = over.getBoundingClientRect();
+                    this.zoomAt((a.x + b.x) / 2 - rect.left, (a.y + b.y) / 2 - rect.top, pinch / d);
+                }
+                pinch = d;
+                return;
+            }
+            if (press) return;
+            this.panBy(e.clientX - last.x, e.clientY - last.y);
+            pointers.set(e.pointerId, { x: e.clientX, y: e.clientY });
+        });
+        const up = (e: PointerEvent) => {
+            if (!pointers.delete(e.pointerId)) return;
+            const wasPress = press !== null;
+            endPress();
+            if (e.pointerType !== "mouse" && wasPress && e.type === "pointerup") {
+                const now = performance.now();
+                if (
+                    now - lastTap.time < 350 &&
+                    Math.hypot(e.clientX - lastTap.x, e.clientY - lastTap.y) < 24
+                ) {
+                    this.fit();
+                    lastTap = { time: 0, x: 0, y: 0 };
+                } else {
+                    lastTap = { time: now, x: e.clientX, y: e.clientY };
+                }
+            }
+            pinch = 0;
+        };
+        over.addEventListener("pointerup", up);
+        over.addEventListener("pointercancel", up);
+        over.addEventListener("dblclick", () => this.fit());
+        over.addEventListener("pointerleave", () => this.hideTip());
+        this.figure.addEventListener("contextmenu", (e) => {
+            e.preventDefault();
+            this.onMenu?.(e.clientX, e.clientY);
+        });
+        over.style.touchAction = "none";
+    }
+
+    private tip: HTMLElement | null = null;
+
+    private showTip(e: PointerEvent): void {
+        const text = this.hasPoints() && this.onTip ? this.onTip(this.u.posToVal(e.offsetX, "x")) : "";
+        if (text === "") {
+            this.hideTip();
+            return;
+        }
+        if (!this.tip) {
+            this.tip = document.createElement("div");
+            this.tip.className = "tip";
+            this.tip.setAttribute("role", "tooltip");
+            document.body.append(this.tip);
+        }
+        this.tip.textContent = text;
+        this.tip.hidden = false;
+        const r = this.tip.getBoundingClientRect();
+        const left = Math.min(e.clientX + 14, innerWidth - r.width - 2);
+        const top = e.clientY + 18 + r.height > innerHeight ? e.clientY - r.height - 6 : e.clientY + 18;
+        this.tip.style.left = `${Math.max(0, left)}px`;
+        this.tip.style.top = `${Math.max(0, top)}px`;
+    }
+
+    hideTip(): void {
+        if (this.tip) this.tip.hidden = true;
+    }
+
+    // The chart as a picture for copying and saving: its title, the caption
+    // line under it, the fit line (Chart2), then the plot, on white, at the
+    // screen's pixel ratio.
+    picture(caption: string): HTMLCanvasElement {
+        const ratio = this.u.ctx.canvas.width / this.u.width || 1;
+        const lines: { text: string; align: CanvasTextAlign }[] = [];
+        const title = this.figure.querySelector(".title") as HTMLElement;
+        const align: CanvasTextAlign = title.classList.contains("center") ? "center" : "left";
+        lines.push({ text: title.textContent ?? "", align });
+        if (caption !== "") lines.push({ text: caption, align });
+        const fit = this.figure.querySelector("output");
+        if (fit && fit.textContent) lines.push({ text: fit.textContent, align: "left" });
+        const lineHeight = 16;
+        const width = this.u.width;
+        const height = this.u.height + lines.length * lineHeight + 4;
+        const canvas = document.createElement("canvas");
+        canvas.width = Math.round(width * ratio);
+        canvas.height = Math.round(height * ratio);
+        const ctx = canvas.getContext("2d")!;
+        ctx.scale(ratio, ratio);
+        ctx.fillStyle = "#ffffff";
+        ctx.fillRect(0, 0, width, height);
+        ctx.fillStyle = "#000000";
+        ctx.font = kFont;
+        ctx.textBaseline = "middle";
+        lines.forEach((l, i) => {
+            ctx.textAlign = l.align;
+            ctx.fillText(l.text, l.align === "center" ? width / 2 : 4, 3 + lineHeight * (i + 0.5));
+        });
+        const top = lines.length * lineHeight + 4;
+        ctx.drawImage(this.u.ctx.canvas, 0, top, width, this.u.height);
+        // The legend is HTML over the plot: draw it too.
+        const legend = this.u.over.querySelector(".legend") as HTMLElement | null;
+        if (legend) {
+            const base = this.u.root.querySelector(".u-wrap")!.getBoundingClientRect();
+            const box = legend.getBoundingClientRect();
+            const lx = box.left - base.left;
+            const ly = box.top - base.top + top;
+            ctx.fillStyle = "#ffffff";
+            ctx.fillRect(lx, ly, box.width, box.height);
+            ctx.strokeStyle = "#000000";
+            ctx.lineWidth = 1;
+            ctx.strokeRect(lx + 0.5, ly + 0.5, box.width - 1, box.height - 1);
+            ctx.textAlign = "left";
+            for (const row of legend.children) {
+                const icon = row.children[0] as HTMLElement;
+                const label = row.children[1] as HTMLElement;
+                const ib = icon.getBoundingClientRect();
+                const lb = label.getBoundingClientRect();
+                const colour = icon.style.getPropertyValue("--colour");
+                const lineWidth = parseFloat(icon.style.getPropertyValue("--width")) || 1;
+                ctx.fillStyle = colour;
+                if (icon.classList.contains("fill"))
+                    ctx.fillRect(ib.left - base.left, ib.top - base.top + top, ib.width, ib.height);
+                else
+                    ctx.fillRect(
+                        ib.left - base.left,
+                        ib.top - base.top + top + ib.height / 2 - lineWidth / 2,
+                        ib.width,
+                        lineWidth,
+                    );
+                ctx.fillStyle = "#000000";
+                ctx.fillText(
+                    label.textContent ?? "",
+                    lb.left - base.left,
+                    lb.top - base.top + top + lb.height / 2,
+                );
+            }
+        }
+        return canvas;
+    }
+}

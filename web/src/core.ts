@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The WebAssembly module (web/wasm/binding.cpp) as typed calls. Every number
+// and text the page shows comes through here, from the presentation layer.
+
+import createVelmarine from "velmarine-wasm-glue";
+import wasmBinary from "velmarine-wasm-binary";
+
+interface Exports {
+    HEAPU8: Uint8Array;
+    HEAPF64: Float64Array;
+    _malloc(size: number): number;
+    _free(pointer: number): void;
+    _VmFormJson(): number;
+    _VmSetDecimal(decimal: number): void;
+    _VmReadSpin(text: number, box: number): number;
+    _VmSeedAcceptable(text: number): number;
+    _VmSeedFor(text: number): number;
+    _VmDraw(lambda: number, n: number, seed: number): void;
+    _VmTally(): void;
+    _VmFinish(lambda: number): void;
+    _VmBoxText(box: number): number;
+    _VmSeedText(seed: number): number;
+    _VmSeconds(milliseconds: number): number;
+    _VmPlot(nbox: number): void;
+    _VmSeriesCount(series: number): number;
+    _VmSeriesData(series: number): number;
+    _VmFitLine(): number;
+    _VmClearPlot(): void;
+    _VmRunLambda(): number;
+    _VmRunN(): number;
+    _VmRunSeed(): number;
+    _VmValueTip(key: number): number;
+    _VmTallyTip(key: number): number;
+    _VmValuesData(): number;
+    _VmTallyData(): number;
+    _VmCaption(): number;
+}
+
+// The form table of present/form.h (FormJson).
+export interface FormTable {
+    designSize: { width: number; height: number };
+    boxHeight: number;
+    labels: { name: string; text: string; left: number; top: number }[];
+    boxes: {
+        name: string;
+        number: number;
+        left: number;
+        top: number;
+        width: number;
+        height: number;
+        initialText: string;
+        label: string;
+        labelText: string;
+        accessibleName: string;
+        bound: string | null;
+        tip: string;
+    }[];
+    spins: {
+        name: string;
+        left: number;
+        top: number;
+        width: number;
+        height: number;
+        minimum: number;
+        maximum: number;
+        initial: number;
+        label: string;
+        labelText: string;
+        tip: string;
+    }[];
+    buttons: {
+        name: string;
+        left: number;
+        top: number;
+        width: number;
+        height: number;
+        caption: string;
+        visible: boolean;
+    }[];
+    radioGroup: {
+        name: string;
+        left: number;
+        top: number;
+        width: number;
+        height: number;
+        caption: string;
+        items: string[];
+        columns: number;
+        initial: number;
+    };
+    seedInput: Place & { label: string; labelText: string; tip: string; initialText: string };
+    seedShown: Place & { label: string; labelText: string; tip: string; initialText: string };
+    charts: (Place & { title: string })[];
+    series: { name: string; number: number; chart: string; legendName: string; inLegend: boolean }[];
+    tabOrder: string[];
+}
+
+export interface Place {
+    name: string;
+    left: number;
+    top: number;
+    width: number;
+    height: number;
+}
+
+export type SeriesPoints = { x: Float64Array; y: Float64Array };
+
+export class Core {
+    private constructor(private readonly m: Exports) {}
+
+    static async load(): Promise<Core> {
+        const m = (await createVelmarine({ wasmBinary })) as Exports;
+        return new Core(m);
+    }
+
+    private text(pointer: number): string {
+        const heap = this.m.HEAPU8;
+        let end = pointer;
+        while (heap[end] !== 0) ++end;
+        return decoder.decode(heap.subarray(pointer, end));
+    }
+
+    // Calls f with text as a NUL-terminated UTF-8 string in the module's memory.
+    private withText<T>(text: string, f: (pointer: number) => T): T {
+        const bytes = encoder.encode(text);
+        const pointer = this.m._malloc(bytes.length + 1);
+        this.m.HEAPU8.set(bytes, pointer);
+        this.m.HEAPU8[pointer + bytes.length] = 0;
+        try {
+            return f(pointer);
+        } finally {
+            this.m._free(pointer);
+        }
+    }
+
+    formTable(): FormTable {
+        return JSON.parse(this.text(this.m._VmFormJson())) as FormTable;
+    }
+    setDecimal(decimal: "," | "."): void {
+        this.m._VmSetDecimal(decimal.charCodeAt(0));
+    }
+    // A spin box's text as a run reads it; box 1 is N, box 2 lambda.
+    readSpin(text: string, box: 1 | 2): number {
+        return this.withText(text, (p) => this.m._VmReadSpin(p, box));
+    }
+    seedAcceptable(text: string): boolean {
+        return this.withText(text, (p) => this.m._VmSeedAcceptable(p) !== 0);
+    }
+    seedFor(text: string): number {
+        return this.withText(text, (p) => this.m._VmSeedFor(p)) >>> 0;
+    }
+    draw(lambda: number, n: number, seed: number): void {
+        this.m._VmDraw(lambda, n, seed >>> 0);
+    }
+    tally(): void {
+        this.m._VmTally();
+    }
+    finish(lambda: number): void {
+        this.m._VmFinish(lambda);
+    }
+    boxText(box: number): string {
+        return this.text(this.m._VmBoxText(box));
+    }
+    seedText(seed: number): string {
+        return this.text(this.m._VmSeedText(seed >>> 0));
+    }
+    seconds(milliseconds: number): string {
+        return this.text(this.m._VmSeconds(Math.max(0, Math.round(milliseconds)) >>> 0));
+    }
+    plot(nbox: number): void {
+        this.m._VmPlot(nbox);
+    }
+    clearPlot(): void {
+        this.m._VmClearPlot();
+    }
+    // The points of Series<number> from the last plot, copied out.
+    series(number: number): SeriesPoints {
+        const count = this.m._VmSeriesCount(number);
+        const x = new Float64Array(count);
+        const y = new Float64Array(count);
+        if (count > 0) {
+            const start = this.m._VmSeriesData(number) / 8;
+            const heap = this.m.HEAPF64;
+            for (let i = 0; i < count; ++i) {
+                x[i] = heap[start + 2 * i];
+                y[i] = heap[start + 2 * i + 1];
+            }
+        }
+        return { x, y };
+    }
+    fitLine(): string {
+        return this.text(this.m._VmFitLine());
+    }
+    runN(): number {
+        return this.m._VmRunN();
+    }
+    valueTip(key: number): string {
+        return this.text(this.m._VmValueTip(key));
+    }
+    tallyTip(key: number): string {
+        return this.text(this.m._VmTallyTip(key));
+    }
+    valuesData(): string {
+        return this.text(this.m._VmValuesData());
+    }
+    tallyData(): string {
+        return this.text(this.m._VmTallyData());
+    }
+    caption(): string {
+        return this.text(this.m._VmCaption());
+    }
+}
+
+const decoder = new TextDecoder();
+const encoder = new TextEncoder();

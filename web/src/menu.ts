@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A chart's menu, opened by a right click or a long press: "Copier l'image",
+// "Copier les données" (enabled when the chart holds points) and
+// "Enregistrer l'image…" (a PNG download).
+
+export interface MenuTarget {
+    hasData: boolean;
+    data: () => string;
+    picture: () => HTMLCanvasElement;
+    fileName: string;
+}
+
+async function CopyText(text: string): Promise<void> {
+    try {
+        await navigator.clipboard.writeText(text);
+        return;
+    } catch {
+        // Without the asynchronous clipboard (an old browser, a refused
+        // permission), the selection of a hidden text area is copied.
+    }
+    const area = document.createElement("textarea");
+    area.value = text;
+    area.setAttribute("readonly", "");
+    area.className = "offscreen";
+    document.body.append(area);
+    area.select();
+    document.execCommand("copy");
+    area.remove();
+}
+
+function PngOf(canvas: HTMLCanvasElement): Promise<Blob> {
+    return new Promise((resolve, reject) =>
+        canvas.toBlob((b) => (b ? resolve(b) : reject(new Error("toBlob"))), "image/png"),
+    );
+}
+
+export class ChartMenu {
+    private readonly menu: HTMLElement;
+    private target: MenuTarget | null = null;
+    private readonly items: HTMLButtonElement[] = [];
+    private returnFocus: HTMLElement | null = null;
+
+    constructor() {
+        this.menu = document.createElement("div");
+        this.menu.id = "ChartMenu";
+        this.menu.setAttribute("role", "menu");
+        this.menu.hidden = true;
+        const add = (id: string, text: string, action: (t: MenuTarget) => Promise<void> | void) => {
+            const item = document.createElement("button");
+            item.type = "button";
+            item.id = id;
+            item.setAttribute("role", "menuitem");
+            item.textContent = text;
+            item.addEventListener("click", () => {
+                const t = this.target;
+                this.close();
+                if (t) void action(t);
+            });
+            this.menu.append(item);
+            this.items.push(item);
+        };
+        add("CopyImage", "Copier l'image", (t) =>
+            // The picture's promise goes to the clipboard at once, while the
+            // click still counts as the person's gesture.
+            navigator.clipboard.write([new ClipboardItem({ "image/png": PngOf(t.picture()) })]),
+        );
+        add("CopyData", "Copier les données", (t) => {
+            // A run may have cleared the chart since the menu opened.
+            if (t.hasData) return CopyText(t.data());
+        });
+        add("SaveImage", "Enregistrer l'image…", async (t) => {
+            const url = URL.createObjectURL(await PngOf(t.picture()));
+            const a = document.createElement("a");
+            a.href = url;
+            a.download = t.fileName;
+            document.body.append(a);
+            a.click();
+            a.remove();
+            setTimeout(() => URL.revokeObjectURL(url), 10000);
+        });
+        document.body.append(this.menu);
+        document.addEventListener("pointerdown", (e) => {
+            if (!this.menu.hidden && !this.menu.contains(e.target as Node)) this.close();
+        });
+        this.menu.addEventListener("keydown", (e) => {
+            const i = this.items.indexOf(document.activeElement as HTMLButtonElement);
+            if (e.key === "Escape") {
+                this.close();
+            } else if (e.key === "ArrowDown" || e.key === "ArrowUp") {
+                e.preventDefault();
+                const enabled = this.items.filter((x) => !x.disabled);
+                const at = enabled.indexOf(this.items[i]);
+                const next = (at + (e.key === "ArrowDown" ? 1 : enabled.length - 1)) % enabled.length;
+                enabled[next]?.focus();
+            }
+        });
+    }
+
+    open(x: number, y: number, target: MenuTarget): void {
+        this.target = target;
+        this.returnFocus = document.activeElement as HTMLElement | null;
+        this.items[1].disabled = !target.hasData;
+        this.menu.hidden = false;
+        const r = this.menu.getBoundingClientRect();
+        this.menu.style.left = `${Math.max(0, Math.min(x, innerWidth - r.width - 2))}px`;
+        this.menu.style.top = `${Math.max(0, Math.min(y, innerHeight - r.height - 2))}px`;
+        this.items[0].focus();
+    }
+
+    close(): void {
+        if (this.menu.hidden) return;
+        this.menu.hidden = true;
+        this.target = null;
+        this.returnFocus?.focus();
+    }
+}

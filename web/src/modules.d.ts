@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The two halves of the WebAssembly build, which build.mjs maps to build/wasm.
+declare module "velmarine-wasm-glue" {
+    const createVelmarine: (options: { wasmBinary: Uint8Array }) => Promise<unknown>;
+    export default createVelmarine;
+}
+declare module "velmarine-wasm-binary" {
+    const bytes: Uint8Array;
+    export default bytes;
+}

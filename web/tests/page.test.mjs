@@ -1,0 +1,535 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page in a real headless chromium, opened from file://: its start state,
+// seeded runs against the command line (or the presentation layer), bad input,
+// "Tracé", "Fin", the charts' colours, the menu's data, no request outside
+// the site, and an accessibility check.
+//
+//   node --test web/tests/page.test.mjs   (after scripts/web.sh build)
+
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { readFileSync, readdirSync } from "node:fs";
+import { createRequire } from "node:module";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { Load, OpenBrowser, Run, Shown, root, site } from "./browser.mjs";
+import { CommandLine, Reference } from "./reference.mjs";
+
+console.log(`# reference: ${CommandLine(root) ?? "the presentation layer's WebAssembly module under node"}`);
+
+// Boxes whose texts are durations, measured by whoever runs.
+const kDurations = new Set(["Edit3", "Edit14"]);
+
+// Chart2's data against the reference's: the same rows, values and tallies,
+// and the same Poisson and normal counts to 13 significant digits. The last
+// of the 15 digits written can differ between the x87 extended type of an
+// x86-64 command line and the binary128 of WebAssembly (and of arm64).
+function AssertSameTally(copied, want) {
+    const rows = copied.split("\n");
+    const wanted = want.split("\n");
+    assert.equal(rows.length, wanted.length, "as many rows");
+    assert.equal(rows[0], wanted[0], "the header");
+    for (let i = 1; i < rows.length; ++i) {
+        const a = rows[i].split("\t");
+        const b = wanted[i].split("\t");
+        assert.deepEqual(a.slice(0, 2), b.slice(0, 2), `row ${i}`);
+        for (let c = 2; c < b.length; ++c) {
+            const x = Number(a[c].replace(",", "."));
+            const y = Number(b[c].replace(",", "."));
+            assert.ok(Math.abs(x - y) <= 1e-13 * Math.abs(y), `row ${i}: ${rows[i]} / ${wanted[i]}`);
+            assert.equal(/[,.]/.exec(a[c])?.[0], /[,.]/.exec(b[c])?.[0], "the same decimal mark");
+        }
+    }
+}
+
+function WithoutDurations(boxes) {
+    return Object.fromEntries(Object.entries(boxes).filter(([k]) => !kDurations.has(k)));
+}
+
+// Pixels of each colour inside a chart's plot area, read from its canvas.
+function PlotColours(page, chartId, colours) {
+    return page.evaluate(
+        ([id, wanted]) => {
+            const figure = document.getElementById(id);
+            const canvas = figure.querySelector("canvas");
+            const over = figure.querySelector(".u-over").getBoundingClientRect();
+            const c = canvas.getBoundingClientRect();
+            const ratio = canvas.width / c.width;
+            const x = Math.round((over.left - c.left) * ratio);
+            const y = Math.round((over.top - c.top) * ratio);
+            const w = Math.round(over.width * ratio);
+            const h = Math.round(over.height * ratio);
+            const data = canvas.getContext("2d").getImageData(x, y, w, h).data;
+            const counts = {};
+            for (const [name, [r, g, b, near = 8]] of Object.entries(wanted)) {
+                let n = 0;
+                for (let i = 0; i < data.length; i += 4)
+                    if (data[i + 3] > 240 && Math.abs(data[i] - r) < near &&
+                        Math.abs(data[i + 1] - g) < near && Math.abs(data[i + 2] - b) < near) ++n;
+                counts[name] = n;
+            }
+            return counts;
+        },
+        [chartId, colours],
+    );
+}
+
+const kRed = [255, 0, 0];
+const kBlue = [0, 0, 255];
+const kLime = [0, 255, 0];
+// The Poisson markers' one-pixel outline is antialiased: yellowish is enough.
+const kYellow = [255, 255, 0, 90];
+
+describe("the page from file://, in French", () => {
+    let browser;
+    let page;
+    before(async () => {
+        browser = await OpenBrowser({ locale: "fr-FR" });
+        await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
+        page = await browser.page();
+        await Load(page);
+    });
+    after(async () => {
+        assert.deepEqual(browser.outside, [], "no request leaves the site");
+        assert.deepEqual(browser.errors, [], "no error in the page");
+        await browser.close();
+    });
+
+    test("start state of every control", async () => {
+        const state = await page.evaluate(() => {
+            const value = (id) => document.getElementById(id)?.value ?? null;
+            const labelFor = (id) => document.querySelector(`label[for="${id}"]`)?.textContent ?? null;
+            const boxes = {};
+            for (let b = 1; b <= 14; ++b) boxes[`Edit${b}`] = value(`Edit${b}`);
+            const radios = [...document.querySelectorAll("#RadioGroup1 input[type=radio]")];
+            return {
+                lang: document.documentElement.lang,
+                boxes,
+                spins: [value("SpinEdit1"), value("SpinEdit2")],
+                spinLabels: [labelFor("SpinEdit1"), labelFor("SpinEdit2")],
+                seeds: [value("SeedInput"), value("SeedShown")],
+                seedLabels: [labelFor("SeedInput"), labelFor("SeedShown")],
+                radios: radios.map((r) => [labelFor(r.id), r.checked]),
+                group: document.querySelector("#RadioGroup1 legend").textContent,
+                buttons: ["Button1Depart", "Button2Fin", "Button3Trace"].map((id) => {
+                    const b = document.getElementById(id);
+                    return [b.textContent, b.hidden];
+                }),
+                everyInputLabelled: [...document.querySelectorAll("input")].every(
+                    (i) => document.querySelector(`label[for="${i.id}"]`) !== null),
+                titles: [...document.querySelectorAll(".chart .title")].map((t) => t.textContent),
+                fit: value("FitLine"),
+                tips: ["SpinEdit1", "SpinEdit2", "SeedInput", "Edit2"].map(
+                    (id) => document.getElementById(id).title),
+                charts: ["Chart1", "Chart2", "FitLine"].map((id) => !!document.getElementById(id)),
+                focused: document.activeElement?.id,
+            };
+        });
+        assert.equal(state.lang, "fr");
+        assert.deepEqual(state.boxes, {
+            Edit1: "", Edit2: "", Edit3: "", Edit4: "", Edit5: "", Edit6: "Min", Edit7: "Max",
+            Edit8: "largeur", Edit9: "mini nb alea autorisé", Edit10: "maxi nb alea autorisé",
+            Edit11: "", Edit12: "", Edit13: "", Edit14: "",
+        });
+        assert.deepEqual(state.spins, ["1000", "49"]);
+        assert.deepEqual(state.spinLabels, ["nb de points demandés", "Moyenne"]);
+        assert.deepEqual(state.seeds, ["", ""]);
+        assert.deepEqual(state.seedLabels, ["graine imposée", "graine du tirage"]);
+        assert.deepEqual(state.radios, [["oui", false], ["non", true]]);
+        assert.equal(state.group, "Tracé auto");
+        assert.deepEqual(state.buttons, [["Depart", false], ["Fin", false], ["Tracé", true]]);
+        assert.ok(state.everyInputLabelled);
+        assert.deepEqual(state.titles, ["Liste des valeurs",
+            "Diagramme en batons des valeurs obtenues par le tirage aléatoire"]);
+        assert.equal(state.fit, "");
+        assert.deepEqual(state.tips, [
+            "Nombre de valeurs à tirer, de 2 à 60000",
+            "Moyenne λ de la loi de Poisson à simuler, de 1 à 50000",
+            "Graine du générateur, de 0 à 4294967295 ; vide : une graine nouvelle à chaque tirage",
+            "Moyenne des valeurs tirées",
+        ]);
+        assert.deepEqual(state.charts, [true, true, true]);
+        assert.equal(state.focused, "Button1Depart");
+    });
+
+    test("Tab goes through the controls in the window's order", async () => {
+        await page.focus("#Edit1");
+        const order = ["Edit1"];
+        for (let i = 0; i < 22; ++i) {
+            await page.keyboard.press("Tab");
+            order.push(await page.evaluate(() => document.activeElement.id));
+        }
+        // The window's order; a radio group is one stop, its checked choice;
+        // the charts come after the controls.
+        assert.deepEqual(order, ["Edit1", "SpinEdit1", "SpinEdit2", "Button1Depart", "Button2Fin",
+            "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
+            "Edit13", "RadioGroup1_1", "Edit11", "Edit12", "Edit14", "SeedInput", "SeedShown",
+            "Chart1", "Chart2"]);
+    });
+
+    test("controls at their designed places from 812 px wide", async () => {
+        const places = await page.evaluate(() =>
+            ["Button1Depart", "Button2Fin", "RadioGroup1", "SpinEdit1", "Edit1", "Edit9", "Edit14",
+                "SeedInput", "SeedShown"].map((id) => {
+                const e = document.getElementById(id);
+                const box = (e.closest(".spin") ?? e).getBoundingClientRect();
+                return [id, Math.round(box.left), Math.round(box.top), Math.round(box.width)];
+            }));
+        assert.deepEqual(places, [
+            ["Button1Depart", 187, 3, 75], ["Button2Fin", 263, 3, 75], ["RadioGroup1", 72, 0, 111],
+            ["SpinEdit1", 130, 32, 69], ["Edit1", 515, 12, 48], ["Edit9", 169, 75, 40],
+            ["Edit14", 406, 13, 69], ["SeedInput", 636, 12, 80], ["SeedShown", 636, 52, 80],
+        ]);
+        const charts = await page.evaluate(() => ["Chart1", "Chart2"].map((id) => {
+            const r = document.getElementById(id).getBoundingClientRect();
+            return [r.top, r.bottom, r.right];
+        }));
+        assert.deepEqual(charts.map((c) => c[0]), [101, 101]);
+        assert.deepEqual(charts.map((c) => c[1]), [800, 800], "the charts reach the bottom");
+        assert.equal(charts[1][2], 1280, "Chart2 reaches the right edge");
+    });
+
+    const kSeeded = [
+        { lambda: 49, n: 1000, seed: 123456789 },
+        { lambda: 2, n: 40, seed: 7 },
+        { lambda: 700, n: 5000, seed: 4294967295 },
+        { lambda: 9000, n: 2, seed: 0 },
+    ];
+    for (const run of kSeeded) {
+        test(`seeded run λ=${run.lambda} N=${run.n} seed ${run.seed} equals the reference`, async () => {
+            await Run(page, run);
+            const shown = await Shown(page);
+            const want = await Reference(root, { ...run, decimal: "," });
+            assert.deepEqual(WithoutDurations(shown.boxes), WithoutDurations(want.boxes), want.source);
+            assert.equal(shown.fit, want.fit);
+            for (const id of ["Edit3", "Edit14"])
+                assert.match(shown.boxes[id], /^[0-9]+(,[0-9]+)?$/, `${id} is a duration`);
+            // The menu's "Copier les données" of each chart.
+            for (const [chart, key] of [["Chart1", "values"], ["Chart2", "tally"]]) {
+                await page.click(`#${chart} .u-over`, { button: "right" });
+                await page.click("#CopyData");
+                const copied = await page.evaluate(() => navigator.clipboard.readText());
+                if (key === "values") assert.equal(copied, want.values, "Chart1's data");
+                else AssertSameTally(copied, want.tally);
+            }
+        });
+    }
+
+    test("a second seeded run replays the first value for value", async () => {
+        await Run(page, { lambda: 49, n: 1000, seed: 99 });
+        const first = await Shown(page);
+        await Run(page, { lambda: 49, n: 1000, seed: 99 });
+        assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(first.boxes));
+    });
+
+    test("bad input in each box is handled as the window handles it", async () => {
+        const cases = [
+            // box, typed, shown after leaving it
+            ["SpinEdit1", "12ab3", "123"],
+            ["SpinEdit1", "70000", "7000"],
+            ["SpinEdit1", "1", "2"],
+            ["SpinEdit1", "", "2"],
+            ["SpinEdit2", "0", "1"],
+            ["SpinEdit2", "", "1"],
+            ["SpinEdit2", "x", "1"],
+            ["SpinEdit2", "99999", "9999"],
+            ["SpinEdit2", "-5", "5"],
+            ["SeedInput", "12ab3", "123"],
+            ["SeedInput", "-5", "5"],
+            ["SeedInput", "4294967296", "429496729"],
+            ["SeedInput", " 7 ", " 7 "],
+            ["SeedInput", "1.5", "15"],
+            ["SeedInput", "", ""],
+            // The result boxes take what is typed; the next run writes over it.
+            ["Edit2", "abc", "abc"],
+        ];
+        for (const [id, typed, shown] of cases) {
+            await page.fill(`#${id}`, "");
+            await page.focus(`#${id}`);
+            await page.keyboard.type(typed);
+            await page.focus("#Edit5");  // the box loses the focus
+            assert.equal(await page.inputValue(`#${id}`), shown, `${id} typed ${JSON.stringify(typed)}`);
+        }
+        // A run reads what the boxes hold: N = 2 (empty), λ = 5, seed 7.
+        await page.fill("#SpinEdit1", "");
+        await page.fill("#SpinEdit2", "5");
+        await page.fill("#SeedInput", " 7 ");
+        await page.click("#Button1Depart");
+        await page.waitForFunction(() => !document.documentElement.dataset.busy);
+        const shown = await Shown(page);
+        const want = await Reference(root, { lambda: 5, n: 2, seed: 7, decimal: "," });
+        assert.equal(await page.inputValue("#SpinEdit1"), "2");
+        assert.deepEqual(WithoutDurations(shown.boxes), WithoutDurations(want.boxes));
+    });
+
+    test("Enter in an input box runs, as Depart does", async () => {
+        for (const [id, typed] of [["SpinEdit2", "300"], ["SpinEdit1", "100"], ["SeedInput", "5"]]) {
+            await page.fill("#SpinEdit1", "100");
+            await page.fill("#SpinEdit2", "300");
+            await page.fill("#SeedInput", "5");
+            await page.fill("#Edit2", "");
+            await page.fill(`#${id}`, "");
+            await page.focus(`#${id}`);
+            await page.keyboard.type(typed);
+            await page.keyboard.press("Enter");
+            await page.waitForFunction(() => !document.documentElement.dataset.busy &&
+                document.getElementById("Edit2").value.trim() !== "");
+            const want = await Reference(root, { lambda: 300, n: 100, seed: 5, decimal: "," });
+            assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(want.boxes), id);
+        }
+    });
+
+    test("Tracé auto non, then Tracé", async () => {
+        await Run(page, { lambda: 49, n: 1000, seed: 5, plot: false });
+        assert.equal(await page.isVisible("#Button3Trace"), true);
+        assert.equal(await page.inputValue("#Edit14"), " ");
+        assert.equal(await page.evaluate(() => document.getElementById("FitLine").value), "");
+        assert.equal((await PlotColours(page, "Chart1", { red: kRed })).red, 0, "nothing plotted");
+        await page.click("#Button3Trace");
+        await page.waitForFunction(() => document.getElementById("FitLine").value !== "");
+        assert.match(await page.inputValue("#Edit14"), /^[0-9]+(,[0-9]+)?$/);
+        const want = await Reference(root, { lambda: 49, n: 1000, seed: 5, decimal: "," });
+        assert.equal(await page.evaluate(() => document.getElementById("FitLine").value), want.fit);
+        assert.ok((await PlotColours(page, "Chart1", { red: kRed })).red > 500);
+    });
+
+    test("each plot area has pixels of its series' colours", async () => {
+        await Run(page, { lambda: 20, n: 3000, seed: 11 });
+        const c1 = await PlotColours(page, "Chart1", { red: kRed });
+        const few = await PlotColours(page, "Chart2",
+            { red: kRed, lime: kLime, yellow: kYellow, blue: kBlue });
+        assert.ok(c1.red > 500, JSON.stringify(c1));
+        for (const [name, n] of Object.entries(few)) assert.ok(n > 20, `λ = 20: ${name} ${n}`);
+        await Run(page, { lambda: 800, n: 3000, seed: 11 });
+        const lines = await PlotColours(page, "Chart2", { red: kRed, lime: kLime, blue: kBlue });
+        for (const [name, n] of Object.entries(lines)) assert.ok(n > 20, `λ = 800: ${name} ${n}`);
+    });
+
+    test("a run of 60000 values at λ = 50000", async () => {
+        const run = { lambda: 50000, n: 60000, seed: 123456789 };
+        await Run(page, run);
+        const shown = await Shown(page);
+        const want = await Reference(root, { ...run, decimal: "," });
+        assert.deepEqual(WithoutDurations(shown.boxes), WithoutDurations(want.boxes));
+        assert.equal(shown.fit, want.fit);
+        const area = await PlotColours(page, "Chart2", { red: kRed, lime: kLime, blue: kBlue });
+        for (const [name, n] of Object.entries(area)) assert.ok(n > 20, `${name} ${n}`);
+        assert.ok((await PlotColours(page, "Chart1", { red: kRed })).red > 5000);
+        // Hover tips, as the window's.
+        const tip = async (id) => {
+            const box = await page.locator(`#${id} .u-over`).boundingBox();
+            await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+            return page.evaluate(() => [...document.querySelectorAll(".tip")]
+                .find((t) => !t.hidden)?.textContent ?? "");
+        };
+        assert.match(await tip("Chart1"), /^tirage [0-9]+\nvaleur [0-9]+$/);
+        assert.match(await tip("Chart2"),
+            /^valeur [0-9]+\ntirages : [0-9]+\nPoisson : [0-9,]+\nGauss : [0-9,]+$/);
+    });
+
+    test("Fin stops a run and leaves the page as the last completed run left it", async () => {
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        const before = await Shown(page);
+        await page.fill("#SpinEdit1", "60000");
+        await page.fill("#SpinEdit2", "50000");
+        await page.fill("#SeedInput", "1");
+        // Both clicks in one task: Fin reaches the page before the run's first pause ends.
+        await page.evaluate(() => {
+            document.getElementById("Button1Depart").click();
+            document.getElementById("Button2Fin").click();
+        });
+        await page.waitForFunction(() => !document.documentElement.dataset.busy);
+        assert.deepEqual(await Shown(page), before);
+        // The tips and the data still read the completed run.
+        await page.click("#Chart1 .u-over", { button: "right" });
+        await page.click("#CopyData");
+        const copied = await page.evaluate(() => navigator.clipboard.readText());
+        assert.equal(copied.split("\n").length, 1000 + 2);
+    });
+
+    test("the menu copies and saves the chart as a PNG with the caption line", async () => {
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        await page.click("#Chart2 .u-over", { button: "right" });
+        const [download] = await Promise.all([page.waitForEvent("download"), page.click("#SaveImage")]);
+        assert.equal(download.suggestedFilename(), "velmarine-diagramme.png");
+        const png = readFileSync(await download.path());
+        assert.deepEqual([...png.subarray(1, 4)], [0x50, 0x4e, 0x47], "a PNG");
+        const chart = await page.locator("#Chart2 canvas").boundingBox();
+        // Title, caption line and fit line above the plot: 3 rows of 16 px and a margin.
+        assert.equal(png.readUInt32BE(16), Math.round(chart.width));
+        assert.equal(png.readUInt32BE(20), Math.round(chart.height) + 3 * 16 + 4);
+        await page.click("#Chart1 .u-over", { button: "right" });
+        await page.click("#CopyImage");
+        // The picture reaches the clipboard once it is encoded.
+        const size = await page.evaluate(async () => {
+            for (let tries = 0; tries < 100; ++tries) {
+                const item = (await navigator.clipboard.read()).find((i) => i.types.includes("image/png"));
+                if (item) return (await item.getType("image/png")).size;
+                await new Promise((resolve) => setTimeout(resolve, 50));
+            }
+            return 0;
+        });
+        assert.ok(size > 1000, `${size} bytes`);
+        // The caption the pictures carry.
+        assert.equal(await page.evaluate(() => window.velmarinePage.core.caption()),
+            "λ = 49 ; N = 1000 ; graine 123456789");
+    });
+
+    test("zoom, pan and reset", async () => {
+        const over = page.locator("#Chart2 .u-over");
+        const box = await over.boundingBox();
+        const axisText = () => page.evaluate(() =>
+            [...document.querySelectorAll("#Chart2 canvas")].map((c) => c.toDataURL().length));
+        const start = await axisText();
+        await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+        await page.mouse.wheel(0, -240);
+        const zoomed = await axisText();
+        assert.notDeepEqual(zoomed, start, "the wheel zooms");
+        await page.mouse.down();
+        await page.mouse.move(box.x + box.width / 2 + 40, box.y + box.height / 2 + 10, { steps: 4 });
+        await page.mouse.up();
+        assert.notDeepEqual(await axisText(), zoomed, "a drag pans");
+        await page.mouse.dblclick(box.x + box.width / 2, box.y + box.height / 2);
+        assert.deepEqual(await axisText(), start, "a double-click fits the run again");
+    });
+});
+
+describe("the page in English", () => {
+    test("decimal point, same figures", async () => {
+        const browser = await OpenBrowser({ locale: "en-US" });
+        try {
+            const page = await browser.page();
+            await Load(page);
+            for (const run of [{ lambda: 49, n: 1000, seed: 123456789 }, { lambda: 3, n: 77, seed: 8 }]) {
+                await Run(page, run);
+                const shown = await Shown(page);
+                const want = await Reference(root, { ...run, decimal: "." });
+                assert.deepEqual(WithoutDurations(shown.boxes), WithoutDurations(want.boxes));
+                assert.equal(shown.fit, want.fit);
+                assert.match(shown.boxes.Edit2, /\./);
+            }
+            assert.deepEqual(browser.outside, []);
+        } finally {
+            await browser.close();
+        }
+    });
+});
+
+describe("narrow screens", () => {
+    for (const width of [360, 390, 600, 811]) {
+        test(`${width} px: the controls flow above the charts, nothing cut or overlapping`, async () => {
+            const browser = await OpenBrowser({ width, height: 844 });
+            try {
+                const page = await browser.page();
+                await Load(page);
+                await Run(page, { lambda: 49, n: 1000, seed: 1 });
+                const rects = await page.evaluate(() => {
+                    const ids = [...document.querySelectorAll("#controls input[type=text], #controls button:not([tabindex='-1']), #controls fieldset, #controls label:not(.hidden-label)")];
+                    return ids.map((e) => {
+                        const r = e.getBoundingClientRect();
+                        return { id: e.id || e.getAttribute("for") || e.textContent, left: r.left,
+                            right: r.right, top: r.top, bottom: r.bottom,
+                            inGroup: !!e.closest("fieldset") && e.tagName !== "FIELDSET" };
+                    });
+                });
+                const charts = await page.evaluate(() =>
+                    ["Chart1", "Chart2"].map((id) => document.getElementById(id).getBoundingClientRect().top));
+                const controlsBottom = Math.max(...rects.map((r) => r.bottom));
+                for (const r of rects) {
+                    assert.ok(r.left >= 0 && r.right <= width + 0.5, `${r.id} is whole: ${r.left}..${r.right}`);
+                    assert.ok(charts[0] >= controlsBottom, "the charts come under the controls");
+                }
+                const free = rects.filter((r) => !r.inGroup);
+                for (let i = 0; i < free.length; ++i)
+                    for (let j = i + 1; j < free.length; ++j) {
+                        const a = free[i];
+                        const b = free[j];
+                        const overlap = a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
+                            a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+                        assert.ok(!overlap, `${a.id} and ${b.id} overlap`);
+                    }
+                const scrollWidth = await page.evaluate(() => document.documentElement.scrollWidth);
+                assert.ok(scrollWidth <= width, "no sideways scrolling");
+            } finally {
+                await browser.close();
+            }
+        });
+    }
+});
+
+describe("the site on a web server", () => {
+    test("served by python3 -m http.server, as scripts/web.sh serves it", async () => {
+        const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
+            "--directory", site], { stdio: ["ignore", "pipe", "pipe"] });
+        try {
+            const port = await new Promise((resolve, reject) => {
+                server.stdout.on("data", (d) => {
+                    const m = /port ([0-9]+)/.exec(String(d));
+                    if (m) resolve(Number(m[1]));
+                });
+                server.on("exit", () => reject(new Error("the server stopped")));
+            });
+            const origin = `http://127.0.0.1:${port}/`;
+            const browser = await OpenBrowser();
+            try {
+                const page = await browser.page();
+                const requests = [];
+                page.on("request", (r) => requests.push(r.url()));
+                await Load(page, origin);
+                await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+                const want = await Reference(root, { lambda: 49, n: 1000, seed: 123456789, decimal: "," });
+                assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(want.boxes));
+                assert.deepEqual(requests.filter((u) => !u.startsWith(origin)), []);
+                assert.deepEqual(browser.errors, [], "every request found its file");
+            } finally {
+                await browser.close();
+            }
+        } finally {
+            server.kill();
+        }
+    });
+});
+
+describe("the built site", () => {
+    test("says in its Content-Security-Policy that it makes no request outside itself", () => {
+        const html = readFileSync(join(site, "index.html"), "utf8");
+        const csp = /http-equiv="Content-Security-Policy" content="([^"]+)"/.exec(html)?.[1] ?? "";
+        assert.match(csp, /default-src 'none'/);
+        assert.match(csp, /connect-src 'none'/);
+        assert.match(csp, /script-src 'self' 'wasm-unsafe-eval'/);
+        assert.doesNotMatch(csp, /'unsafe-eval'|'unsafe-inline'|https?:/);
+    });
+
+    test("runs no eval and is small", () => {
+        let total = 0;
+        let gzipped = 0;
+        const { gzipSync } = createRequire(import.meta.url)("node:zlib");
+        for (const name of readdirSync(site)) {
+            const bytes = readFileSync(join(site, name));
+            total += bytes.length;
+            gzipped += gzipSync(bytes, { level: 9 }).length;
+            if (name.endsWith(".js"))
+                assert.doesNotMatch(bytes.toString("utf8"), /\beval\(|new Function\(/, name);
+        }
+        assert.ok(total <= 1.5e6, `${total} bytes`);
+        assert.ok(gzipped <= 500e3, `${gzipped} bytes gzipped`);
+    });
+
+    test("axe-core finds no serious or critical violation", async () => {
+        // axe is injected into the page, which its own policy forbids: this
+        // context alone sets the policy aside.
+        const browser = await OpenBrowser({ bypassCSP: true });
+        try {
+            const page = await browser.page();
+            await Load(page);
+            await Run(page, { lambda: 49, n: 1000, seed: 3 });
+            await page.addScriptTag({ path: createRequire(import.meta.url).resolve("axe-core/axe.min.js") });
+            const results = await page.evaluate(() => window.axe.run(document));
+            const bad = results.violations.filter((v) => v.impact === "serious" || v.impact === "critical");
+            assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`), []);
+        } finally {
+            await browser.close();
+        }
+    });
+});

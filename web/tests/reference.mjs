@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a seeded run must show, from outside the page: the command line
+// velmarine-run when it is built (VELMARINE_RUN, or build/release/cli/),
+// else the presentation layer's WebAssembly module driven from node through
+// the same steps as a face.
+
+import { execFileSync } from "node:child_process";
+import { existsSync, readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { join } from "node:path";
+
+export function CommandLine(root) {
+    const candidates = [process.env.VELMARINE_RUN, join(root, "build/release/cli/velmarine-run"),
+        join(root, "build/ci/cli/velmarine-run")];
+    return candidates.find((p) => p && existsSync(p)) ?? null;
+}
+
+// Splits velmarine-run's output: the 14 boxes and the seed as
+// name\tlabel\ttext, the fit line, then the values' and the tally's data.
+function ParseCommandLine(text) {
+    const lines = text.split("\n");
+    const boxes = {};
+    let i = 0;
+    for (; i < 15; ++i) {
+        const [name, , shown] = lines[i].split("\t");
+        boxes[name] = shown;
+    }
+    const fit = lines[i++];
+    const rest = lines.slice(i).join("\n");
+    const at = rest.indexOf("valeur\ttirages\tPoisson\tGauss\n");
+    return { boxes, fit, values: rest.slice(0, at), tally: rest.slice(at) };
+}
+
+export async function Reference(root, { lambda, n, seed, decimal }) {
+    const cli = CommandLine(root);
+    if (cli) {
+        const out = execFileSync(cli, ["--lambda", String(lambda), "--n", String(n), "--seed",
+            String(seed), "--values", "--tally"], {
+            encoding: "utf8",
+            env: { ...process.env, LC_ALL: decimal === "," ? "fr_FR.UTF-8" : "C.UTF-8", LANG: "" },
+            maxBuffer: 1 << 26,
+        });
+        return { source: "velmarine-run", ...ParseCommandLine(out) };
+    }
+    const m = await Module(root);
+    m._VmSetDecimal(decimal.charCodeAt(0));
+    m._VmDraw(lambda, n, seed);
+    m._VmTally();
+    m._VmFinish(lambda);
+    const boxes = {};
+    for (let b = 1; b <= 14; ++b) boxes[`Edit${b}`] = Str(m, m._VmBoxText(b));
+    boxes.SeedShown = Str(m, m._VmSeedText(seed));
+    m._VmPlot(n);
+    return { source: "presentation layer (WebAssembly under node)", boxes,
+        fit: Str(m, m._VmFitLine()), values: Str(m, m._VmValuesData()),
+        tally: Str(m, m._VmTallyData()) };
+}
+
+let module = null;
+async function Module(root) {
+    if (!module) {
+        const dir = join(root, "build/wasm/web/wasm");
+        const create = createRequire(import.meta.url)(join(dir, "velmarine.js"));
+        module = await create({ wasmBinary: readFileSync(join(dir, "velmarine.wasm")) });
+    }
+    return module;
+}
+
+function Str(m, pointer) {
+    let end = pointer;
+    while (m.HEAPU8[end] !== 0) ++end;
+    return new TextDecoder().decode(m.HEAPU8.subarray(pointer, end));
+}

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's binding: plain C functions over the presentation layer, called
+// from web/src/core.ts. Texts come back as NUL-terminated UTF-8 in a buffer
+// that the next call returning text overwrites; points as (x, y) doubles.
+//
+// The page keeps two runs: the one being drawn and the last completed one.
+// "Fin" abandons the first, and the tips, the copied data and "Tracé" always
+// read the second, so an abandoned run leaves the page as the last completed
+// run left it.
+
+#include <cstdint>
+#include <emscripten/emscripten.h>
+#include <string>
+#include <utility>
+
+#include "core/run_data.h"
+#include "core/run_statistics.h"
+#include "core/urn_sampler.h"
+#include "present/form.h"
+#include "present/inputs.h"
+#include "present/names.h"
+#include "present/number_text.h"
+#include "present/run.h"
+#include "present/texts.h"
+
+namespace {
+
+using namespace velmarine;
+using namespace velmarine::present;
+
+struct State {
+    RunData runs[2];  // about 2.6 MB each: static storage
+    RunData* working = &runs[0];
+    RunData* completed = &runs[1];
+    NumberStyle style = FrenchStyle();
+    PerBox<std::string> boxTexts;
+    PerSeries<Points> series;
+    std::string fitLine;
+    std::string text;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+const char* Text(std::string value) {
+    S().text = std::move(value);
+    return S().text.c_str();
+}
+
+bool ValidBox(int number) { return number >= 1 && number <= static_cast<int>(kBoxCount); }
+bool ValidSeries(int number) { return number >= 1 && number <= static_cast<int>(kSeriesCount); }
+
+}  // namespace
+
+extern "C" {
+
+// The form table as JSON (present/form.h).
+EMSCRIPTEN_KEEPALIVE const char* VmFormJson() { return Text(form::FormJson()); }
+
+// ',' for the French decimal comma, anything else for the point.
+EMSCRIPTEN_KEEPALIVE void VmSetDecimal(int decimal) {
+    S().style = StyleForSeparator(static_cast<char>(decimal));
+}
+
+// A spin box's text read as a run reads it: box 1 is N (SpinEdit1), box 2 lambda (SpinEdit2).
+EMSCRIPTEN_KEEPALIVE std::int32_t VmReadSpin(const char* text, int box) {
+    return ReadSpinText(text, box == 1 ? kPointsRange : kLambdaRange);
+}
+
+// Whether the seed box lets this text through as it is typed.
+EMSCRIPTEN_KEEPALIVE int VmSeedAcceptable(const char* text) { return SeedTextAcceptable(text); }
+
+// The seed a run uses for what the seed box holds: the typed one, or one from the clock.
+EMSCRIPTEN_KEEPALIVE std::uint32_t VmSeedFor(const char* text) {
+    return ParseSeed(text).value_or(ClockSeed());
+}
+
+// "Depart", step 2: draws into the working run.
+EMSCRIPTEN_KEEPALIVE void VmDraw(std::int32_t lambda, std::int32_t n, std::uint32_t seed) {
+    Draw(*S().working, ClampInput(lambda, kLambdaRange), ClampInput(n, kPointsRange), seed);
+}
+
+// Step 4: the tally of the working run.
+EMSCRIPTEN_KEEPALIVE void VmTally() {
+    RunData& run = *S().working;
+    Tally(run.SampleList, run.Summary.N, run.Histogram);
+}
+
+// Step 5: the figures of the working run, which becomes the completed one.
+EMSCRIPTEN_KEEPALIVE void VmFinish(std::int32_t lambda) {
+    State& s = S();
+    const RunFigures figures = FinishRun(*s.working, ClampInput(lambda, kLambdaRange));
+    s.boxTexts = FigureTexts(figures, s.style);
+    std::swap(s.working, s.completed);
+}
+
+// The text of box Edit<number> from the last VmFinish (empty for the two durations).
+EMSCRIPTEN_KEEPALIVE const char* VmBoxText(int number) {
+    if (!ValidBox(number)) return Text("");
+    return Text(S().boxTexts[static_cast<Box>(number)]);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* VmSeedText(std::uint32_t seed) { return Text(SeedText(seed)); }
+
+// A duration in milliseconds as the duration boxes write it.
+EMSCRIPTEN_KEEPALIVE const char* VmSeconds(std::uint32_t milliseconds) {
+    return Text(FormatMilliseconds(milliseconds, S().style));
+}
+
+// The plot of the completed run, the normal counts scaled to nbox values
+// (what the points box shows now). Then VmSeriesCount, VmSeriesData and
+// VmFitLine read it.
+EMSCRIPTEN_KEEPALIVE void VmPlot(std::int32_t nbox) {
+    State& s = S();
+    const TallyPlot tally = PlotTally(*s.completed, ClampInput(nbox, kPointsRange), s.style);
+    s.series = SeriesPoints(ValuePoints(*s.completed), tally);
+    s.fitLine = tally.fitLine;
+}
+
+EMSCRIPTEN_KEEPALIVE int VmSeriesCount(int number) {
+    return ValidSeries(number) ? static_cast<int>(S().series[static_cast<Series>(number)].size())
+                               : 0;
+}
+
+// The points of Series<number>: x0, y0, x1, y1, ...
+EMSCRIPTEN_KEEPALIVE const double* VmSeriesData(int number) {
+    static_assert(sizeof(Point) == 2 * sizeof(double));
+    if (!ValidSeries(number) || S().series[static_cast<Series>(number)].empty()) return nullptr;
+    return &S().series[static_cast<Series>(number)].front().x;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* VmFitLine() { return Text(S().fitLine); }
+
+// Drops the plotted points, as clearing the charts does.
+EMSCRIPTEN_KEEPALIVE void VmClearPlot() {
+    S().series = {};
+    S().fitLine.clear();
+}
+
+// The completed run's summary: lambda, N and the seed.
+EMSCRIPTEN_KEEPALIVE std::int32_t VmRunLambda() { return S().completed->Summary.Lambda; }
+EMSCRIPTEN_KEEPALIVE std::int32_t VmRunN() { return S().completed->Summary.N; }
+EMSCRIPTEN_KEEPALIVE std::uint32_t VmRunSeed() { return S().completed->Summary.Seed; }
+
+EMSCRIPTEN_KEEPALIVE const char* VmValueTip(double key) {
+    return Text(ValueTip(*S().completed, key));
+}
+EMSCRIPTEN_KEEPALIVE const char* VmTallyTip(double key) {
+    return Text(TallyTip(*S().completed, key, S().style));
+}
+EMSCRIPTEN_KEEPALIVE const char* VmValuesData() { return Text(ValuesDataText(*S().completed)); }
+EMSCRIPTEN_KEEPALIVE const char* VmTallyData() {
+    return Text(TallyDataText(*S().completed, S().style));
+}
+EMSCRIPTEN_KEEPALIVE const char* VmCaption() {
+    const RunSummary& r = S().completed->Summary;
+    return Text(r.N == 0 ? std::string() : ImageCaption(r.Lambda, r.N, r.Seed));
+}
+
+}  // extern "C"
