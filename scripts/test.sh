@@ -3,6 +3,7 @@
 # Installs what is missing, builds everything and runs every test:
 #   - a release build with warnings as errors, and all its tests;
 #   - the Debian package made from that build, and its checks;
+#   - the web page's tests, against that build's velmarine-run;
 #   - the core and its tests cross-built for arm64 and run under qemu-aarch64
 #     (in the background, beside the native builds);
 #   - an AddressSanitizer + UndefinedBehaviorSanitizer build and its tests.
@@ -36,7 +37,8 @@ if [ "$quick" -eq 1 ]; then
     exit 0
 fi
 
-velmarine_install_deps "${velmarine_test_packages[@]}"
+velmarine_install_deps "${velmarine_test_packages[@]}" "${velmarine_web_packages[@]}" \
+    "${velmarine_web_test_packages[@]}"
 
 # The emulated arm64 suite keeps one core busy for most of the run; the
 # native steps below share the machine with it.
@@ -54,6 +56,8 @@ step "ci tests"
 ctest --preset ci
 step "package"
 bash scripts/package_test.sh build/ci
+step "web"
+VELMARINE_RUN=$PWD/build/ci/cli/velmarine-run bash scripts/web_test.sh
 
 step "ci-asan build"
 cmake --preset ci-asan >/dev/null
