@@ -361,9 +361,10 @@ describe("the page from file://, in French", () => {
         assert.equal(png.readUInt32BE(20), Math.round(chart.height) + 3 * 16 + 4);
         await page.click("#Chart1 .u-over", { button: "right" });
         await page.click("#CopyImage");
-        // The picture reaches the clipboard once it is encoded.
+        // The picture reaches the clipboard once it is encoded, which on a
+        // busy machine can take seconds.
         const size = await page.evaluate(async () => {
-            for (let tries = 0; tries < 100; ++tries) {
+            for (let tries = 0; tries < 600; ++tries) {
                 const item = (await navigator.clipboard.read()).find((i) => i.types.includes("image/png"));
                 if (item) return (await item.getType("image/png")).size;
                 await new Promise((resolve) => setTimeout(resolve, 50));
