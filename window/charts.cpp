@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "window/chart_export.h"
-#include "window/fast_plottables.h"
+#include "chartdraw/fast_plottables.h"
 #include "window/pixel_ratio.h"
 
 namespace velmarine {
