@@ -12,6 +12,7 @@
 #include "chartdraw/fast_plottables.h"
 #include "chartdraw/marker_sprites.h"
 #include "chartdraw/painter_target.h"
+#include "chartdraw/polyline_stroke.h"
 
 namespace velmarine {
 namespace {
@@ -257,8 +258,15 @@ void FastGraph::drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines)
     stroker.setJoinStyle(pen.joinStyle());
     stroker.setMiterLimit(pen.miterLimit());
     QList<QPolygonF> polygons;
+    const bool ownStroke = StrokesLike(pen.capStyle(), pen.joinStyle());
+    QPolygonF outline;
     const auto strokeRun = [&](qsizetype from, qsizetype to) {
         if (to - from < 2) return;
+        if (ownStroke &&
+            StrokeOutline(lines.data() + from, to - from, pen.widthF(), pen.capStyle(), outline)) {
+            polygons.append(target->toDevice.map(outline));
+            return;
+        }
         QPainterPath run;
         run.addPolygon(QPolygonF(QList<QPointF>(lines.begin() + from, lines.begin() + to)));
         polygons.append(stroker.createStroke(run).toSubpathPolygons(target->toDevice));

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QTest>
 
@@ -20,6 +21,7 @@
 #include "chartdraw/marker_sprites.h"
 #include "chartdraw/pattern_fill.h"
 #include "chartdraw/pixels.h"
+#include "chartdraw/polyline_stroke.h"
 
 using namespace velmarine;
 
@@ -85,6 +87,7 @@ QPolygonF Regular(QPointF centre, double radius, int corners, int step, double t
 }  // namespace
 
 Q_DECLARE_METATYPE(Qt::FillRule)
+Q_DECLARE_METATYPE(Qt::PenCapStyle)
 
 class ChartdrawPixelsTest : public QObject {
     Q_OBJECT
@@ -100,6 +103,8 @@ private slots:
     void markersAsThePainter();
     void patternAsThePainter_data();
     void patternAsThePainter();
+    void strokeAsQt_data();
+    void strokeAsQt();
 };
 
 void ChartdrawPixelsTest::blendAsThePainter_data() {
@@ -372,6 +377,59 @@ void ChartdrawPixelsTest::patternAsThePainter() {
         const QImage got = pattern.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const Difference d = Compare(got.copy(area), expected.copy(area), 0);
         QVERIFY2(d.pixels == 0, Describe(d, 0).constData());
+    }
+}
+
+void ChartdrawPixelsTest::strokeAsQt_data() {
+    QTest::addColumn<QPolygonF>("line");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<Qt::PenCapStyle>("cap");
+
+    // A curve of many points less than a pixel apart, as the fitted curves
+    // of a large mean are drawn.
+    QPolygonF curve;
+    for (int i = 0; i < 2000; ++i)
+        curve << QPointF(10 + i * 0.47, 300 - 250 * std::exp(-std::pow((i - 1000) / 300.0, 2)));
+    QPolygonF zigzag;
+    for (int i = 0; i < 40; ++i) zigzag << QPointF(5 + i * 3.1, i % 2 ? 40.2 : 4.9);
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> step(-6, 6);
+    QPolygonF walk{{50, 50}};
+    for (int i = 0; i < 500; ++i) walk << walk.last() + QPointF(step(random), step(random));
+    const QPolygonF repeats{{1, 1}, {1, 1}, {5, 9}, {5, 9}, {5, 9}, {12, 3}, {12, 3.0000000000001}};
+
+    QTest::newRow("curve, width 3, square caps") << curve << 3.0 << Qt::SquareCap;
+    QTest::newRow("curve, width 2, flat caps") << curve << 2.0 << Qt::FlatCap;
+    QTest::newRow("zigzag, width 3") << zigzag << 3.0 << Qt::SquareCap;
+    QTest::newRow("random walk, width 4.5") << walk << 4.5 << Qt::SquareCap;
+    QTest::newRow("repeated points") << repeats << 2.0 << Qt::SquareCap;
+    QTest::newRow("one segment, width 0 taken as 1")
+        << QPolygonF{{3, 4}, {20, 9}} << 0.0 << Qt::FlatCap;
+}
+
+// The outline is the one QPainterPathStroker gives of the polyline, point
+// for point: filled, it gives Qt's own stroke.
+void ChartdrawPixelsTest::strokeAsQt() {
+    QFETCH(QPolygonF, line);
+    QFETCH(double, width);
+    QFETCH(Qt::PenCapStyle, cap);
+
+    QVERIFY(StrokesLike(cap, Qt::BevelJoin));
+    QPainterPath path;
+    path.addPolygon(line);
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(cap);
+    stroker.setJoinStyle(Qt::BevelJoin);
+    const QList<QPolygonF> expected = stroker.createStroke(path).toSubpathPolygons();
+    QCOMPARE(expected.size(), 1);
+
+    QPolygonF outline;
+    QVERIFY(StrokeOutline(line.constData(), line.size(), width, cap, outline));
+    QCOMPARE(outline.size(), expected[0].size());
+    for (qsizetype i = 0; i < outline.size(); ++i) {
+        const QPointF d = outline[i] - expected[0][i];
+        QVERIFY2(std::abs(d.x()) < 1e-9 && std::abs(d.y()) < 1e-9, qPrintable(QString::number(i)));
     }
 }
 
