@@ -260,15 +260,21 @@ void ChartdrawPixelsTest::markersAsThePainter_data() {
     QTest::addColumn<double>("ratio");
     QTest::addColumn<bool>("antialiased");
     QTest::addColumn<QRgb>("colour");
+    QTest::addColumn<QRgb>("background");
 
     QTest::newRow("circles of 3, as the values chart")
-        << false << 3.0 << 1.0 << true << qRgb(255, 0, 0);
-    QTest::newRow("circles of 7 at ratio 2") << false << 7.0 << 2.0 << true << qRgb(0, 255, 0);
-    QTest::newRow("squares of 7 at ratio 1.5") << true << 7.0 << 1.5 << true << qRgb(0, 0, 255);
+        << false << 3.0 << 1.0 << true << qRgb(255, 0, 0) << qRgb(255, 255, 255);
+    QTest::newRow("circles of 7 at ratio 2")
+        << false << 7.0 << 2.0 << true << qRgb(0, 255, 0) << qRgb(255, 255, 255);
+    QTest::newRow("squares of 7 at ratio 1.5")
+        << true << 7.0 << 1.5 << true << qRgb(0, 0, 255) << qRgb(255, 255, 255);
     QTest::newRow("circles of 5, not antialiased")
-        << false << 5.0 << 1.0 << false << qRgb(255, 0, 0);
+        << false << 5.0 << 1.0 << false << qRgb(255, 0, 0) << qRgb(255, 255, 255);
     QTest::newRow("translucent circles of 4")
-        << false << 4.0 << 1.0 << true << qRgba(200, 0, 100, 90);
+        << false << 4.0 << 1.0 << true << qRgba(200, 0, 100, 90) << qRgb(255, 255, 255);
+    // Over a colour other than white.
+    QTest::newRow("circles of 3 over grey")
+        << false << 3.0 << 1.0 << true << qRgb(255, 0, 0) << qRgb(200, 180, 160);
 }
 
 // Markers stamped at scattered sub-pixel places give the picture of filling
@@ -280,6 +286,7 @@ void ChartdrawPixelsTest::markersAsThePainter() {
     QFETCH(double, ratio);
     QFETCH(bool, antialiased);
     QFETCH(QRgb, colour);
+    QFETCH(QRgb, background);
 
     const QSize logical(90, 60);
     const QRect clip = QRect(QPoint(7, 5), (QSizeF(logical) * ratio).toSize() - QSize(15, 12));
@@ -299,7 +306,7 @@ void ChartdrawPixelsTest::markersAsThePainter() {
            << QPointF(1e300, -1e300);
 
     const QTransform toDevice = QTransform::fromScale(ratio, ratio);
-    QImage expected = Canvas((QSizeF(logical) * ratio).toSize());
+    QImage expected = Canvas((QSizeF(logical) * ratio).toSize(), background);
     QImage fast = expected;
     {
         QPainter painter(&expected);
@@ -315,7 +322,7 @@ void ChartdrawPixelsTest::markersAsThePainter() {
     }
     MarkerSprites sprites;
     sprites.stamp(Target(fast, clip, toDevice), points);  // nothing before prepare
-    QCOMPARE(fast, Canvas(fast.size()));
+    QCOMPARE(fast, Canvas(fast.size(), background));
     sprites.prepare({square ? 1 : 0, size, colour, ratio, ratio, antialiased}, shape);
     sprites.stamp(Target(fast, clip, toDevice), points);
 
