@@ -13,7 +13,7 @@ namespace {
 int FloorWithin(double v, int low, int high) {
     if (!(v > low)) return low;
     if (!(v < high)) return high;
-    return static_cast<int>(std::floor(v));
+    return FloorToInt(v);
 }
 
 // Integral over a segment of width w, on which y runs evenly from lo to hi,
@@ -277,7 +277,7 @@ void PolygonFill::addPiece(int row, double x0, double x1, double dy) {
     }
     if (lo >= rightEdge) return;
     if (hi == lo) {
-        const int c = static_cast<int>(std::floor(lo));
+        const int c = FloorToInt(lo);
         const double f = lo - c;
         add(row, c, dy * (1 - f));
         add(row, c + 1, dy * f);
@@ -288,7 +288,7 @@ void PolygonFill::addPiece(int row, double x0, double x1, double dy) {
     const double perX = dy / (hi - lo);
     if (lo < leftEdge) add(row, left_, perX * (leftEdge - lo));
     const double start = std::max(lo, leftEdge), end = std::min(hi, rightEdge);
-    for (int c = static_cast<int>(std::floor(start)); c < end; ++c) {
+    for (int c = FloorToInt(start); c < end; ++c) {
         const double a = std::max(start, double(c)), b = std::min(end, double(c) + 1);
         if (b <= a) continue;
         const double part = perX * (b - a);

@@ -81,8 +81,8 @@ void MarkerSprites::stamp(const ImageTarget& target, const QVector<QPointF>& poi
         if (!(x > clip.left() - reachX && x < clip.right() + reachX && y > clip.top() - reachY &&
               y < clip.bottom() + reachY))
             continue;
-        int ix = static_cast<int>(std::floor(x));
-        int iy = static_cast<int>(std::floor(y));
+        int ix = FloorToInt(x);
+        int iy = FloorToInt(y);
         int px = static_cast<int>((x - ix) * kPhases + 0.5);
         int py = static_cast<int>((y - iy) * kPhases + 0.5);
         if (px == kPhases) px = 0, ++ix;

@@ -25,6 +25,13 @@ struct ImageTarget {
     QTransform toDevice;
 };
 
+// floor(v) for a v well within the int range, without the library call or
+// the long inline sequence std::floor takes without SSE4.1.
+inline int FloorToInt(double v) {
+    const int i = static_cast<int>(v);  // towards zero
+    return i - (v < i);
+}
+
 // Qt's own rounding multiplication of the four 8-bit channels of x by a/255.
 inline quint32 ByteMul(quint32 x, quint32 a) {
     quint32 t = (x & 0xff00ff) * a;
