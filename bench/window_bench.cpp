@@ -33,8 +33,8 @@
 #include <QWheelEvent>
 #include <qcustomplot.h>
 
-#include "window/charts.h"
 #include "chartdraw/fast_plottables.h"
+#include "window/charts.h"
 #include "window/main_window.h"
 
 using velmarine::RadioGroup;

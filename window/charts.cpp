@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "window/chart_export.h"
 #include "chartdraw/fast_plottables.h"
+#include "window/chart_export.h"
 #include "window/pixel_ratio.h"
 
 namespace velmarine {
