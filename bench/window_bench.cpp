@@ -7,11 +7,14 @@
 // the charts' fast drawing and with QCustomPlot's plain drawing side by side.
 //
 //   QT_QPA_PLATFORM=offscreen window_bench [--repetitions R] [--quick] [--charts-only]
+//                                          [--fast-only] [--size WxH] [--lambda L]
 //
 // Each figure is the median of R repetitions (default 5; the chart figures
 // take 3 R samples). --quick makes one small repetition at the design size,
 // to check that the program works; --charts-only leaves out the runs and
-// gives the chart figures alone.
+// gives the chart figures alone. --fast-only leaves out the plain drawing,
+// --size and --lambda keep one window size and one mean: with these a
+// profiler (valgrind --tool=callgrind) sees the fast drawing alone.
 
 #include <algorithm>
 #include <cstdio>
@@ -30,8 +33,8 @@
 #include <QWheelEvent>
 #include <qcustomplot.h>
 
+#include "chartdraw/fast_plottables.h"
 #include "window/charts.h"
-#include "window/fast_plottables.h"
 #include "window/main_window.h"
 
 using velmarine::RadioGroup;
@@ -174,6 +177,9 @@ int main(int argc, char* argv[]) {
     int n = 60000;
     bool chartsOnly = false;
     bool quick = false;
+    bool fastOnly = false;
+    QSize onlySize;
+    int onlyLambda = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) {
             repetitions = 1;
@@ -181,10 +187,20 @@ int main(int argc, char* argv[]) {
             quick = true;
         } else if (std::strcmp(argv[i], "--charts-only") == 0) {
             chartsOnly = true;
+        } else if (std::strcmp(argv[i], "--fast-only") == 0) {
+            fastOnly = true;
+        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%dx%d", &onlySize.rwidth(), &onlySize.rheight()) ==
+                       2) {
+            ++i;
+        } else if (std::strcmp(argv[i], "--lambda") == 0 && i + 1 < argc) {
+            onlyLambda = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--repetitions") == 0 && i + 1 < argc) {
             repetitions = std::max(1, std::atoi(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: %s [--repetitions R] [--quick] [--charts-only]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--repetitions R] [--quick] [--charts-only] [--fast-only]"
+                         " [--size WxH] [--lambda L]\n",
                          argv[0]);
             return 2;
         }
@@ -242,8 +258,10 @@ int main(int argc, char* argv[]) {
         {"design", TForm1::kDesignSize}, {"1920x1080", {1920, 1080}}, {"3840x2160", {3840, 2160}}};
     for (const auto& size : sizes) {
         if (quick && size.size != TForm1::kDesignSize) continue;
+        if (onlySize.isValid() && size.size != onlySize) continue;
         ResizeAndWait(w.form, size.size);
         for (int lambda : {49, 50000}) {
+            if (onlyLambda != 0 && lambda != onlyLambda) continue;
             w.run(lambda, n, true);
             QCoreApplication::processEvents();
             for (QCustomPlot* chart : {w.chart1, w.chart2}) {
@@ -253,12 +271,17 @@ int main(int argc, char* argv[]) {
                 for (int r = 0; r < samples; ++r) {
                     velmarine::SetFastDrawing(*chart, true);
                     TimeChart(*chart, fit, r, fast);
+                    if (fastOnly) continue;
                     velmarine::SetFastDrawing(*chart, false);
                     TimeChart(*chart, fit, r, plain);
                 }
                 velmarine::SetFastDrawing(*chart, true);
                 const auto cell = [](const std::vector<double>& f, const std::vector<double>& p) {
                     char text[64];
+                    if (p.empty()) {
+                        std::snprintf(text, sizeof text, "%5.1f", Median(f));
+                        return std::string(text);
+                    }
                     std::snprintf(text, sizeof text, "%5.1f / %5.1f (%4.1fx)", Median(f), Median(p),
                                   Median(p) / std::max(Median(f), 1e-3));
                     return std::string(text);

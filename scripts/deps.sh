@@ -5,7 +5,7 @@
 set -euo pipefail
 
 velmarine_packages=(cmake g++ make qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6
-                    libgtest-dev libbenchmark-dev libboost-dev qt6-svg-dev)
+                    libgtest-dev libbenchmark-dev libboost-dev qt6-svg-dev fonts-liberation2)
 # What the checks of scripts/test.sh add: the Debian package and its metadata
 # checks, and the arm64 cross build run under emulation.
 velmarine_test_packages=(dpkg-dev file lintian desktop-file-utils appstream

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <unistd.h>
 #include <utility>
 
 #include <QAction>
@@ -157,24 +155,26 @@ QString WritePdf(QCustomPlot& chart, QIODevice& out, const QString& caption) {
     return QString();
 }
 
-// Writes bytes whole through the file descriptor, then asks the system to
-// keep them. Returns the reason of a failure, or an empty text. A write that
-// stops midway, as on a full disk, is a failure: Qt's file device would count
-// the bytes written before it as a success.
-QString WriteAll(int fd, const QByteArray& bytes) {
+// Writes bytes whole into the save file and hands them to the system.
+// Returns the reason of a failure, or an empty text. A write that stops
+// midway, as on a full disk, is a failure: QFileDevice::write returns the
+// count written before the system refused the rest, which the save file
+// would otherwise commit as the whole; writing the rest then gets the
+// system's own reason. Bytes still in the file's buffer reach the system at
+// the flush, whose failure commit would not see.
+QString WriteAll(QSaveFile& file, const QByteArray& bytes) {
     const char* next = bytes.constData();
     qint64 left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, next, static_cast<std::size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return qt_error_string(errno);
-        }
+        const qint64 written = file.write(next, left);
+        if (written <= 0)
+            return file.error() != QFileDevice::NoError
+                       ? file.errorString()
+                       : QStringLiteral("l'écriture s'est arrêtée avant la fin");
         next += written;
         left -= written;
     }
-    // Some file systems report a full disk only when the data reach it.
-    if (::fsync(fd) != 0) return qt_error_string(errno);
+    if (!file.flush()) return file.errorString();
     return QString();
 }
 
@@ -358,7 +358,7 @@ std::optional<QString> SaveChartImage(QCustomPlot& chart, const QString& path,
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return Failure(path, file.errorString());
     // Unless committed, the save file removes what it wrote.
-    reason = WriteAll(file.handle(), bytes);
+    reason = WriteAll(file, bytes);
     if (!reason.isEmpty()) return Failure(path, reason);
     if (!file.commit()) return Failure(path, file.errorString());
     return std::nullopt;

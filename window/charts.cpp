@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chartdraw/fast_plottables.h"
 #include "present/form.h"
 #include "window/chart_export.h"
-#include "window/fast_plottables.h"
 #include "window/pixel_ratio.h"
 
 namespace velmarine {

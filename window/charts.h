@@ -16,7 +16,7 @@ namespace velmarine {
 using SeriesSet = present::PerSeries<ChartSeries>;
 
 // The charts are FastPlot widgets with FastGraph and FastBars series
-// (window/fast_plottables.h): QCustomPlot's picture, drawn fast enough for a
+// (chartdraw/fast_plottables.h): QCustomPlot's picture, drawn fast enough for a
 // maximized window. Their buffers follow the pixel ratio of the screen, and
 // their axes of whole numbers get whole-number ticks.
 //

@@ -24,6 +24,7 @@
 #include "window/chart_export.h"
 #include "window/chart_tips.h"
 #include "window/design_look.h"
+#include "window/fitted_label.h"
 #include "window/form_description.h"
 #include "window/number_format.h"
 
@@ -80,9 +81,10 @@ W* Named(W* widget, const char* name) {
     return widget;
 }
 
-// A label at its place, sized to its text.
+// A label at its place, sized to its text, condensed if the text would run
+// under the control to its right.
 void MakeLabel(QWidget* parent, const LabelPlace& l) {
-    auto* label = Named(new QLabel(QString::fromUtf8(l.text), parent), l.name);
+    auto* label = Named(new FittedLabel(QString::fromUtf8(l.text), parent), l.name);
     label->move(l.left, l.top);
     label->adjustSize();
 }

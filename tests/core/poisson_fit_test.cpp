@@ -159,6 +159,13 @@ TEST(FitPoisson, NotComputableWithoutThreeClassesOrAMean) {
         {"tails meet, mu 1, n 14", 14, 1, {{0, 5}, {1, 5}, {2, 3}, {3, 1}}},
         // One value 1 among 60000: {0} expects 59999, [1, inf) only 1.
         {"one value 1 in 60000", 60000, 1.0L / 60000, {{0, 59999}, {1, 1}}},
+        // a = 5, b = 7: the value 6 expects 1.93 and joins the lower class,
+        // leaving [0, 6] (6.99) and [7, inf) (5.01), no degree of freedom.
+        {"two classes, mu 6.15, n 12", 12, 6.15L, {{4, 2}, {5, 2}, {6, 3}, {7, 2}, {8, 2}, {9, 1}}},
+        // A smaller mean, one more value: [0, 3] (7.98), [4, inf) (5.02).
+        {"two classes, mu 3.15, n 13", 13, 3.15L, {{1, 2}, {2, 3}, {3, 4}, {4, 3}, {6, 1}}},
+        // A whole mean, the mode 10 ending the lower class: [0, 10] (7.58), [11, inf) (5.42).
+        {"two classes, mu 10, n 13", 13, 10, {{7, 2}, {9, 3}, {10, 3}, {11, 3}, {13, 2}}},
         {"N 0", 0, 1, {}},
         {"negative mean", 1000, -3, {{0, 1000}}},
         {"NaN mean", 1000, kNaN, {{0, 1000}}},

@@ -22,7 +22,7 @@
 #include <QWindow>
 #include <qcustomplot.h>
 
-#include "window/fast_plottables.h"
+#include "chartdraw/fast_plottables.h"
 #include "window/main_window.h"
 #include "window_test_support.h"
 

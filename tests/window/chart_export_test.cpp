@@ -432,6 +432,7 @@ void ChartExportTest::saveFailures_data() {
     QTest::newRow("/dev/full") << "/dev/full" << false << "ce n'est pas un fichier ordinaire";
     QTest::newRow("a name that is a folder") << "folder" << false << "c'est un dossier";
     QTest::newRow("disk full while writing") << "capped" << true << QString();
+    QTest::newRow("disk full from the first byte") << "full" << true << QString();
 }
 
 // A failed save says which file and why, leaves no file behind, and keeps
@@ -457,7 +458,10 @@ void ChartExportTest::saveFailures() {
     } else if (where == QLatin1String("folder")) {
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("velmarine.svg")));
     } else if (where == QLatin1String("capped")) {
+        // The first write is cut short after 1 KiB; the next one fails.
         cap = std::make_unique<FileSizeCap>(1024);
+    } else if (where == QLatin1String("full")) {
+        cap = std::make_unique<FileSizeCap>(0);
     } else if (where == QLatin1String("/dev/full")) {
         path = where;
     } else {

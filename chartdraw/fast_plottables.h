@@ -25,6 +25,9 @@
 //   stay the same; the outline is drawn as four thin rectangles, with the
 //   painter's own stroke kept for the four corners.
 //
+// The pixel work itself lives apart from QCustomPlot: pixels.h, coverage.*,
+// marker_sprites.* and pattern_fill.* know only QImage and QPainter.
+//
 // Whatever the fast path cannot reproduce closely (vector export and any
 // drawing outside the chart's buffer, a rotated painter, outlined markers,
 // thin bars, a selection, logarithmic axes...) goes through QCustomPlot's
@@ -33,7 +36,8 @@
 #include <memory>
 
 #include <QVector>
-#include <qcustomplot.h>
+
+#include "chartdraw/qcustomplot_2_1.h"
 
 namespace velmarine {
 
