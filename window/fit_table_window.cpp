@@ -54,6 +54,9 @@ FitTableWindow::FitTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         part->table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
         part->table->setSortingEnabled(true);
         part->table->verticalHeader()->setVisible(false);
+        // One line of text a row, as in a spreadsheet.
+        part->table->verticalHeader()->setDefaultSectionSize(part->table->fontMetrics().height() +
+                                                             6);
         part->table->setSelectionBehavior(QAbstractItemView::SelectRows);
         part->table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         layout->addWidget(part->title);
