@@ -92,7 +92,7 @@ void MakeLabel(QWidget* parent, const LabelPlace& l) {
 QPushButton* MakeButton(QWidget* parent, const ButtonPlace& b) {
     auto* button = Named(new QPushButton(QString::fromUtf8(b.caption), parent), b.place.name);
     button->setGeometry(RectOf(b.place));
-    button->setVisible(b.initiallyVisible);
+    if (!b.initiallyVisible) button->setVisible(false);
     return button;
 }
 
@@ -218,37 +218,15 @@ void TForm1::ShowTallyExtras(bool plotted) {
 }
 
 void TForm1::BuildTabOrder() {
-    // Tab stops 0..21 in order; the radio group's stop is its two choices.
-    const QList<QWidget*> order = {
-        Edit(Box::InWindowCount),
-        spinEdit1_,
-        chart1_,
-        spinEdit2_,
-        button1Depart_,
-        button2Fin_,
-        chart2_,
-        Edit(Box::Mean),
-        Edit(Box::RunSeconds),
-        Edit(Box::Std),
-        Edit(Box::TheoStd),
-        Edit(Box::Min),
-        Edit(Box::Max),
-        Edit(Box::Width),
-        Edit(Box::GeneratorLow),
-        Edit(Box::GeneratorHigh),
-        Edit(Box::InWindowShare),
-        button3Trace_,
-        radioGroup1_->item(0),
-        radioGroup1_->item(1),
-        Edit(Box::WindowHigh),
-        Edit(Box::WindowLow),
-        Edit(Box::PlotSeconds),
-        seedInput_,
-        seedShown_,
-        calculator_->rangeFrom(),
-        calculator_->rangeTo(),
-        calculator_->quantileInput(),
-    };
+    // The form table's order; the radio group's stop is its two choices.
+    QList<QWidget*> order;
+    for (const char* name : present::form::kTabOrder) {
+        const std::string_view stop(name);
+        if (stop == "RadioGroup1.0" || stop == "RadioGroup1.1")
+            order.append(radioGroup1_->item(stop.back() - '0'));
+        else
+            order.append(findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly));
+    }
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
