@@ -109,6 +109,19 @@ void CalculatorWindowTest::controlsAtTheirPlaces() {
         QVERIFY(control->geometry().bottom() < form::kChart2.top);
         QVERIFY(label->geometry().bottom() < form::kChart2.top);
     }
+    // Tab goes on from the shown seed to the calculator, in reading order.
+    const QStringList expected = {QStringLiteral("SeedShown"), QStringLiteral("RangeFrom"),
+                                  QStringLiteral("RangeTo"), QStringLiteral("QuantileInput")};
+    QStringList order;
+    QWidget* start = Child<QWidget>(form_.get(), QStringLiteral("SeedShown"));
+    QWidget* w = start;
+    do {
+        if (expected.contains(w->objectName()) && !order.contains(w->objectName()))
+            order << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != start);
+    QCOMPARE(order, expected);
+
     // No run yet: no plot window for the bounds, no line.
     QVERIFY(!bound("RangeFrom")->isEnabled());
     QVERIFY(!bound("RangeTo")->isEnabled());
