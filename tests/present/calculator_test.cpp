@@ -102,7 +102,7 @@ TEST(Calculator, RangeLineAgainstASumOfTheLawAndTheValuesDrawn) {
             EXPECT_EQ(RangeLine(f, style).find("nan"), std::string::npos);
         }
     }
-    // The example at lambda = 49: the law to four digits.
+    // The README's example at lambda = 49: the law to four digits.
     const SeededRun run(49, 1000, 123456789, ',');
     const std::string example = "P(42 ≤ X ≤ 56) : loi 0,7165 ; tirage ";
     EXPECT_EQ(RangeLine(RangeOf(*run.data, 42, 56), FrenchStyle()).substr(0, example.size()),
