@@ -253,6 +253,9 @@ std::string FormJson() {
             .Close('}');
     j.Close(']');
 
+    j.Key("chartLines").Open('[').Item("FitLine").Item(kRangeLine).Item(kQuantileLine).Close(']');
+    j.Field("tableAction", kTableAction);
+
     j.Key("charts").Open('[');
     j.Open('{').PlaceFields(kChart1).Field("title", kChart1Title).Close('}');
     j.Open('{').PlaceFields(kChart2).Field("title", kChart2Title).Close('}');

@@ -221,6 +221,7 @@ extern const char* const kTabOrder[28];
 //  "seedShown":{...},
 //  "calculator":[{"name","left","top","width","height","label","labelText",
 //                 "labelLeft","labelTop","tip"}...],
+//  "chartLines":["FitLine","RangeLine","QuantileLine"],"tableAction":"Tableau…",
 //  "charts":[{"name","left","top","width","height","title"}...],
 //  "series":[{"name":"Series1","number":1,"chart":"Chart1","legendName","inLegend"}...],
 //  "tabOrder":[...]}

@@ -177,6 +177,15 @@ void CalculatorWindowTest::rangeLineAndItsClearing() {
     QVERIFY(line("RangeLine").isEmpty());
     QVERIFY(!shade->visible());
 
+    // From inside a bound too.
+    from->setValue(45);
+    to->setValue(50);
+    QVERIFY(!line("RangeLine").isEmpty());
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Escape);
+    QVERIFY(!from->bound() && !to->bound());
+    QVERIFY(line("RangeLine").isEmpty());
+
     // A new run clears the lines until it is plotted.
     from->setValue(42);
     to->setValue(56);
