@@ -134,17 +134,26 @@ std::vector<FitClass> PoissonFitClasses(std::int32_t n, Extended mu) {
     return low;
 }
 
+std::vector<FitClassCount> PoissonFitCounts(const HistogramArray& histogram, std::int32_t n,
+                                            Extended mu) {
+    std::vector<FitClassCount> counts;
+    for (const FitClass& c : PoissonFitClasses(n, mu)) {
+        FitClassCount row;
+        row.Range = c;
+        row.Observed = CountRange(histogram, c.First, std::min(c.Last, kTableLast));
+        const Extended d = static_cast<Extended>(row.Observed) - c.Expected;
+        row.Contribution = d * d / c.Expected;
+        counts.push_back(row);
+    }
+    return counts;
+}
+
 PoissonFit FitPoisson(const HistogramArray& histogram, std::int32_t n, Extended mu) {
-    const std::vector<FitClass> classes = PoissonFitClasses(n, mu);
+    const std::vector<FitClassCount> classes = PoissonFitCounts(histogram, n, mu);
     if (classes.empty()) return {};
 
     Extended chi2 = 0;
-    for (const FitClass& c : classes) {
-        const Extended observed =
-            static_cast<Extended>(CountRange(histogram, c.First, std::min(c.Last, kTableLast)));
-        const Extended d = observed - c.Expected;
-        chi2 += d * d / c.Expected;
-    }
+    for (const FitClassCount& c : classes) chi2 += c.Contribution;
     if (!std::isfinite(chi2)) return {};
 
     PoissonFit fit;
@@ -153,8 +162,8 @@ PoissonFit FitPoisson(const HistogramArray& histogram, std::int32_t n, Extended 
     fit.Ddl = fit.Classes - 2;
     fit.ChiSquare = chi2;
     fit.P = ChiSquareUpperTail(chi2, fit.Ddl);
-    fit.LowLast = classes.front().Last;
-    fit.HighFirst = classes.back().First;
+    fit.LowLast = classes.front().Range.Last;
+    fit.HighFirst = classes.back().Range.First;
     return fit;
 }
 

@@ -52,6 +52,20 @@ std::vector<FitClass> PoissonFitClasses(std::int32_t n, Extended mu);
 // +infinity 0; outside the law's domain (ddl < 1, NaN) it gives 1, never NaN.
 Extended ChiSquareUpperTail(Extended chi2, std::int32_t ddl);
 
+// A class of the fit with what the tally put in it: the observed count O
+// and the class's share (O - E)^2 / E of the chi-square.
+struct FitClassCount {
+    FitClass Range;
+    std::int64_t Observed = 0;
+    Extended Contribution = 0;
+};
+
+// The classes of PoissonFitClasses(n, mu) with histogram's counts in them,
+// lowest first; empty when there are no classes. FitPoisson's chi-square is
+// the sum of the contributions in this order.
+std::vector<FitClassCount> PoissonFitCounts(const HistogramArray& histogram, std::int32_t n,
+                                            Extended mu);
+
 // Fits histogram (n tallied values in 0..60000) to the Poisson law of mean
 // mu over the classes above. Not computable when there are none.
 PoissonFit FitPoisson(const HistogramArray& histogram, std::int32_t n, Extended mu);

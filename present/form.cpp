@@ -104,11 +104,12 @@ private:
 
 }  // namespace
 
-const char* const kTabOrder[25] = {
-    "Edit1",  "SpinEdit1", "Chart1",    "SpinEdit2",    "Button1Depart", "Button2Fin",    "Chart2",
-    "Edit2",  "Edit3",     "Edit4",     "Edit5",        "Edit6",         "Edit7",         "Edit8",
-    "Edit9",  "Edit10",    "Edit13",    "Button3Trace", "RadioGroup1.0", "RadioGroup1.1", "Edit11",
-    "Edit12", "Edit14",    "SeedInput", "SeedShown",
+const char* const kTabOrder[28] = {
+    "Edit1",         "SpinEdit1",     "Chart1",  "SpinEdit2",     "Button1Depart", "Button2Fin",
+    "Chart2",        "Edit2",         "Edit3",   "Edit4",         "Edit5",         "Edit6",
+    "Edit7",         "Edit8",         "Edit9",   "Edit10",        "Edit13",        "Button3Trace",
+    "RadioGroup1.0", "RadioGroup1.1", "Edit11",  "Edit12",        "Edit14",        "SeedInput",
+    "SeedShown",     "RangeFrom",     "RangeTo", "QuantileInput",
 };
 
 const BoxPlace& PlaceOf(Box box) { return kBoxes[Number(box) - 1]; }
@@ -118,6 +119,8 @@ std::string_view LabelText(std::string_view name) {
         if (name == l.name) return l.text;
     for (const LabelPlace& l : {kSeedInputLabel, kSeedShownLabel})
         if (name == l.name) return l.text;
+    for (const CalculatorPlace& c : kCalculator)
+        if (name == c.label.name) return c.label.text;
     return {};
 }
 
@@ -237,6 +240,21 @@ std::string FormJson() {
         .Field("tip", kSeedShownTip)
         .Field("initialText", "")
         .Close('}');
+
+    j.Key("calculator").Open('[');
+    for (const CalculatorPlace& c : kCalculator)
+        j.Open('{')
+            .PlaceFields(c.place)
+            .Field("label", c.label.name)
+            .Field("labelText", c.label.text)
+            .Field("labelLeft", c.label.left)
+            .Field("labelTop", c.label.top)
+            .Field("tip", c.tip)
+            .Close('}');
+    j.Close(']');
+
+    j.Key("chartLines").Open('[').Item("FitLine").Item(kRangeLine).Item(kQuantileLine).Close(']');
+    j.Field("tableAction", kTableAction);
 
     j.Key("charts").Open('[');
     j.Open('{').PlaceFields(kChart1).Field("title", kChart1Title).Close('}');

@@ -116,6 +116,32 @@ inline constexpr const char* kSeedInputTip =
 inline constexpr const char* kSeedShownTip =
     "Graine du dernier tirage : la recopier dans « graine imposée » rejoue ce tirage";
 
+// The probability calculator, in a row under the seed column, right of the
+// plot's bounds: "de" and "à", the two bounds of a range of values (spin
+// boxes over the plot window, empty until a range is chosen), and the
+// quantile box. Each label sits left of its box and names it.
+struct CalculatorPlace {
+    LabelPlace label;
+    Place place;
+    const char* tip;
+};
+inline constexpr CalculatorPlace kRangeFrom{
+    {"LabelRangeFrom", "de", 505, 78},
+    {"RangeFrom", 519, 75, 54, kBoxHeight},
+    "Première valeur de l'intervalle ; Maj + glisser sur le diagramme en bâtons choisit les deux "
+    "bornes, Échap les efface"};
+inline constexpr CalculatorPlace kRangeTo{
+    {"LabelRangeTo", "à", 577, 78},
+    {"RangeTo", 587, 75, 54, kBoxHeight},
+    "Dernière valeur de l'intervalle : sous le χ², sa probabilité pour la loi de Poisson de λ et "
+    "la part du tirage qui y tombe"};
+inline constexpr CalculatorPlace kQuantileInput{
+    {"LabelQuantileInput", "quantile", 645, 78},
+    {"QuantileInput", 684, 75, 54, kBoxHeight},
+    "Probabilité q, strictement entre 0 et 1 : la plus petite valeur k telle que P(X ≤ k) ≥ q "
+    "pour la loi de Poisson de λ, et la part du tirage jusqu'à k"};
+inline constexpr CalculatorPlace kCalculator[] = {kRangeFrom, kRangeTo, kQuantileInput};
+
 // A spin box: its place, range, initial value, the label that names it and
 // its tooltip.
 struct SpinPlace {
@@ -170,9 +196,16 @@ inline constexpr const char* kChart2Title =
 std::string_view SeriesName(Series series);
 bool InLegend(Series series);
 
+// The lines under the fit line on the tally chart, by object name: the
+// range's, then the quantile's.
+inline constexpr const char* kRangeLine = "RangeLine";
+inline constexpr const char* kQuantileLine = "QuantileLine";
+// The entry of the tally chart's menu that opens the table behind the fit line.
+inline constexpr const char* kTableAction = "Tableau…";
+
 // Tab stops in order, by object name; the radio group's stop is its two
 // choices, "RadioGroup1.0" and "RadioGroup1.1".
-extern const char* const kTabOrder[25];
+extern const char* const kTabOrder[28];
 
 // The whole table above as one JSON object, UTF-8:
 // {"designSize":{"width":812,"height":612},"minimumSize":{...},"boxHeight":21,
@@ -186,6 +219,9 @@ extern const char* const kTabOrder[25];
 //                "columns","initial"},
 //  "seedInput":{"name",...,"label","labelText","tip","initialText":""},
 //  "seedShown":{...},
+//  "calculator":[{"name","left","top","width","height","label","labelText",
+//                 "labelLeft","labelTop","tip"}...],
+//  "chartLines":["FitLine","RangeLine","QuantileLine"],"tableAction":"Tableau…",
 //  "charts":[{"name","left","top","width","height","title"}...],
 //  "series":[{"name":"Series1","number":1,"chart":"Chart1","legendName","inLegend"}...],
 //  "tabOrder":[...]}

@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QSvgGenerator>
 
+#include "present/form.h"
 #include "present/texts.h"
 #include "window/number_format.h"
 
@@ -297,6 +298,19 @@ void AddChartMenu(QCustomPlot& chart, ChartKind kind) {
     chart.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(&chart, &QWidget::customContextMenuRequested, menu,
                      [&chart, menu](const QPoint& pos) { menu->popup(chart.mapToGlobal(pos)); });
+}
+
+void AddTableAction(QCustomPlot& chart, std::function<void()> open) {
+    auto* menu = chart.findChild<QMenu*>(QStringLiteral("ChartMenu"), Qt::FindDirectChildrenOnly);
+    if (!menu) return;
+    menu->addSeparator();
+    QAction* table = menu->addAction(QString::fromUtf8(present::form::kTableAction));
+    table->setObjectName(QStringLiteral("OpenTable"));
+    QObject::connect(table, &QAction::triggered, &chart, [&chart, open = std::move(open)] {
+        if (HoldsPoints(chart)) open();
+    });
+    QObject::connect(menu, &QMenu::aboutToShow, table,
+                     [&chart, table] { table->setEnabled(HoldsPoints(chart)); });
 }
 
 void SetImageCaption(QCustomPlot& chart, std::function<QString()> caption) {

@@ -31,6 +31,11 @@ enum class ChartImageFormat { Png, Svg, Pdf };
 // the chart holds no point.
 void AddChartMenu(QCustomPlot& chart, ChartKind kind);
 
+// Adds "Tableau…" (OpenTable) to the chart's menu, after AddChartMenu: it
+// calls open, and like "Copier les données" it is disabled while the chart
+// holds no point.
+void AddTableAction(QCustomPlot& chart, std::function<void()> open);
+
 // Sets the text of the line that copied and saved pictures carry under the
 // chart's title, asked for at each export. No line when the text is empty or
 // no provider is set; an empty function removes the provider.

@@ -127,7 +127,57 @@ Ranges DataRanges(QCustomPlot& chart) {
     return r;
 }
 
+// The lines under the title, top to bottom.
+const char* const kChartLines[] = {"FitLine", "RangeLine", "QuantileLine"};
+
+// The row of the line named name in the chart's layout, or -1.
+int LineRow(const QCustomPlot& chart, const QString& name) {
+    QCPLayoutGrid* layout = chart.plotLayout();
+    for (int r = 0; layout->columnCount() > 0 && r < layout->rowCount(); ++r)
+        if (const auto* t = qobject_cast<const QCPTextElement*>(layout->element(r, 0));
+            t && t->objectName() == name)
+            return r;
+    return -1;
+}
+
 }  // namespace
+
+void ShowChartLine(QCustomPlot& chart, const QString& name, const QString& text) {
+    QCPLayoutGrid* layout = chart.plotLayout();
+    const int row = LineRow(chart, name);
+    if (text.isEmpty()) {
+        if (row >= 0) {
+            layout->remove(layout->element(row, 0));
+            layout->simplify();
+            chart.replot(QCustomPlot::rpQueuedReplot);
+        }
+        return;
+    }
+    QCPTextElement* line =
+        row >= 0 ? static_cast<QCPTextElement*>(layout->element(row, 0)) : nullptr;
+    if (!line) {
+        // Under the title, and under the lines that come before this one.
+        int at = 1;
+        for (const char* before : kChartLines) {
+            if (name == QLatin1String(before)) break;
+            at = std::max(at, LineRow(chart, QLatin1String(before)) + 1);
+        }
+        layout->insertRow(at);
+        line = new QCPTextElement(&chart, text, chart.font());
+        line->setObjectName(name);
+        line->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter);
+        line->setMargins(QMargins(4, 0, 4, 0));
+        layout->addElement(at, 0, line);
+    }
+    line->setText(text);
+    chart.replot(QCustomPlot::rpQueuedReplot);
+}
+
+QString ChartLineText(const QCustomPlot& chart, const QString& name) {
+    const int row = LineRow(chart, name);
+    if (row < 0) return QString();
+    return static_cast<const QCPTextElement*>(chart.plotLayout()->element(row, 0))->text();
+}
 
 QBrush HatchedBarBrush() {
     // One hatch line every eight pixels, the usual spacing of a hatch pattern.

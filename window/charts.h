@@ -41,6 +41,14 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
 void FitValuesChart(QCustomPlot& chart);
 void FitTallyChart(QCustomPlot& chart);
 
+// The lines of text under the tally chart's title, in this order whichever
+// comes first: "FitLine", "RangeLine", "QuantileLine" (each a QCPTextElement
+// of that object name). An empty text takes the line away, and the plot
+// area grows back into its room.
+void ShowChartLine(QCustomPlot& chart, const QString& name, const QString& text);
+// The text of that line, empty when it is not shown.
+QString ChartLineText(const QCustomPlot& chart, const QString& name);
+
 // Red under horizontal hatch lines in the colour (1, 0, 0): the bars' fill.
 QBrush HatchedBarBrush();
 

@@ -13,11 +13,13 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QShortcut>
 #include <QToolTip>
 
 #include "core/run_data.h"
 #include "core/run_statistics.h"
 #include "core/urn_sampler.h"
+#include "present/fit_table.h"
 #include "present/form.h"
 #include "present/inputs.h"
 #include "present/texts.h"
@@ -189,6 +191,32 @@ void TForm1::BuildControls() {
     // The charts' tooltips are written here, where the run data is read.
     chart1_->installEventFilter(this);
     chart2_->installEventFilter(this);
+
+    // The probability calculator and the table, over the tally chart.
+    calculator_ = new ProbabilityCalculator(*this, *chart2_);
+    AddTableAction(*chart2_, [this] { OpenTable(); });
+    // Échap takes the calculator's range away, wherever the focus is.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("ClearRange"));
+    connect(escape, &QShortcut::activated, calculator_, &ProbabilityCalculator::clearRange);
+}
+
+void TForm1::OpenTable() {
+    if (!table_) table_ = new FitTableWindow(this);
+    ShowTallyExtras(series_[Series::TallyBars].count() + series_[Series::TallyArea].count() > 0);
+    table_->show();
+    table_->raise();
+    table_->activateWindow();
+}
+
+void TForm1::ShowTallyExtras(bool plotted) {
+    if (plotted)
+        calculator_->showRun();
+    else
+        calculator_->clearRun();
+    if (table_)
+        table_->setTable(plotted ? present::MakeFitTable(TheRunData(), NumberStyleOf())
+                                 : present::EmptyFitTable());
 }
 
 void TForm1::BuildTabOrder() {
@@ -316,28 +344,11 @@ bool TForm1::Yield() {
 void TForm1::ClearAllSeries() {
     for (const Series series : present::kAllSeries) series_[series].clear();
     ShowFit(QString());
+    ShowTallyExtras(false);
 }
 
 void TForm1::ShowFit(const QString& text) {
-    QCPLayoutGrid* layout = chart2_->plotLayout();
-    if (text.isEmpty()) {
-        if (fitLine_) {
-            layout->remove(fitLine_);
-            layout->simplify();
-        }
-        return;
-    }
-    if (!fitLine_) {
-        // Its own row, right under the title.
-        layout->insertRow(1);
-        fitLine_ = new QCPTextElement(chart2_, text, font());
-        fitLine_->setObjectName(QStringLiteral("FitLine"));
-        fitLine_->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter);
-        fitLine_->setMargins(QMargins(4, 0, 4, 0));
-        layout->addElement(1, 0, fitLine_);
-    }
-    fitLine_->setText(text);
-    chart2_->replot(QCustomPlot::rpQueuedReplot);
+    ShowChartLine(*chart2_, QStringLiteral("FitLine"), text);
 }
 
 void TForm1::poisson() {
@@ -396,6 +407,7 @@ bool TForm1::FillCharts() {
     Fill(plot.poisson, plot.poissonPoints);
     Fill(plot.gauss, plot.gaussPoints);
     ShowFit(QString::fromStdString(plot.fitLine));
+    ShowTallyExtras(true);
     FitTallyChart(*chart2_);
     chart2_->replot(QCustomPlot::rpQueuedReplot);
     return true;

@@ -16,7 +16,9 @@
 #include "present/names.h"
 #include "present/number_text.h"
 #include "present/run.h"
+#include "window/calculator.h"
 #include "window/charts.h"
+#include "window/fit_table_window.h"
 #include "window/form_controls.h"
 #include "window/form_description.h"
 #include "window/radio_group.h"
@@ -81,6 +83,10 @@ private:
     // The goodness-of-fit line under the tally chart's title; an empty text
     // takes the line away.
     void ShowFit(const QString& text);
+    // Opens the table behind the fit line, or brings it forward.
+    void OpenTable();
+    // The calculator, the table and the lines follow what Chart2 shows.
+    void ShowTallyExtras(bool plotted);
     // Puts the stored run into the charts. False when stopped at its yield,
     // with the same rule as Yield.
     bool FillCharts();
@@ -99,10 +105,11 @@ private:
     RadioGroup* radioGroup1_ = nullptr;
     QLineEdit* seedInput_ = nullptr;  // "graine imposée"
     ResultBox* seedShown_ = nullptr;  // "graine du tirage"
-    QPointer<QCPTextElement> fitLine_;
     QCustomPlot* chart1_ = nullptr;
     QCustomPlot* chart2_ = nullptr;
     SeriesSet series_;
+    ProbabilityCalculator* calculator_ = nullptr;
+    QPointer<FitTableWindow> table_;
 
     bool busy_ = false;
     bool closing_ = false;

@@ -300,7 +300,8 @@ void WindowViewTest::copyImage() {
     clipboard->clear();
     QVERIFY(clipboard->image().isNull());
 
-    // A right click brings the chart's menu, with its three actions.
+    // A right click brings the chart's menu, with its three actions, and on
+    // the tally chart the table after a separator.
     const QPoint at = c->axisRect()->rect().center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, c->mapToGlobal(at));
     QApplication::sendEvent(c, &click);
@@ -308,7 +309,12 @@ void WindowViewTest::copyImage() {
     QVERIFY(menu);
     QTRY_VERIFY(menu->isVisible());
     const QList<QAction*> actions = menu->actions();
-    QCOMPARE(actions.size(), 3);
+    const bool tally = c->objectName() == QLatin1String("Chart2");
+    QCOMPARE(actions.size(), tally ? 5 : 3);
+    if (tally) {
+        QVERIFY(actions[3]->isSeparator());
+        QCOMPARE(actions[4]->text(), QStringLiteral("Tableau…"));
+    }
     QCOMPARE(actions[0]->text(), QStringLiteral("Copier l'image"));
     QCOMPARE(actions[1]->text(), QStringLiteral("Copier les données"));
     QCOMPARE(actions[2]->text(), QStringLiteral("Enregistrer l'image…"));

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "present/calculator.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "core/poisson_law.h"
+
+namespace velmarine::present {
+namespace {
+
+// Probabilities and shares are read to four significant digits.
+constexpr int kDigits = 4;
+
+Extended Share(std::int64_t count, std::int32_t n) {
+    return n > 0 ? static_cast<Extended>(count) / static_cast<Extended>(n) : 0;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::int32_t Nearest(double key, ValueSpan span) {
+    return static_cast<std::int32_t>(
+        std::clamp(std::floor(key + 0.5), double(span.low), double(span.high)));
+}
+
+}  // namespace
+
+std::optional<ValueSpan> BoundsSpan(const RunData& run) {
+    if (run.Summary.N <= 0) return std::nullopt;
+    const ValueSpan span{std::max(run.Summary.PlotLow, 0),
+                         std::min(run.Summary.PlotHigh, kTableLast)};
+    if (span.low > span.high) return std::nullopt;
+    return span;
+}
+
+std::optional<ValueSpan> DraggedRange(double a, double b, ValueSpan span) {
+    if (!std::isfinite(a) || !std::isfinite(b)) return std::nullopt;
+    if (a > b) std::swap(a, b);
+    return ValueSpan{Nearest(a, span), Nearest(b, span)};
+}
+
+RangeFigures RangeOf(const RunData& run, std::int32_t from, std::int32_t to) {
+    RangeFigures f;
+    f.first = std::min(from, to);
+    f.last = std::max(from, to);
+    f.law = PoissonRangeProbability(f.first, f.last, run.Summary.Lambda);
+    f.count = TallyCount(run.Histogram, f.first, f.last);
+    f.n = run.Summary.N;
+    f.share = Share(f.count, f.n);
+    return f;
+}
+
+std::string RangeLine(const RangeFigures& f, const NumberStyle& style) {
+    const std::string event = f.first == f.last
+                                  ? "X = " + FormatInteger(f.first)
+                                  : FormatInteger(f.first) + " ≤ X ≤ " + FormatInteger(f.last);
+    return "P(" + event + ") : loi " + FormatSignificant(f.law, kDigits, style) + " ; tirage " +
+           FormatSignificant(f.share, kDigits, style) + " (" + FormatInteger(f.count) + " / " +
+           FormatInteger(f.n) + ")";
+}
+
+std::optional<double> ParseProbability(std::string_view text) {
+    text = Trimmed(text);
+    // Only digits, one decimal mark and an exponent: from_chars alone would
+    // also take "nan", "inf" and a leading sign's absence differently.
+    std::string plain;
+    for (const char c : text) {
+        if (c == ',')
+            plain += '.';
+        else if ((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+')
+            plain += c;
+        else
+            return std::nullopt;
+    }
+    if (plain.empty() || plain.front() == '+') return std::nullopt;
+    double q = 0;
+    const char* end = plain.data() + plain.size();
+    const auto [at, error] = std::from_chars(plain.data(), end, q, std::chars_format::general);
+    if (error != std::errc() || at != end) return std::nullopt;
+    if (!(q > 0 && q < 1)) return std::nullopt;
+    return q;
+}
+
+QuantileFigures QuantileOf(const RunData& run, double q) {
+    QuantileFigures f;
+    f.q = q;
+    f.k = PoissonQuantile(q, run.Summary.Lambda);
+    f.law = PoissonCdf(f.k, run.Summary.Lambda);
+    f.count = TallyCount(run.Histogram, 0, f.k);
+    f.n = run.Summary.N;
+    f.share = Share(f.count, f.n);
+    return f;
+}
+
+std::string QuantileLine(const QuantileFigures& f, const NumberStyle& style) {
+    const std::string k = FormatInteger(f.k);
+    return "quantile " + FormatReal(f.q, style) + " : k = " + k + " ; P(X ≤ " + k + ") : loi " +
+           FormatSignificant(f.law, kDigits, style) + " ; tirage " +
+           FormatSignificant(f.share, kDigits, style);
+}
+
+std::string QuantileRefusal(const NumberStyle& style) {
+    return "quantile : q doit être un nombre strictement entre 0 et 1, par exemple 0" +
+           style.decimal + "95";
+}
+
+std::string QuantileLine(const RunData& run, std::string_view text, const NumberStyle& style) {
+    if (Trimmed(text).empty()) return {};
+    const std::optional<double> q = ParseProbability(text);
+    if (!q) return QuantileRefusal(style);
+    return QuantileLine(QuantileOf(run, *q), style);
+}
+
+}  // namespace velmarine::present

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "present/fit_table.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/poisson_fit.h"
+#include "core/poisson_law.h"
+
+namespace velmarine::present {
+namespace {
+
+constexpr int kShownDigits = 4;
+
+TableCell Whole(std::int64_t value) {
+    const std::string text = FormatInteger(value);
+    return {text, text, static_cast<double>(value)};
+}
+
+TableCell Real(Extended value, const NumberStyle& style) {
+    return {FormatSignificant(value, kShownDigits, style), FormatReal(value, style),
+            static_cast<double>(value)};
+}
+
+TableCell ClassValues(const FitClass& c, bool lowest) {
+    std::string text;
+    if (c.Last == kOpenEnd)
+        text = "≥ " + FormatInteger(c.First);
+    else if (lowest && c.First == 0 && c.Last > 0)
+        text = "≤ " + FormatInteger(c.Last);
+    else if (c.First == c.Last)
+        text = FormatInteger(c.First);
+    else
+        text = FormatInteger(c.First) + " à " + FormatInteger(c.Last);
+    return {text, text, static_cast<double>(c.First)};
+}
+
+void AppendLine(std::string& text, const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) text += '\t';
+        text += cells[i];
+    }
+    text += '\n';
+}
+
+void AppendPart(std::string& text, const TablePart& part, const std::vector<std::size_t>& order) {
+    text += part.title + '\n';
+    AppendLine(text, part.headers);
+    for (const std::size_t i : order) {
+        if (i >= part.rows.size()) continue;
+        std::vector<std::string> cells;
+        for (const TableCell& cell : part.rows[i]) cells.push_back(cell.full);
+        AppendLine(text, cells);
+    }
+    text += part.summary + '\n';
+}
+
+std::vector<std::size_t> Natural(const TablePart& part) {
+    std::vector<std::size_t> order(part.rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    return order;
+}
+
+}  // namespace
+
+FitTable EmptyFitTable() {
+    FitTable t;
+    t.classes.name = "FitClassTable";
+    t.classes.title = "Classes du test du χ²";
+    t.classes.headers = {"classe", "tirages", "attendus", "(O − E)² / E"};
+    t.classes.summary = kNoRunSummary;
+    t.values.name = "FitValueTable";
+    t.values.title = "Valeurs du tracé";
+    t.values.headers = {"valeur", "tirages", "Poisson", "Gauss", "P(X = k)", "P(X ≤ k)"};
+    t.values.summary = kNoRunSummary;
+    return t;
+}
+
+FitTable MakeFitTable(const RunData& run, const NumberStyle& style) {
+    const RunSummary& s = run.Summary;
+    FitTable t = EmptyFitTable();
+    const std::string mean = FormatReal(s.Mean, style);
+
+    TablePart& classes = t.classes;
+    classes.title += ", loi de Poisson de moyenne " + mean;
+    const std::vector<FitClassCount> counts = PoissonFitCounts(run.Histogram, s.N, s.Mean);
+    std::int64_t observed = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        const FitClassCount& c = counts[i];
+        classes.rows.push_back({ClassValues(c.Range, i == 0), Whole(c.Observed),
+                                Real(c.Range.Expected, style), Real(c.Contribution, style)});
+        observed += c.Observed;
+    }
+    const std::string fit = FitLine(FitPoisson(run.Histogram, s.N, s.Mean), style);
+    classes.summary = counts.empty()
+                          ? fit
+                          : FormatInteger(static_cast<std::int64_t>(counts.size())) +
+                                " classes ; tirages : " + FormatInteger(observed) + " ; " + fit;
+
+    TablePart& values = t.values;
+    const std::int32_t low = std::max(s.PlotLow, 0);
+    const std::int32_t high = std::min(s.PlotHigh, kTableLast);
+    values.title += " ; P(X = k) et P(X ≤ k) : loi de Poisson de moyenne " + mean;
+    std::int64_t inWindow = 0;
+    for (std::int32_t k = low; k <= high; ++k) {
+        values.rows.push_back({Whole(k), Whole(run.Histogram[k]), Real(run.PoissonCurve[k], style),
+                               Real(run.GaussCurve[k], style), Real(PoissonPmf(k, s.Mean), style),
+                               Real(PoissonCdf(k, s.Mean), style)});
+        inWindow += run.Histogram[k];
+    }
+    values.summary = low <= high ? "valeurs " + FormatInteger(low) + " à " + FormatInteger(high) +
+                                       " ; tirages : " + FormatInteger(inWindow) + " sur " +
+                                       FormatInteger(s.N)
+                                 : "aucune valeur tracée";
+    return t;
+}
+
+std::string FitTableText(const FitTable& table) {
+    return FitTableText(table, Natural(table.classes), Natural(table.values));
+}
+
+std::string FitTableText(const FitTable& table, const std::vector<std::size_t>& classOrder,
+                         const std::vector<std::size_t>& valueOrder) {
+    std::string text;
+    AppendPart(text, table.classes, classOrder);
+    text += '\n';
+    AppendPart(text, table.values, valueOrder);
+    return text;
+}
+
+}  // namespace velmarine::present

@@ -1,0 +1,351 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The probability calculator on the tally chart and the table behind the fit
+// line, in the window: the controls at their places, the lines that the
+// presentation layer writes, the Shift+drag that chooses a range without
+// breaking the pan, and the table's sums, sorting and copy.
+
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <qcustomplot.h>
+
+#include "core/poisson_fit.h"
+#include "core/run_data.h"
+#include "present/calculator.h"
+#include "present/fit_table.h"
+#include "present/form.h"
+#include "window/calculator.h"
+#include "window/charts.h"
+#include "window/fit_table_window.h"
+#include "window/form_description.h"
+#include "window/main_window.h"
+#include "window/number_format.h"
+#include "window/radio_group.h"
+#include "window_test_support.h"
+
+using namespace velmarine;
+using namespace velmarine::testing;
+
+class CalculatorWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void controlsAtTheirPlaces();
+    void rangeLineAndItsClearing();
+    void shiftDragChoosesTheRangeAndPlainDragStillPans();
+    void quantileLine_data();
+    void quantileLine();
+    void tableAddsUpSortsAndCopies();
+
+private:
+    void run(int lambda, int n, bool plot = true);
+    QCustomPlot* chart2() const {
+        return Child<QCustomPlot>(form_.get(), QStringLiteral("Chart2"));
+    }
+    BoundBox* bound(const char* name) const {
+        return Child<BoundBox>(form_.get(), QLatin1String(name));
+    }
+    QString line(const char* name) const { return ChartLineText(*chart2(), QLatin1String(name)); }
+    void mouse(QEvent::Type type, double key, Qt::KeyboardModifiers modifiers);
+
+    std::unique_ptr<TForm1> form_;
+};
+
+void CalculatorWindowTest::initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+void CalculatorWindowTest::init() {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void CalculatorWindowTest::cleanup() { form_.reset(); }
+
+void CalculatorWindowTest::run(int lambda, int n, bool plot) {
+    Child<QSpinBox>(form_.get(), QStringLiteral("SpinEdit2"))->setValue(lambda);
+    Child<QSpinBox>(form_.get(), QStringLiteral("SpinEdit1"))->setValue(n);
+    Child<RadioGroup>(form_.get(), QStringLiteral("RadioGroup1"))->setItemIndex(plot ? 0 : 1);
+    Child<QLineEdit>(form_.get(), QStringLiteral("SeedInput"))
+        ->setText(QStringLiteral("123456789"));
+    Child<QPushButton>(form_.get(), QStringLiteral("Button1Depart"))->click();
+}
+
+// A mouse event at a key of the tally chart, in the middle of its plot area's height.
+void CalculatorWindowTest::mouse(QEvent::Type type, double key, Qt::KeyboardModifiers modifiers) {
+    QCustomPlot* chart = chart2();
+    const QPointF at(chart->xAxis->coordToPixel(key), chart->axisRect()->rect().center().y());
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, chart->mapToGlobal(at), button, held, modifiers);
+    QApplication::sendEvent(chart, &event);
+}
+
+void CalculatorWindowTest::controlsAtTheirPlaces() {
+    for (const present::form::CalculatorPlace& c : present::form::kCalculator) {
+        auto* control = Child<QWidget>(form_.get(), QLatin1String(c.place.name));
+        auto* label = Child<QLabel>(form_.get(), QLatin1String(c.label.name));
+        QVERIFY2(control && label, c.place.name);
+        QCOMPARE(control->geometry(), form::RectOf(c.place));
+        QCOMPARE(label->text(), QString::fromUtf8(c.label.text));
+        QCOMPARE(control->accessibleName(), label->text());
+        QCOMPARE(control->toolTip(), QString::fromUtf8(c.tip));
+        QCOMPARE(label->buddy(), control);
+        // The label stands whole left of its box, and both above the charts.
+        QVERIFY2(label->geometry().right() < control->geometry().left(), c.label.name);
+        QVERIFY(control->geometry().bottom() < form::kChart2.top);
+        QVERIFY(label->geometry().bottom() < form::kChart2.top);
+    }
+    // Tab goes on from the shown seed to the calculator, in reading order.
+    const QStringList expected = {QStringLiteral("SeedShown"), QStringLiteral("RangeFrom"),
+                                  QStringLiteral("RangeTo"), QStringLiteral("QuantileInput")};
+    QStringList order;
+    QWidget* start = Child<QWidget>(form_.get(), QStringLiteral("SeedShown"));
+    QWidget* w = start;
+    do {
+        if (expected.contains(w->objectName()) && !order.contains(w->objectName()))
+            order << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != start);
+    QCOMPARE(order, expected);
+
+    // No run yet: no plot window for the bounds, no line.
+    QVERIFY(!bound("RangeFrom")->isEnabled());
+    QVERIFY(!bound("RangeTo")->isEnabled());
+    QVERIFY(Child<QLineEdit>(form_.get(), QStringLiteral("QuantileInput"))->isEnabled());
+    QVERIFY(line("RangeLine").isEmpty());
+}
+
+void CalculatorWindowTest::rangeLineAndItsClearing() {
+    run(49, 1000);
+    BoundBox* from = bound("RangeFrom");
+    BoundBox* to = bound("RangeTo");
+    QVERIFY(from->isEnabled());
+    const RunSummary& s = TheRunData().Summary;
+    QCOMPARE(from->minimum(), s.PlotLow - 1);
+    QCOMPARE(from->maximum(), s.PlotHigh);
+    QVERIFY(!from->bound() && from->text().isEmpty());
+
+    // Typed as a user types them.
+    QVERIFY(FocusAndEmpty(from));
+    QTest::keyClicks(from, QStringLiteral("42"));
+    QVERIFY(line("RangeLine").isEmpty());  // one bound is no range
+    QVERIFY(FocusAndEmpty(to));
+    QTest::keyClicks(to, QStringLiteral("56"));
+    const QString expected = QString::fromStdString(
+        present::RangeLine(present::RangeOf(TheRunData(), 42, 56), NumberStyleOf()));
+    QCOMPARE(line("RangeLine"), expected);
+    const QString mark = QLocale().decimalPoint();
+    QVERIFY(expected.startsWith(QStringLiteral("P(42 ≤ X ≤ 56) : loi 0") + mark +
+                                QStringLiteral("7165 ; tirage ")));
+    auto* shade = Child<QCPItemRect>(chart2(), QStringLiteral("RangeShade"));
+    QVERIFY(shade && shade->visible());
+    QCOMPARE(shade->topLeft->coords().x(), 41.5);
+    QCOMPARE(shade->bottomRight->coords().x(), 56.5);
+    // Under the fit line, drawn on the picture.
+    chart2()->replot(QCustomPlot::rpImmediateRefresh);
+    auto* fit = Child<QCPTextElement>(chart2(), QStringLiteral("FitLine"));
+    auto* range = Child<QCPTextElement>(chart2(), QStringLiteral("RangeLine"));
+    QVERIFY(fit && range);
+    QVERIFY(range->outerRect().top() >= fit->outerRect().bottom());
+
+    // Emptying a bound takes the range away.
+    QVERIFY(FocusAndEmpty(from));
+    QVERIFY(line("RangeLine").isEmpty());
+    QVERIFY(!shade->visible());
+    QTest::keyClick(to, Qt::Key_Tab);
+    QVERIFY(!from->bound());
+
+    // Échap empties both, wherever the focus is.
+    from->setValue(45);
+    QVERIFY(!line("RangeLine").isEmpty());
+    QTest::keyClick(Child<QWidget>(form_.get(), QStringLiteral("SeedInput")), Qt::Key_Escape);
+    QVERIFY(!from->bound() && !to->bound());
+    QVERIFY(line("RangeLine").isEmpty());
+    QVERIFY(!shade->visible());
+
+    // From inside a bound too.
+    from->setValue(45);
+    to->setValue(50);
+    QVERIFY(!line("RangeLine").isEmpty());
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Escape);
+    QVERIFY(!from->bound() && !to->bound());
+    QVERIFY(line("RangeLine").isEmpty());
+
+    // A new run clears the lines until it is plotted.
+    from->setValue(42);
+    to->setValue(56);
+    run(49, 1000, false);
+    QVERIFY(line("RangeLine").isEmpty());
+    QVERIFY(!from->isEnabled());
+}
+
+void CalculatorWindowTest::shiftDragChoosesTheRangeAndPlainDragStillPans() {
+    run(49, 1000);
+    QCustomPlot* chart = chart2();
+    chart->replot(QCustomPlot::rpImmediateRefresh);
+    const QCPRange before = chart->xAxis->range();
+
+    mouse(QEvent::MouseButtonPress, 41.8, Qt::ShiftModifier);
+    mouse(QEvent::MouseMove, 50.2, Qt::ShiftModifier);
+    QCOMPARE(bound("RangeTo")->bound(), std::optional<int>(50));  // follows the pointer
+    mouse(QEvent::MouseMove, 56.3, Qt::ShiftModifier);
+    mouse(QEvent::MouseButtonRelease, 56.3, Qt::ShiftModifier);
+    QCOMPARE(bound("RangeFrom")->bound(), std::optional<int>(42));
+    QCOMPARE(bound("RangeTo")->bound(), std::optional<int>(56));
+    QCOMPARE(chart->xAxis->range(), before);
+    QVERIFY(line("RangeLine").startsWith(QStringLiteral("P(42 ≤ X ≤ 56)")));
+
+    // Leftwards, and beyond the plot window: cut to it.
+    mouse(QEvent::MouseButtonPress, 60.4, Qt::ShiftModifier);
+    mouse(QEvent::MouseButtonRelease, 1e6, Qt::ShiftModifier);
+    QCOMPARE(bound("RangeFrom")->bound(), std::optional<int>(60));
+    QCOMPARE(bound("RangeTo")->bound(), std::optional<int>(TheRunData().Summary.PlotHigh));
+
+    // Without Shift the drag pans, as before, and leaves the range alone.
+    mouse(QEvent::MouseButtonPress, 40, Qt::NoModifier);
+    mouse(QEvent::MouseMove, 45, Qt::NoModifier);
+    mouse(QEvent::MouseButtonRelease, 45, Qt::NoModifier);
+    QVERIFY(chart->xAxis->range().lower < before.lower - 2);
+    QCOMPARE(bound("RangeFrom")->bound(), std::optional<int>(60));
+}
+
+void CalculatorWindowTest::quantileLine_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    const QString mark = QLocale().decimalPoint();
+    QTest::newRow("0.95") << QStringLiteral("0") + mark + QStringLiteral("95") << true;
+    QTest::newRow("close to 0") << QStringLiteral("1e-9") << true;
+    QTest::newRow("close to 1") << QStringLiteral("0") + mark + QStringLiteral("999999") << true;
+    QTest::newRow("the other mark")
+        << QStringLiteral("0") + (mark == "," ? "." : ",") + QStringLiteral("5") << true;
+    QTest::newRow("letters") << QStringLiteral("abc") << false;
+    QTest::newRow("1") << QStringLiteral("1") << false;
+    QTest::newRow("0") << QStringLiteral("0") << false;
+    QTest::newRow("nan") << QStringLiteral("nan") << false;
+    QTest::newRow("empty") << QString() << true;
+}
+
+void CalculatorWindowTest::quantileLine() {
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    auto* box = Child<QLineEdit>(form_.get(), QStringLiteral("QuantileInput"));
+    QVERIFY(FocusAndEmpty(box));
+    QTest::keyClicks(box, typed);
+    QVERIFY(line("QuantileLine").isEmpty());  // no run plotted yet
+    run(49, 1000);
+    const present::NumberStyle style = NumberStyleOf();
+    const QString shown = line("QuantileLine");
+    QCOMPARE(shown, QString::fromStdString(
+                        present::QuantileLine(TheRunData(), typed.toStdString(), style)));
+    QVERIFY(!shown.contains(QStringLiteral("nan")));
+    if (!accepted) QCOMPARE(shown, QString::fromStdString(present::QuantileRefusal(style)));
+    if (typed.isEmpty()) QVERIFY(shown.isEmpty());
+    if (QTest::currentDataTag() == QByteArray("0.95")) {
+        const QString mark = QLocale().decimalPoint();
+        QVERIFY(shown.startsWith(QStringLiteral("quantile 0") + mark +
+                                 QStringLiteral("95 : k = 61 ; P(X ≤ 61) : loi 0") + mark +
+                                 QStringLiteral("9591 ; tirage ")));
+    }
+    // Shown with the range's line: the quantile's comes last.
+    bound("RangeFrom")->setValue(42);
+    bound("RangeTo")->setValue(56);
+    if (!shown.isEmpty()) {
+        chart2()->replot(QCustomPlot::rpImmediateRefresh);
+        auto* range = Child<QCPTextElement>(chart2(), QStringLiteral("RangeLine"));
+        auto* quantile = Child<QCPTextElement>(chart2(), QStringLiteral("QuantileLine"));
+        QVERIFY(range && quantile);
+        QVERIFY(quantile->outerRect().top() >= range->outerRect().bottom());
+    }
+}
+
+void CalculatorWindowTest::tableAddsUpSortsAndCopies() {
+    run(49, 1000);
+    QCustomPlot* chart = chart2();
+    auto* menu = chart->findChild<QMenu*>(QStringLiteral("ChartMenu"));
+    auto* open = chart->findChild<QAction*>(QStringLiteral("OpenTable"));
+    QVERIFY(menu && open);
+    QCOMPARE(open->text(), QStringLiteral("Tableau…"));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QVERIFY(open->isEnabled());
+    open->trigger();
+    auto* window = form_->findChild<FitTableWindow*>(QStringLiteral("FitTableWindow"));
+    QVERIFY(window && window->isVisible());
+    auto* classes = window->findChild<QTableWidget*>(QStringLiteral("FitClassTable"));
+    auto* values = window->findChild<QTableWidget*>(QStringLiteral("FitValueTable"));
+    QVERIFY(classes && values);
+
+    const RunData& data = TheRunData();
+    const PoissonFit fit = FitPoisson(data.Histogram, data.Summary.N, data.Summary.Mean);
+    QCOMPARE(classes->rowCount(), fit.Classes);
+    QCOMPARE(values->rowCount(), data.Summary.PlotHigh - data.Summary.PlotLow + 1);
+    const auto columnSum = [](const QTableWidget* table, int column) {
+        double sum = 0;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            bool ok = false;
+            sum += ReadFigure(table->item(r, column)->text(), &ok);
+            if (!ok) return -1.0;
+        }
+        return sum;
+    };
+    // Every value falls in one class; the window's rows hold the values plotted (Edit1).
+    QCOMPARE(columnSum(classes, 1), 1000.0);
+    bool ok = false;
+    const double plotted =
+        ReadFigure(Child<QLineEdit>(form_.get(), QStringLiteral("Edit1"))->text(), &ok);
+    QVERIFY(ok);
+    QCOMPARE(columnSum(values, 1), plotted);
+
+    // The contributions as copied make the chi-square that the fit line shows.
+    const QString text = window->tableText();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    double chi2 = 0;
+    for (int i = 2; i < 2 + classes->rowCount(); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        QCOMPARE(cells.size(), 4);
+        chi2 += ReadFigure(cells[3], &ok);
+        QVERIFY(ok);
+    }
+    const QString fitText = ChartLineText(*chart, QStringLiteral("FitLine"));
+    QVERIFY2(fitText.contains(QStringLiteral("χ² = ") + FormatSignificant(chi2, 3) + " ;"),
+             qPrintable(fitText));
+    // Reals carry the locale's mark, and only it.
+    const QChar other = QLocale().decimalPoint() == "," ? QLatin1Char('.') : QLatin1Char(',');
+    for (int i = 2; i < 2 + classes->rowCount(); ++i) QVERIFY(!lines[i].contains(other));
+
+    // Columns sort on their numbers, and the copy follows what is shown.
+    QVERIFY(values->isSortingEnabled());
+    values->sortItems(1, Qt::DescendingOrder);
+    int most = 0;
+    for (int k = data.Summary.PlotLow; k <= data.Summary.PlotHigh; ++k)
+        most = std::max(most, data.Histogram[k]);
+    QCOMPARE(values->item(0, 1)->text().toInt(), most);
+    Child<QPushButton>(window, QStringLiteral("CopyTable"))->click();
+    const QString copied = QApplication::clipboard()->text();
+    QCOMPARE(copied, window->tableText());
+    const QStringList copiedLines = copied.split(QLatin1Char('\n'));
+    const int firstValueRow = 2 + classes->rowCount() + 1 + 1 + 2;
+    QCOMPARE(copiedLines[firstValueRow].split(QLatin1Char('\t'))[0], values->item(0, 0)->text());
+
+    // A run that is not plotted empties it.
+    run(49, 1000, false);
+    QCOMPARE(values->rowCount(), 0);
+    QCOMPARE(classes->rowCount(), 0);
+}
+
+QTEST_MAIN(CalculatorWindowTest)
+#include "calculator_window_test.moc"

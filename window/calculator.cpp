@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/calculator.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "core/run_data.h"
+#include "present/form.h"
+#include "window/charts.h"
+#include "window/form_description.h"
+#include "window/number_format.h"
+
+namespace velmarine {
+namespace {
+
+using present::form::CalculatorPlace;
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// A label at its place, sized to its text, and the control it names.
+template <typename W>
+W* MakeControl(QWidget& form, const CalculatorPlace& c, W* control) {
+    auto* label = new QLabel(QString::fromUtf8(c.label.text), &form);
+    label->setObjectName(QLatin1String(c.label.name));
+    label->move(c.label.left, c.label.top);
+    label->adjustSize();
+    label->setBuddy(control);
+    control->setObjectName(QLatin1String(c.place.name));
+    control->setGeometry(form::RectOf(c.place));
+    control->setAccessibleName(QString::fromUtf8(c.label.text));
+    control->setToolTip(QString::fromUtf8(c.tip));
+    return control;
+}
+
+// The shading's colour: the window's highlight, seen through.
+const QColor kShade(0x00, 0x5a, 0xb4);
+
+}  // namespace
+
+BoundBox::BoundBox(QWidget* parent) : QSpinBox(parent) {
+    // Typed text that is not yet a value in the span (a first digit) waits;
+    // leaving the box with it brings back the bound it had, rather than the
+    // nearest value, which would be one nobody typed.
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    setSpan(0, 0);
+    setBound(std::nullopt);
+}
+
+void BoundBox::setSpan(int low, int high) {
+    const std::optional<int> kept = bound();
+    const QSignalBlocker quiet(this);
+    setRange(low - 1, high);
+    setBound(kept && *kept >= low && *kept <= high ? kept : std::nullopt);
+}
+
+std::optional<int> BoundBox::bound() const {
+    if (value() == minimum()) return std::nullopt;
+    return value();
+}
+
+void BoundBox::setBound(std::optional<int> value) { setValue(value ? *value : minimum()); }
+
+QString BoundBox::textFromValue(int value) const {
+    return value == minimum() ? QString() : QSpinBox::textFromValue(value);
+}
+
+int BoundBox::valueFromText(const QString& text) const {
+    return text.trimmed().isEmpty() ? minimum() : QSpinBox::valueFromText(text);
+}
+
+QValidator::State BoundBox::validate(QString& text, int& pos) const {
+    if (text.trimmed().isEmpty()) return QValidator::Acceptable;
+    return QSpinBox::validate(text, pos);
+}
+
+ProbabilityCalculator::ProbabilityCalculator(QWidget& form, QCustomPlot& chart)
+    : QObject(&form), chart_(chart) {
+    setObjectName(QStringLiteral("ProbabilityCalculator"));
+    from_ = MakeControl(form, present::form::kRangeFrom, new BoundBox(&form));
+    to_ = MakeControl(form, present::form::kRangeTo, new BoundBox(&form));
+    quantile_ = MakeControl(form, present::form::kQuantileInput, new QLineEdit(&form));
+    for (BoundBox* box : {from_, to_}) {
+        box->setEnabled(false);
+        connect(box, &QSpinBox::valueChanged, this, [this] {
+            if (!updating_) updateRange();
+        });
+    }
+    connect(quantile_, &QLineEdit::textChanged, this, &ProbabilityCalculator::updateQuantile);
+
+    // Over the bars and curves, under the axes and the legend.
+    chart_.addLayer(QStringLiteral("range"), chart_.layer(QStringLiteral("main")),
+                    QCustomPlot::limAbove);
+    shade_ = new QCPItemRect(&chart_);
+    shade_->setObjectName(QStringLiteral("RangeShade"));
+    shade_->setLayer(QStringLiteral("range"));
+    shade_->setSelectable(false);
+    shade_->setClipToAxisRect(true);
+    shade_->setPen(QPen(kShade, 1, Qt::DashLine));
+    QColor fill = kShade;
+    fill.setAlpha(70);
+    shade_->setBrush(fill);
+    for (QCPItemPosition* corner : {shade_->topLeft, shade_->bottomRight}) {
+        corner->setAxes(chart_.xAxis, chart_.yAxis);
+        corner->setAxisRect(chart_.axisRect());
+        corner->setTypeX(QCPItemPosition::ptPlotCoords);
+        // From the top of the plot area to its bottom, whatever the zoom.
+        corner->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    }
+    shade_->setVisible(false);
+
+    chart_.installEventFilter(this);
+}
+
+void ProbabilityCalculator::showRun() {
+    const std::optional<present::ValueSpan> span = present::BoundsSpan(TheRunData());
+    showing_ = span.has_value();
+    updating_ = true;
+    for (BoundBox* box : {from_, to_}) {
+        box->setEnabled(showing_);
+        if (span) box->setSpan(span->low, span->high);
+    }
+    updating_ = false;
+    updateRange();
+    updateQuantile();
+}
+
+void ProbabilityCalculator::clearRun() {
+    showing_ = false;
+    dragFrom_.reset();
+    for (BoundBox* box : {from_, to_}) box->setEnabled(false);
+    updateRange();
+    updateQuantile();
+}
+
+void ProbabilityCalculator::clearRange() {
+    updating_ = true;
+    from_->setBound(std::nullopt);
+    to_->setBound(std::nullopt);
+    updating_ = false;
+    dragFrom_.reset();
+    updateRange();
+}
+
+void ProbabilityCalculator::updateRange() {
+    const std::optional<int> from = from_->bound();
+    const std::optional<int> to = to_->bound();
+    QString line;
+    if (showing_ && from && to) {
+        const present::RangeFigures f = present::RangeOf(TheRunData(), *from, *to);
+        line = Text(present::RangeLine(f, NumberStyleOf()));
+        shade_->topLeft->setCoords(f.first - 0.5, 0);
+        shade_->bottomRight->setCoords(f.last + 0.5, 1);
+        shade_->setVisible(true);
+    } else {
+        shade_->setVisible(false);
+    }
+    ShowChartLine(chart_, QLatin1String(present::form::kRangeLine), line);
+    chart_.replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ProbabilityCalculator::updateQuantile() {
+    const QString line = showing_
+                             ? Text(present::QuantileLine(
+                                   TheRunData(), quantile_->text().toStdString(), NumberStyleOf()))
+                             : QString();
+    ShowChartLine(chart_, QLatin1String(present::form::kQuantileLine), line);
+}
+
+void ProbabilityCalculator::setDragged(double key) {
+    const std::optional<present::ValueSpan> span = present::BoundsSpan(TheRunData());
+    if (!span || !dragFrom_) return;
+    const std::optional<present::ValueSpan> range = present::DraggedRange(*dragFrom_, key, *span);
+    if (!range) return;
+    updating_ = true;
+    from_->setBound(range->low);
+    to_->setBound(range->high);
+    updating_ = false;
+    updateRange();
+}
+
+bool ProbabilityCalculator::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &chart_) return QObject::eventFilter(watched, event);
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
+        return QObject::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const double key = chart_.xAxis->pixelToCoord(mouse->position().x());
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton || !(mouse->modifiers() & Qt::ShiftModifier) ||
+            !showing_ || !chart_.axisRect()->rect().contains(mouse->position().toPoint()))
+            return false;
+        dragFrom_ = key;
+        setDragged(key);
+        return true;  // no pan
+    }
+    if (!dragFrom_) return false;
+    setDragged(key);
+    if (type == QEvent::MouseButtonRelease) dragFrom_.reset();
+    return true;
+}
+
+}  // namespace velmarine
