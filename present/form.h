@@ -127,17 +127,17 @@ struct CalculatorPlace {
 };
 inline constexpr CalculatorPlace kRangeFrom{
     {"LabelRangeFrom", "de", 505, 78},
-    {"RangeFrom", 519, 75, 54, kBoxHeight},
+    {"RangeFrom", 519, 75, 52, kBoxHeight},
     "Première valeur de l'intervalle ; Maj + glisser sur le diagramme en bâtons choisit les deux "
     "bornes, Échap les efface"};
 inline constexpr CalculatorPlace kRangeTo{
-    {"LabelRangeTo", "à", 577, 78},
-    {"RangeTo", 587, 75, 54, kBoxHeight},
+    {"LabelRangeTo", "à", 575, 78},
+    {"RangeTo", 587, 75, 52, kBoxHeight},
     "Dernière valeur de l'intervalle : sous le χ², sa probabilité pour la loi de Poisson de λ et "
     "la part du tirage qui y tombe"};
 inline constexpr CalculatorPlace kQuantileInput{
-    {"LabelQuantileInput", "quantile", 645, 78},
-    {"QuantileInput", 684, 75, 54, kBoxHeight},
+    {"LabelQuantileInput", "quantile", 643, 78},
+    {"QuantileInput", 691, 75, 47, kBoxHeight},
     "Probabilité q, strictement entre 0 et 1 : la plus petite valeur k telle que P(X ≤ k) ≥ q "
     "pour la loi de Poisson de λ, et la part du tirage jusqu'à k"};
 inline constexpr CalculatorPlace kCalculator[] = {kRangeFrom, kRangeTo, kQuantileInput};

@@ -123,9 +123,12 @@ void WindowLabelsTest::labelsEndBeforeTheNextControl() {
             faults << QStringLiteral("%1 draws nothing").arg(name);
             continue;
         }
-        // Condensed, if at all, only slightly: still the font's letters.
-        const qreal natural = QFontMetricsF(label->font()).horizontalAdvance(label->text());
-        if (ink.end - ink.first < 0.85 * natural - 1)
+        // Condensed, if at all, only slightly: still the font's letters. The
+        // ink of the text drawn plainly, not its advance, which counts the
+        // side bearings too; a faint antialiased column at either end may
+        // not count as ink, hence the two pixels.
+        const qreal natural = QFontMetricsF(label->font()).tightBoundingRect(label->text()).width();
+        if (ink.end - ink.first < 0.85 * natural - 2)
             faults << QStringLiteral("%1 drawn %2 px wide for %3 px of text")
                           .arg(name)
                           .arg(ink.end - ink.first)
