@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 
 #include "core/poisson_law.h"
@@ -82,8 +83,16 @@ std::optional<double> ParseProbability(std::string_view text) {
     if (plain.empty() || plain.front() == '+') return std::nullopt;
     double q = 0;
     const char* end = plain.data() + plain.size();
+#if defined(__EMSCRIPTEN__)
+    // Its C++ library has no floating-point from_chars; its strtod reads
+    // the C locale only, as the page never sets another.
+    char* at = nullptr;
+    q = std::strtod(plain.c_str(), &at);
+    if (at != end) return std::nullopt;
+#else
     const auto [at, error] = std::from_chars(plain.data(), end, q, std::chars_format::general);
     if (error != std::errc() || at != end) return std::nullopt;
+#endif
     if (!(q > 0 && q < 1)) return std::nullopt;
     return q;
 }
