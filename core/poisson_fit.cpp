@@ -7,20 +7,16 @@
 #include <cmath>
 #include <vector>
 
+#include "core/boost_math_policy.h"
+
 namespace velmarine {
 namespace {
 
 namespace bm = boost::math;
-namespace pol = boost::math::policies;
 
-// Errors come back as values (NaN, infinity) instead of exceptions. The inputs
-// are checked first and the results tested, so none reaches a caller.
-using Quiet =
-    pol::policy<pol::domain_error<pol::ignore_error>, pol::pole_error<pol::ignore_error>,
-                pol::overflow_error<pol::ignore_error>, pol::underflow_error<pol::ignore_error>,
-                pol::evaluation_error<pol::ignore_error>, pol::rounding_error<pol::ignore_error>>;
-using PoissonLaw = bm::poisson_distribution<Extended, Quiet>;
-using ChiSquareLaw = bm::chi_squared_distribution<Extended, Quiet>;
+// The inputs are checked first and the results tested.
+using PoissonLaw = bm::poisson_distribution<Extended, QuietMathPolicy>;
+using ChiSquareLaw = bm::chi_squared_distribution<Extended, QuietMathPolicy>;
 
 // histogram[first..last], cut to the table.
 std::int64_t CountRange(const HistogramArray& histogram, std::int32_t first, std::int32_t last) {

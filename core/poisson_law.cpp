@@ -5,19 +5,15 @@
 #include <boost/math/distributions/poisson.hpp>
 #include <cmath>
 
+#include "core/boost_math_policy.h"
+
 namespace velmarine {
 namespace {
 
 namespace bm = boost::math;
-namespace pol = boost::math::policies;
 
-// Errors come back as values instead of exceptions; every result is checked
-// before it leaves this file.
-using Quiet =
-    pol::policy<pol::domain_error<pol::ignore_error>, pol::pole_error<pol::ignore_error>,
-                pol::overflow_error<pol::ignore_error>, pol::underflow_error<pol::ignore_error>,
-                pol::evaluation_error<pol::ignore_error>, pol::rounding_error<pol::ignore_error>>;
-using PoissonLaw = bm::poisson_distribution<Extended, Quiet>;
+// Every result is checked before it leaves this file.
+using PoissonLaw = bm::poisson_distribution<Extended, QuietMathPolicy>;
 
 bool InDomain(Extended mu) { return mu > 0 && mu <= kLawMeanLast; }  // NaN fails mu > 0
 
