@@ -34,6 +34,11 @@ interface Exports {
     _VmValuesData(): number;
     _VmTallyData(): number;
     _VmCaption(): number;
+    _VmBoundsLow(): number;
+    _VmBoundsHigh(): number;
+    _VmRangeLine(a: number, b: number): number;
+    _VmDraggedRange(a: number, b: number): number;
+    _VmQuantileLine(text: number): number;
 }
 
 // The form table of present/form.h (FormJson).
@@ -92,6 +97,14 @@ export interface FormTable {
     seedShown: Place & { label: string; labelText: string; tip: string; initialText: string };
     charts: (Place & { title: string })[];
     series: { name: string; number: number; chart: string; legendName: string; inLegend: boolean }[];
+    calculator: (Place & {
+        label: string;
+        labelText: string;
+        labelLeft: number;
+        labelTop: number;
+        tip: string;
+    })[];
+    chartLines: string[];
     tabOrder: string[];
 }
 
@@ -208,6 +221,22 @@ export class Core {
     }
     caption(): string {
         return this.text(this.m._VmCaption());
+    }
+    // The plot window of the completed run, over which the range's bounds go.
+    bounds(): { low: number; high: number } | null {
+        const low = this.m._VmBoundsLow();
+        return low < 0 ? null : { low, high: this.m._VmBoundsHigh() };
+    }
+    rangeLine(a: number, b: number): string {
+        return this.text(this.m._VmRangeLine(a, b));
+    }
+    // The range a drag from key a to key b selects, in the plot window.
+    draggedRange(a: number, b: number): { low: number; high: number } | null {
+        const m = /^(\d+) (\d+)$/.exec(this.text(this.m._VmDraggedRange(a, b)));
+        return m ? { low: Number(m[1]), high: Number(m[2]) } : null;
+    }
+    quantileLine(text: string): string {
+        return this.withText(text, (p) => this.text(this.m._VmQuantileLine(p)));
     }
 }
 

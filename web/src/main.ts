@@ -44,6 +44,13 @@ class Page {
     private readonly radios: HTMLInputElement[] = [];
     private readonly trace: HTMLButtonElement;
     private fitLine!: HTMLOutputElement;
+    private rangeLine!: HTMLOutputElement;
+    private quantileLine!: HTMLOutputElement;
+    private readonly rangeFrom: HTMLInputElement;
+    private readonly rangeTo: HTMLInputElement;
+    private readonly quantileInput: HTMLInputElement;
+    // Whether the calculator reads a plotted run (its bounds are enabled).
+    private calculating = false;
     private readonly values: Chart;
     private readonly tally: Chart;
     private busy = false;
@@ -184,6 +191,45 @@ class Page {
             this.showBox(this.seedShown, s.initialText);
         }
 
+        // The probability calculator: the two bounds of a range of values,
+        // empty and disabled until a run is plotted, and the quantile box.
+        const calculator = new Map<string, HTMLInputElement>();
+        for (const c of t.calculator) {
+            const f = field(c.left, c.top);
+            const label = Element("label", { id: c.label, for: c.name }, c.labelText);
+            Place(label, c.labelLeft, c.labelTop);
+            f.append(label);
+            const bound = c.name !== "QuantileInput";
+            const input = Element("input", bound
+                ? { id: c.name, type: "number", step: "1", autocomplete: "off", title: c.tip }
+                : { id: c.name, type: "text", inputmode: "decimal", autocomplete: "off",
+                    spellcheck: "false", title: c.tip });
+            input.disabled = bound;
+            Place(input, c.left, c.top, c.width, c.height);
+            f.append(input);
+            calculator.set(c.name, input);
+        }
+        this.rangeFrom = calculator.get("RangeFrom")!;
+        this.rangeTo = calculator.get("RangeTo")!;
+        this.quantileInput = calculator.get("QuantileInput")!;
+        for (const bound of [this.rangeFrom, this.rangeTo]) {
+            bound.addEventListener("input", () => this.updateRange());
+            // Leaving a bound brings it to a whole value of the plot window.
+            bound.addEventListener("change", () => {
+                const span = this.core.bounds();
+                if (span && bound.value !== "") {
+                    const v = Math.round(Number(bound.value));
+                    bound.value = String(Math.min(span.high, Math.max(span.low, v)));
+                }
+                this.updateRange();
+            });
+        }
+        this.quantileInput.addEventListener("input", () => this.updateQuantile());
+        // Échap takes the range away, wherever the focus is.
+        addEventListener("keydown", (e) => {
+            if (e.key === "Escape") this.clearRange();
+        });
+
         // The charts.
         const charts = Element("div", { id: "charts" });
         form.append(charts);
@@ -206,6 +252,11 @@ class Page {
             if (index === 1) {
                 this.fitLine = Element("output", { id: "FitLine", "aria-live": "polite" });
                 figure.append(this.fitLine);
+                this.rangeLine = Element("output", { id: "RangeLine", "aria-live": "polite",
+                    class: "calculator-line" });
+                this.quantileLine = Element("output", { id: "QuantileLine", "aria-live": "polite",
+                    class: "calculator-line" });
+                figure.append(this.rangeLine, this.quantileLine);
             }
             figure.append(Element("div", { class: "plot" }));
             charts.append(figure);
@@ -356,6 +407,7 @@ class Page {
             valuesRanges: this.values.ranges(),
             tally: this.tally.current(),
             tallyRanges: this.tally.ranges(),
+            calculating: this.calculating,
         };
     }
 
@@ -368,6 +420,8 @@ class Page {
         this.values.setRanges(s.valuesRanges.x, s.valuesRanges.y);
         this.tally.show(s.tally);
         this.tally.setRanges(s.tallyRanges.x, s.tallyRanges.y);
+        if (s.calculating) this.showCalculator();
+        else this.clearCalculator();
     }
 
     private clearCharts(): void {
@@ -375,6 +429,49 @@ class Page {
         this.tally.clear();
         this.fitLine.value = "";
         this.core.clearPlot();
+        this.clearCalculator();
+    }
+
+    // The calculator over the plotted run: the bounds over its plot window
+    // (a bound outside it is brought in), and both lines.
+    private showCalculator(): void {
+        const span = this.core.bounds();
+        this.calculating = span !== null;
+        for (const bound of [this.rangeFrom, this.rangeTo]) {
+            bound.disabled = !span;
+            if (!span) continue;
+            bound.min = String(span.low);
+            bound.max = String(span.high);
+            if (bound.value !== "")
+                bound.value = String(Math.min(span.high, Math.max(span.low, Number(bound.value))));
+        }
+        this.updateRange();
+        this.updateQuantile();
+    }
+
+    private clearCalculator(): void {
+        this.calculating = false;
+        for (const bound of [this.rangeFrom, this.rangeTo]) bound.disabled = true;
+        this.updateRange();
+        this.updateQuantile();
+    }
+
+    // Échap: no range.
+    clearRange(): void {
+        this.rangeFrom.value = "";
+        this.rangeTo.value = "";
+        this.updateRange();
+    }
+
+    private updateRange(): void {
+        const [a, b] = [this.rangeFrom.value, this.rangeTo.value];
+        const line = this.calculating && a !== "" && b !== ""
+            ? this.core.rangeLine(Math.round(Number(a)), Math.round(Number(b))) : "";
+        this.rangeLine.value = line;
+    }
+
+    private updateQuantile(): void {
+        this.quantileLine.value = this.calculating ? this.core.quantileLine(this.quantileInput.value) : "";
     }
 
     // "Depart": a run, with a pause between its steps in which "Fin" can stop it.
@@ -468,6 +565,7 @@ class Page {
         const data: ChartData = { x, ys };
         this.tally.show(data);
         this.fitLine.value = this.core.fitLine();
+        this.showCalculator();
     }
 }
 

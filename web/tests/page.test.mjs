@@ -151,12 +151,20 @@ describe("the page from file://, in French", () => {
         ]);
         assert.deepEqual(state.charts, [true, true, true]);
         assert.equal(state.focused, "Button1Depart");
+        // The calculator: empty, and its bounds disabled until a run is plotted.
+        const calculator = await page.evaluate(() => ["RangeFrom", "RangeTo", "QuantileInput"].map(
+            (id) => {
+                const e = document.getElementById(id);
+                return [document.querySelector(`label[for="${id}"]`)?.textContent, e.value, e.disabled];
+            }).concat(["RangeLine", "QuantileLine"].map((id) => [id, document.getElementById(id).value])));
+        assert.deepEqual(calculator, [["de", "", true], ["à", "", true], ["quantile", "", false],
+            ["RangeLine", ""], ["QuantileLine", ""]]);
     });
 
     test("Tab goes through the controls in the window's order", async () => {
         await page.focus("#Edit1");
         const order = ["Edit1"];
-        for (let i = 0; i < 22; ++i) {
+        for (let i = 0; i < 23; ++i) {
             await page.keyboard.press("Tab");
             order.push(await page.evaluate(() => document.activeElement.id));
         }
@@ -165,7 +173,7 @@ describe("the page from file://, in French", () => {
         assert.deepEqual(order, ["Edit1", "SpinEdit1", "SpinEdit2", "Button1Depart", "Button2Fin",
             "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
             "Edit13", "RadioGroup1_1", "Edit11", "Edit12", "Edit14", "SeedInput", "SeedShown",
-            "Chart1", "Chart2"]);
+            "QuantileInput", "Chart1", "Chart2"]);
     });
 
     test("controls at their designed places from 812 px wide", async () => {
@@ -181,6 +189,13 @@ describe("the page from file://, in French", () => {
             ["SpinEdit1", 130, 32, 69], ["Edit1", 515, 12, 48], ["Edit9", 169, 75, 40],
             ["Edit14", 406, 13, 69], ["SeedInput", 636, 12, 80], ["SeedShown", 636, 52, 80],
         ]);
+        const calculator = await page.evaluate(() =>
+            ["RangeFrom", "RangeTo", "QuantileInput", "LabelRangeFrom", "LabelQuantileInput"].map((id) => {
+                const box = document.getElementById(id).getBoundingClientRect();
+                return [id, Math.round(box.left), Math.round(box.top)];
+            }));
+        assert.deepEqual(calculator, [["RangeFrom", 519, 75], ["RangeTo", 587, 75],
+            ["QuantileInput", 691, 75], ["LabelRangeFrom", 505, 78], ["LabelQuantileInput", 643, 78]]);
         const charts = await page.evaluate(() => ["Chart1", "Chart2"].map((id) => {
             const r = document.getElementById(id).getBoundingClientRect();
             return [r.top, r.bottom, r.right];
@@ -377,6 +392,72 @@ describe("the page from file://, in French", () => {
             "λ = 49 ; N = 1000 ; graine 123456789");
     });
 
+    test("the calculator: a range, a quantile, a bad q, Échap", async () => {
+        const run = { lambda: 49, n: 1000, seed: 123456789 };
+        await Run(page, run);
+        // The values drawn, from outside the page, to count the run's share.
+        const want = await Reference(root, { ...run, decimal: "," });
+        const values = want.values.split("\n").slice(1).filter((l) => l !== "")
+            .map((l) => Number(l.split("\t")[1]));
+        assert.equal(values.length, 1000);
+        const count = (a, b) => values.filter((v) => v >= a && v <= b).length;
+        const lines = () => page.evaluate(() =>
+            ["RangeLine", "QuantileLine"].map((id) => document.getElementById(id).value));
+        const bounds = await page.evaluate(() => ["RangeFrom", "RangeTo"].map((id) => {
+            const e = document.getElementById(id);
+            return { disabled: e.disabled, value: e.value, min: Number(e.min), max: Number(e.max) };
+        }));
+        for (const b of bounds) {
+            assert.equal(b.disabled, false, "enabled once a run is plotted");
+            assert.equal(b.value, "", "empty by default");
+            assert.ok(b.min >= 0 && b.min <= 42 && b.max >= 61, `over the plot window ${b.min}..${b.max}`);
+        }
+        const range = "P(42 ≤ X ≤ 56) : loi 0,7165 ; tirage 0,712 (712 / 1000)";
+        assert.equal(count(42, 56), 712);
+        const cases = [
+            // [RangeFrom, RangeTo, the range line]
+            ["42", "", ""],
+            ["42", "56", range],
+            ["56", "42", range],
+            ["", "56", ""],
+            ["49", "49", `P(X = 49) : loi 0,05689 ; tirage ${String(count(49, 49) / 1000).replace(".", ",")} (${count(49, 49)} / 1000)`],
+            ["42", "56", range],
+        ];
+        for (const [from, to, line] of cases) {
+            await page.fill("#RangeFrom", from);
+            await page.fill("#RangeTo", to);
+            assert.equal((await lines())[0], line, `${from}..${to}`);
+        }
+        const share = String(count(0, 61) / 1000).replace(".", ",");
+        const quantile = `quantile 0,95 : k = 61 ; P(X ≤ 61) : loi 0,9591 ; tirage ${share}`;
+        const refusal = "quantile : q doit être un nombre strictement entre 0 et 1, par exemple 0,95";
+        for (const [typed, line] of [["0,95", quantile], [" 0.95 ", quantile], ["", ""],
+            ["abc", refusal], ["0", refusal], ["1", refusal], ["1,5", refusal], ["-0,1", refusal],
+            ["nan", refusal], ["0,95", quantile]]) {
+            await page.fill("#QuantileInput", typed);
+            const shown = await lines();
+            assert.deepEqual(shown, [range, line], `q = "${typed}"`);
+            assert.ok(!/nan/i.test(shown[1]), "never NaN");
+        }
+        // Échap, wherever the focus is, clears the range and leaves the quantile.
+        await page.focus("#QuantileInput");
+        await page.keyboard.press("Escape");
+        assert.deepEqual(await lines(), ["", quantile]);
+        assert.deepEqual(await page.evaluate(() =>
+            [document.getElementById("RangeFrom").value, document.getElementById("RangeTo").value]), ["", ""]);
+        // A run left unplotted takes the calculator away with the charts.
+        await page.fill("#RangeFrom", "42");
+        await page.fill("#RangeTo", "56");
+        await Run(page, { ...run, plot: false });
+        assert.deepEqual(await lines(), ["", ""]);
+        assert.equal(await page.evaluate(() => document.getElementById("RangeFrom").disabled), true);
+        await page.click("#Button3Trace");
+        await page.waitForFunction(() => document.getElementById("RangeLine").value !== "");
+        assert.deepEqual(await lines(), [range, quantile], "Tracé shows it again");
+        await page.fill("#QuantileInput", "");
+        await page.keyboard.press("Escape");
+    });
+
     test("zoom, pan and reset", async () => {
         const over = page.locator("#Chart2 .u-over");
         const box = await over.boundingBox();
@@ -426,7 +507,7 @@ describe("narrow screens", () => {
                 await Load(page);
                 await Run(page, { lambda: 49, n: 1000, seed: 1 });
                 const rects = await page.evaluate(() => {
-                    const ids = [...document.querySelectorAll("#controls input[type=text], #controls button:not([tabindex='-1']), #controls fieldset, #controls label:not(.hidden-label)")];
+                    const ids = [...document.querySelectorAll("#controls input[type=text], #controls input[type=number], #controls button:not([tabindex='-1']), #controls fieldset, #controls label:not(.hidden-label)")];
                     return ids.map((e) => {
                         const r = e.getBoundingClientRect();
                         return { id: e.id || e.getAttribute("for") || e.textContent, left: r.left,

@@ -9,6 +9,7 @@
 // run left it.
 
 #include <cstdint>
+#include <optional>
 #include <emscripten/emscripten.h>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "core/run_data.h"
 #include "core/run_statistics.h"
 #include "core/urn_sampler.h"
+#include "present/calculator.h"
 #include "present/form.h"
 #include "present/inputs.h"
 #include "present/names.h"
@@ -154,6 +156,43 @@ EMSCRIPTEN_KEEPALIVE const char* VmValuesData() { return Text(ValuesDataText(*S(
 EMSCRIPTEN_KEEPALIVE const char* VmTallyData() {
     return Text(TallyDataText(*S().completed, S().style));
 }
+// The plot window that bounds the calculator's range, for the completed run:
+// its low and high ends, or -1 for both when there is none.
+EMSCRIPTEN_KEEPALIVE std::int32_t VmBoundsLow() {
+    const std::optional<ValueSpan> span = BoundsSpan(*S().completed);
+    return span ? span->low : -1;
+}
+EMSCRIPTEN_KEEPALIVE std::int32_t VmBoundsHigh() {
+    const std::optional<ValueSpan> span = BoundsSpan(*S().completed);
+    return span ? span->high : -1;
+}
+
+// The range line for the bounds a..b (either order), or an empty text when
+// no run is stored.
+EMSCRIPTEN_KEEPALIVE const char* VmRangeLine(std::int32_t a, std::int32_t b) {
+    const RunData& run = *S().completed;
+    if (!BoundsSpan(run)) return Text("");
+    return Text(RangeLine(RangeOf(run, a, b), S().style));
+}
+
+// The range a drag across Chart2 from key a to key b selects, written as
+// "low high", or an empty text when there is none.
+EMSCRIPTEN_KEEPALIVE const char* VmDraggedRange(double a, double b) {
+    const std::optional<ValueSpan> span = BoundsSpan(*S().completed);
+    if (!span) return Text("");
+    const std::optional<ValueSpan> range = DraggedRange(a, b, *span);
+    if (!range) return Text("");
+    return Text(std::to_string(range->low) + " " + std::to_string(range->high));
+}
+
+// The quantile line for the quantile box's text: empty for an empty text or
+// when no run is stored, the refusal for a text that is not a probability.
+EMSCRIPTEN_KEEPALIVE const char* VmQuantileLine(const char* text) {
+    const RunData& run = *S().completed;
+    if (!BoundsSpan(run)) return Text("");
+    return Text(QuantileLine(run, text, S().style));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* VmCaption() {
     const RunSummary& r = S().completed->Summary;
     return Text(r.N == 0 ? std::string() : ImageCaption(r.Lambda, r.N, r.Seed));
