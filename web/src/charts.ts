@@ -58,6 +58,11 @@ export class Chart {
     private readonly plotBox: HTMLElement;
     onTip: ((key: number) => string) | null = null;
     onMenu: ((clientX: number, clientY: number) => void) | null = null;
+    // A Shift+drag across the plot, from key a to key b so far; null: the
+    // drag pans as any other.
+    onShiftDrag: ((a: number, b: number) => void) | null = null;
+    private shade: HTMLElement | null = null;
+    private shaded: { low: number; high: number } | null = null;
 
     constructor(
         readonly kind: ChartKind,
@@ -130,6 +135,7 @@ export class Chart {
             series,
             padding: [8, values ? 18 : 14, 0, 0],
             plugins: [MarkerPlugin(() => layers)],
+            hooks: { draw: [() => this.placeShade()] },
         };
         this.u = new uPlot(options, this.alignedData(), this.plotBox);
         this.u.batch(() => {
@@ -283,6 +289,9 @@ export class Chart {
         let pinch = 0;
         let lastTap = { time: 0, x: 0, y: 0 };
         let press: { id: number; timer: number; x: number; y: number } | null = null;
+        let dragFrom: number | null = null;
+        const keyAt = (e: PointerEvent) =>
+            this.u.posToVal(e.clientX - over.getBoundingClientRect().left, "x");
         const endPress = () => {
             if (press) clearTimeout(press.timer);
             press = null;
@@ -290,6 +299,12 @@ export class Chart {
         over.addEventListener("pointerdown", (e) => {
             if (e.button !== 0) return;
             over.setPointerCapture(e.pointerId);
+            if (e.shiftKey && this.onShiftDrag && this.hasPoints()) {
+                dragFrom = keyAt(e);
+                this.onShiftDrag(dragFrom, dragFrom);
+                this.hideTip();
+                return;
+            }
             pointers.set(e.pointerId, { x: e.clientX, y: e.clientY });
             if (pointers.size === 2) {
                 const [a, b] = [...pointers.values()];
@@ -313,6 +328,10 @@ export class Chart {
             this.hideTip();
         });
         over.addEventListener("pointermove", (e) => {
+            if (dragFrom !== null) {
+                this.onShiftDrag?.(dragFrom, keyAt(e));
+                return;
+            }
             const last = pointers.get(e.pointerId);
             if (!last) {
                 if (e.pointerType === "mouse") this.showTip(e);
@@ -335,6 +354,7 @@ export class Chart {
             pointers.set(e.pointerId, { x: e.clientX, y: e.clientY });
         });
         const up = (e: PointerEvent) => {
+            dragFrom = null;
             if (!pointers.delete(e.pointerId)) return;
             const wasPress = press !== null;
             endPress();
@@ -361,6 +381,30 @@ export class Chart {
             this.onMenu?.(e.clientX, e.clientY);
         });
         over.style.touchAction = "none";
+    }
+
+    // Shades the bars of the values low..high, or none.
+    setShade(range: { low: number; high: number } | null): void {
+        this.shaded = range;
+        this.placeShade();
+    }
+
+    private placeShade(): void {
+        if (!this.u) return;
+        if (!this.shade) {
+            this.shade = document.createElement("div");
+            this.shade.className = "range-shade";
+            this.shade.setAttribute("aria-hidden", "true");
+            this.u.over.prepend(this.shade);
+        }
+        const width = this.u.over.clientWidth;
+        const r = this.shaded;
+        const left = r ? Math.max(0, this.u.valToPos(r.low - 0.5, "x")) : 0;
+        const right = r ? Math.min(width, this.u.valToPos(r.high + 0.5, "x")) : 0;
+        this.shade.hidden = !r || !(right > left);
+        if (this.shade.hidden) return;
+        this.shade.style.left = `${left}px`;
+        this.shade.style.width = `${right - left}px`;
     }
 
     private tip: HTMLElement | null = null;

@@ -269,6 +269,14 @@ class Page {
         this.tally = makeChart(1);
         this.values.onTip = (key) => core.valueTip(key);
         this.tally.onTip = (key) => core.tallyTip(key);
+        // Shift+drag across the tally sets both bounds.
+        this.tally.onShiftDrag = (a, b) => {
+            const range = this.calculating ? core.draggedRange(a, b) : null;
+            if (!range) return;
+            this.rangeFrom.value = String(range.low);
+            this.rangeTo.value = String(range.high);
+            this.updateRange();
+        };
         const menu = new ChartMenu();
         for (const chart of [this.values, this.tally]) {
             chart.onMenu = (x, y) =>
@@ -465,9 +473,10 @@ class Page {
 
     private updateRange(): void {
         const [a, b] = [this.rangeFrom.value, this.rangeTo.value];
-        const line = this.calculating && a !== "" && b !== ""
-            ? this.core.rangeLine(Math.round(Number(a)), Math.round(Number(b))) : "";
-        this.rangeLine.value = line;
+        const set = this.calculating && a !== "" && b !== "";
+        const [x, y] = [Math.round(Number(a)), Math.round(Number(b))];
+        this.rangeLine.value = set ? this.core.rangeLine(x, y) : "";
+        this.tally.setShade(set ? { low: Math.min(x, y), high: Math.max(x, y) } : null);
     }
 
     private updateQuantile(): void {

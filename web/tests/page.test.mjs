@@ -439,8 +439,43 @@ describe("the page from file://, in French", () => {
             assert.deepEqual(shown, [range, line], `q = "${typed}"`);
             assert.ok(!/nan/i.test(shown[1]), "never NaN");
         }
+        // The range's bars are shaded: from 41,5 to 56,5 on the value axis.
+        const shade = () => page.evaluate(() => {
+            const e = document.querySelector("#Chart2 .range-shade");
+            if (!e || e.hidden) return null;
+            const u = window.velmarinePage.charts()[1].u;
+            const r = e.getBoundingClientRect();
+            const over = u.over.getBoundingClientRect();
+            return [u.posToVal(r.left - over.left, "x"), u.posToVal(r.right - over.left, "x")];
+        });
+        const shaded = await shade();
+        assert.ok(shaded && Math.abs(shaded[0] - 41.5) < 0.2 && Math.abs(shaded[1] - 56.5) < 0.2,
+            `shaded ${shaded}`);
         // Échap, wherever the focus is, clears the range and leaves the quantile.
         await page.focus("#QuantileInput");
+        await page.keyboard.press("Escape");
+        assert.deepEqual(await lines(), ["", quantile]);
+        assert.equal(await shade(), null, "no shade without a range");
+        // Shift+drag across Chart2 sets both bounds, from either end.
+        const at = (key) => page.evaluate((k) => {
+            const u = window.velmarinePage.charts()[1].u;
+            const over = u.over.getBoundingClientRect();
+            return [over.left + u.valToPos(k, "x"), over.top + over.height / 2];
+        }, key);
+        for (const [start, end] of [[56.2, 41.8], [41.9, 56.3]]) {
+            await page.keyboard.press("Escape");
+            const [x0, y0] = await at(start);
+            const [x1, y1] = await at(end);
+            await page.keyboard.down("Shift");
+            await page.mouse.move(x0, y0);
+            await page.mouse.down();
+            await page.mouse.move(x1, y1, { steps: 5 });
+            await page.mouse.up();
+            await page.keyboard.up("Shift");
+            assert.deepEqual(await lines(), [range, quantile], `a drag from ${start} to ${end}`);
+            assert.deepEqual(await page.evaluate(() => [document.getElementById("RangeFrom").value,
+                document.getElementById("RangeTo").value]), ["42", "56"]);
+        }
         await page.keyboard.press("Escape");
         assert.deepEqual(await lines(), ["", quantile]);
         assert.deepEqual(await page.evaluate(() =>
