@@ -9,8 +9,8 @@
 // run left it.
 
 #include <cstdint>
-#include <optional>
 #include <emscripten/emscripten.h>
+#include <optional>
 #include <string>
 #include <utility>
 
