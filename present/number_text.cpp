@@ -48,9 +48,9 @@ std::string NotFinite(double x, const NumberStyle& style) {
 std::to_chars_result RealToChars(char* first, char* last, double x, std::chars_format format,
                                  int precision) {
 #if defined(__EMSCRIPTEN__)
-    const char* spec = format == std::chars_format::fixed ? "%.*f" : "%.*e";
+    const char* pattern = format == std::chars_format::fixed ? "%.*f" : "%.*e";
     const int length =
-        std::snprintf(first, static_cast<std::size_t>(last - first), spec, precision, x);
+        std::snprintf(first, static_cast<std::size_t>(last - first), pattern, precision, x);
     if (length < 0 || length >= last - first) return {last, std::errc::value_too_large};
     return {first + length, std::errc()};
 #else
