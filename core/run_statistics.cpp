@@ -18,24 +18,32 @@ bool Tally(const SampleArray& samples, std::int32_t N, HistogramArray& histogram
     return true;
 }
 
+void SampleSums::Add(std::int32_t value) {
+    min = count == 0 ? value : std::min(min, value);
+    max = count == 0 ? value : std::max(max, value);
+    ++count;
+    sum += value;
+    squares += std::int64_t{value} * value;
+}
+
 RunFigures ComputeRunFigures(const SampleArray& samples, std::int32_t N, std::int32_t lambda,
                              const HistogramArray& histogram) {
-    RunFigures r;
+    SampleSums sums;
+    for (std::int32_t i = 1; i <= N; ++i) sums.Add(samples[i]);
+    return FiguresFromSums(sums, lambda, histogram);
+}
 
-    Extended sum = 0;
-    Extended squares = 0;  // at most 60000 * 60000^2: exact in the 64-bit significand
-    r.Min = lambda;
-    r.Max = lambda;
-    for (std::int32_t i = 1; i <= N; ++i) {
-        const std::int32_t v = samples[i];
-        sum += v;
-        squares += v * Extended{1} * v;
-        r.Max = std::max(r.Max, v);
-        r.Min = std::min(r.Min, v);
-    }
-    r.Mean = sum / N;
+RunFigures FiguresFromSums(const SampleSums& sums, std::int32_t lambda,
+                           const HistogramArray& histogram) {
+    RunFigures r;
+    const std::int32_t N = sums.count;
+    r.Min = std::min(lambda, sums.min);
+    r.Max = std::max(lambda, sums.max);
+    // Both sums are below 2^63 and so exact in the extended significand.
+    r.Mean = static_cast<Extended>(sums.sum) / N;
     // Rounding can leave the variance a hair below zero when all values are equal.
-    const Extended variance = std::max(Extended{0}, squares / N - r.Mean * r.Mean);
+    const Extended variance =
+        std::max(Extended{0}, static_cast<Extended>(sums.squares) / N - r.Mean * r.Mean);
     r.Std = std::max(kStdFloor, sqrtl(variance));
 
     const Extended root = sqrtl(static_cast<Extended>(lambda));

@@ -44,9 +44,26 @@ using TallyStep = std::function<bool()>;
 bool Tally(const SampleArray& samples, std::int32_t N, HistogramArray& histogram,
            const TallyStep& afterEach = {});
 
+// The sums of the values tallied so far, kept as each one arrives so that a
+// run shown value by value need not add them all again. Whole numbers: 60000
+// values of at most 60000 sum, and sum their squares, exactly.
+struct SampleSums {
+    std::int32_t count = 0;
+    std::int64_t sum = 0;
+    std::int64_t squares = 0;
+    std::int32_t min = 0;  // of the values added; meaningless while count is 0
+    std::int32_t max = 0;
+    void Add(std::int32_t value);
+};
+
 // Every figure of a run from its values and its tally, for lambda in 1..50000.
 RunFigures ComputeRunFigures(const SampleArray& samples, std::int32_t N, std::int32_t lambda,
                              const HistogramArray& histogram);
+
+// The same figures from the sums of sums.count values (at least one) and the
+// tally of exactly those values.
+RunFigures FiguresFromSums(const SampleSums& sums, std::int32_t lambda,
+                           const HistogramArray& histogram);
 
 // Tally and figures in one call.
 RunFigures RunStatistics(const SampleArray& samples, std::int32_t N, std::int32_t lambda,

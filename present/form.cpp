@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <utility>
+
+#include "present/live_run.h"
 
 namespace velmarine::present::form {
 namespace {
@@ -104,12 +107,13 @@ private:
 
 }  // namespace
 
-const char* const kTabOrder[28] = {
+const char* const kTabOrder[31] = {
     "Edit1",         "SpinEdit1",     "Chart1",  "SpinEdit2",     "Button1Depart", "Button2Fin",
     "Chart2",        "Edit2",         "Edit3",   "Edit4",         "Edit5",         "Edit6",
     "Edit7",         "Edit8",         "Edit9",   "Edit10",        "Edit13",        "Button3Trace",
     "RadioGroup1.0", "RadioGroup1.1", "Edit11",  "Edit12",        "Edit14",        "SeedInput",
-    "SeedShown",     "RangeFrom",     "RangeTo", "QuantileInput",
+    "SeedShown",     "RangeFrom",     "RangeTo", "QuantileInput", "AnimationSpeed", "ButtonPause",
+    "ButtonStep",
 };
 
 const BoxPlace& PlaceOf(Box box) { return kBoxes[Number(box) - 1]; }
@@ -252,6 +256,23 @@ std::string FormJson() {
             .Field("tip", c.tip)
             .Close('}');
     j.Close(']');
+
+    j.Key("animation")
+        .Open('{')
+        .PlaceFields(kAnimationSpeed)
+        .Field("label", kAnimationLabel.name)
+        .Field("labelText", kAnimationLabel.text)
+        .Field("labelLeft", kAnimationLabel.left)
+        .Field("labelTop", kAnimationLabel.top)
+        .Field("tip", kAnimationSpeedTip);
+    j.Key("items").Open('[');
+    for (const char* item : kAnimationSpeedItems) j.Item(item);
+    j.Close(']').Field("initial", 0);
+    j.Key("buttons").Open('[');
+    for (const auto& [b, tip] : {std::pair{kButtonPauseControl, kButtonPauseTip},
+                                 std::pair{kButtonStepControl, kButtonStepTip}})
+        j.Open('{').PlaceFields(b.place).Field("caption", b.caption).Field("tip", tip).Close('}');
+    j.Close(']').Field("resumeCaption", kResumeCaption).Close('}');
 
     j.Key("chartLines").Open('[').Item("FitLine").Item(kRangeLine).Item(kQuantileLine).Close(']');
     j.Field("tableAction", kTableAction);

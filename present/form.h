@@ -22,7 +22,7 @@ struct Size {
 inline constexpr Size kDesignSize{812, 612};
 // The smallest client area: every control whole, and plot areas that still
 // show a few ticks on each axis.
-inline constexpr Size kMinimumSize{740, 360};
+inline constexpr Size kMinimumSize{812, 360};
 
 struct Place {
     const char* name;
@@ -191,6 +191,21 @@ inline constexpr const char* kChart1Title = "Liste des valeurs";
 inline constexpr const char* kChart2Title =
     "Diagramme en batons des valeurs obtenues par le tirage aléatoire";
 
+// The live run, in a column right of the seed's: the "Animation" box, whose
+// items are kAnimationSpeedItems (present/live_run.h), and its two buttons,
+// which act only while an animated run is in progress.
+inline constexpr LabelPlace kAnimationLabel{"LabelAnimation", "Animation", 722, -1};
+inline constexpr Place kAnimationSpeed{"AnimationSpeed", 722, 12, 86, kBoxHeight};
+inline constexpr const char* kAnimationSpeedTip =
+    "Rythme d'arrivée des valeurs pendant le tirage ; non : tout le tirage d'un coup";
+inline constexpr ButtonPlace kButtonPauseControl{{"ButtonPause", 722, 35, 86, 19}, "Pause", true};
+inline constexpr const char* kResumeCaption = "Reprendre";
+inline constexpr ButtonPlace kButtonStepControl{
+    {"ButtonStep", 722, 55, 86, 19}, "Pas à pas", true};
+inline constexpr const char* kButtonPauseTip =
+    "Suspend le tirage animé, ou le reprend là où il s'est arrêté";
+inline constexpr const char* kButtonStepTip = "Tire une seule valeur de plus, le tirage en pause";
+
 // The legend name of a series; Series1 has none. Only TallyArea ("Manip"),
 // GaussLine ("Gauss") and PoissonLine ("Poisson") are in the legend.
 std::string_view SeriesName(Series series);
@@ -205,7 +220,7 @@ inline constexpr const char* kTableAction = "Tableau…";
 
 // Tab stops in order, by object name; the radio group's stop is its two
 // choices, "RadioGroup1.0" and "RadioGroup1.1".
-extern const char* const kTabOrder[28];
+extern const char* const kTabOrder[31];
 
 // The whole table above as one JSON object, UTF-8:
 // {"designSize":{"width":812,"height":612},"minimumSize":{...},"boxHeight":21,
@@ -221,6 +236,9 @@ extern const char* const kTabOrder[28];
 //  "seedShown":{...},
 //  "calculator":[{"name","left","top","width","height","label","labelText",
 //                 "labelLeft","labelTop","tip"}...],
+//  "animation":{"name","left","top","width","height","label","labelText",
+//               "labelLeft","labelTop","tip","items":[...],"initial":0,
+//               "buttons":[{"name",...,"caption","tip"}...],"resumeCaption"},
 //  "chartLines":["FitLine","RangeLine","QuantileLine"],"tableAction":"Tableau…",
 //  "charts":[{"name","left","top","width","height","title"}...],
 //  "series":[{"name":"Series1","number":1,"chart":"Chart1","legendName","inLegend"}...],

@@ -45,8 +45,7 @@ Points ValuePoints(const RunData& run) {
     return points;
 }
 
-TallyPlot PlotTally(RunData& run, std::int32_t nbox, const NumberStyle& style) {
-    const RunSummary s = run.Summary;
+TallyPlot PlotTallyOf(RunData& run, const RunSummary& s, std::int32_t nbox) {
     TallyPlot plot;
     plot.tally = TallySeries(s.Lambda);
     plot.poisson = PoissonSeries(s.Lambda);
@@ -57,13 +56,21 @@ TallyPlot PlotTally(RunData& run, std::int32_t nbox, const NumberStyle& style) {
     // it inside them already.
     const std::int32_t low = std::max(s.PlotLow, 0);
     const std::int32_t high = std::min(s.PlotHigh, kTableLast);
+    const std::size_t count = static_cast<std::size_t>(std::max(high - low + 1, 0));
+    for (Points* points : {&plot.tallyPoints, &plot.poissonPoints, &plot.gaussPoints})
+        points->reserve(count);
     for (std::int32_t k = low; k <= high; ++k) {
         const double x = k;
         plot.tallyPoints.push_back({x, double(run.Histogram[k])});
         plot.poissonPoints.push_back({x, static_cast<double>(run.PoissonCurve[k])});
         plot.gaussPoints.push_back({x, static_cast<double>(run.GaussCurve[k])});
     }
-    plot.fitLine = FitLine(FitPoisson(run.Histogram, s.N, s.Mean), style);
+    return plot;
+}
+
+TallyPlot PlotTally(RunData& run, std::int32_t nbox, const NumberStyle& style) {
+    TallyPlot plot = PlotTallyOf(run, run.Summary, nbox);
+    plot.fitLine = FitLine(FitPoisson(run.Histogram, run.Summary.N, run.Summary.Mean), style);
     return plot;
 }
 

@@ -84,6 +84,9 @@ struct TallyPlot {
 // values (the window passes what its points box shows at that moment, which
 // may differ from the run's N), and returns Chart2's points and the fit line.
 TallyPlot PlotTally(RunData& run, std::int32_t nbox, const NumberStyle& style);
+// The same points, curves computed into run's tables, for the run that
+// summary s describes, without the fit line.
+TallyPlot PlotTallyOf(RunData& run, const RunSummary& s, std::int32_t nbox);
 
 // What each of the seven series holds once the stored run is plotted; the
 // series that a mean does not use hold no point.

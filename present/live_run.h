@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A live run: the values of a drawn run shown as they arrive, at a chosen
+// pace, so that a class can watch the tally take the shape of the law.
+//
+// "Depart" with an animation speed other than "non", as a face performs it:
+//   1.–3. as a plain run (present/run.h), then LiveRun::Start in place of
+//      the tally;
+//   4. on each frame of the display (about 60 a second), Advance with the
+//      time, and when it took values, show TakeFrame: append its new values
+//      to Chart1, put its tally plot into Chart2 and its four texts into
+//      their boxes;
+//   5. once Complete, the plain run's steps 5 and 6, which leave every box
+//      but the two durations, every series and the fit line as the plain run
+//      of the same inputs and seed leaves them.
+// "Pause"/"Reprendre", "Pas à pas" and the speed box act on the run between
+// frames; "Depart" starts anew.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "core/run_data.h"
+#include "core/run_statistics.h"
+#include "present/names.h"
+#include "present/number_text.h"
+#include "present/run.h"
+
+namespace velmarine::present {
+
+// The choices of the "Animation" box, in its order.
+enum class AnimationSpeed : int { Off = 0, Ten, Hundred, Thousand, Fastest };
+inline constexpr std::array<AnimationSpeed, 5> kAllSpeeds = {
+    AnimationSpeed::Off, AnimationSpeed::Ten, AnimationSpeed::Hundred, AnimationSpeed::Thousand,
+    AnimationSpeed::Fastest};
+inline constexpr std::array<const char*, 5> kAnimationSpeedItems = {
+    "non", "10 par s", "100 par s", "1000 par s", "au plus vite"};
+
+// The speed at an index of the box; an index out of range reads as "non".
+AnimationSpeed SpeedAt(int index);
+// Values a second at a paced speed; 0 for "non" and "au plus vite", which are not paced.
+double ValuesPerSecond(AnimationSpeed speed);
+
+// The boxes that follow the values of a live run as they arrive.
+inline constexpr std::array<Box, 4> kLiveBoxes = {Box::Mean, Box::Std, Box::Min, Box::Max};
+
+// What a frame of a live run shows.
+struct LiveFrame {
+    // Chart1's points that arrived since the previous frame, in drawing order.
+    Points newValues;
+    // The kLiveBoxes' texts for the values so far.
+    std::array<std::pair<Box, std::string>, 4> figures;
+    // Chart2 for the values so far, the curves scaled to them; no fit line.
+    TallyPlot tally;
+    // The top of Chart2's counts: the larger of the highest point so far and
+    // the Poisson count at the requested mean for the whole run, so the bars
+    // grow into a steady frame instead of the axis shrinking under them.
+    double tallyTop = 0;
+    std::int32_t shown = 0;  // values taken so far
+    std::int32_t total = 0;  // the run's N: Chart1's keys run from 1 to it
+};
+
+class LiveRun {
+public:
+    // Starts showing the values that Draw put into run, clearing its tally as
+    // the plain tally does. The first value is due at once. run must outlive
+    // the live run's use of it; speed "non" takes every value at the next
+    // Advance.
+    void Start(RunData& run, std::int32_t lambda, AnimationSpeed speed, double nowSeconds);
+    // Forgets the run (a new "Depart", or the window closing).
+    void Stop();
+
+    // Started, not stopped, and values remain to be taken.
+    bool Running() const { return run_ != nullptr && !Complete(); }
+    bool Paused() const { return paused_; }
+    // Every value has been taken; the run's tally is then whole.
+    bool Complete() const { return run_ != nullptr && sums_.count == total_; }
+    std::int32_t Shown() const { return sums_.count; }
+    std::int32_t Total() const { return total_; }
+    AnimationSpeed Speed() const { return speed_; }
+
+    // From now on values arrive at this pace; "non" and "au plus vite" take
+    // the rest at the next Advance, even while paused.
+    void SetSpeed(AnimationSpeed speed, double nowSeconds);
+    // "Pause" / "Reprendre".
+    void TogglePause(double nowSeconds);
+    // "Pas à pas": pauses, and takes one value.
+    void Step(double nowSeconds);
+    // Takes the values due by now; returns how many.
+    std::int32_t Advance(double nowSeconds);
+    // What the charts and boxes show now; newValues holds the values taken
+    // since the previous call.
+    LiveFrame TakeFrame(const NumberStyle& style);
+
+private:
+    void Settle(double nowSeconds);
+    void Take(std::int32_t count);
+
+    RunData* run_ = nullptr;
+    std::int32_t lambda_ = 0;
+    std::int32_t total_ = 0;
+    std::int32_t framed_ = 0;  // values already handed out in a frame
+    SampleSums sums_;
+    AnimationSpeed speed_ = AnimationSpeed::Off;
+    bool paused_ = false;
+    double due_ = 0;  // values owed, fractional
+    double lastSeconds_ = 0;
+    double peakCount_ = 0;
+};
+
+}  // namespace velmarine::present
