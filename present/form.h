@@ -200,8 +200,7 @@ inline constexpr const char* kAnimationSpeedTip =
     "Rythme d'arrivée des valeurs pendant le tirage ; non : tout le tirage d'un coup";
 inline constexpr ButtonPlace kButtonPauseControl{{"ButtonPause", 722, 35, 86, 19}, "Pause", true};
 inline constexpr const char* kResumeCaption = "Reprendre";
-inline constexpr ButtonPlace kButtonStepControl{
-    {"ButtonStep", 722, 55, 86, 19}, "Pas à pas", true};
+inline constexpr ButtonPlace kButtonStepControl{{"ButtonStep", 722, 55, 86, 19}, "Pas à pas", true};
 inline constexpr const char* kButtonPauseTip =
     "Suspend le tirage animé, ou le reprend là où il s'est arrêté";
 inline constexpr const char* kButtonStepTip = "Tire une seule valeur de plus, le tirage en pause";

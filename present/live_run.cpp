@@ -17,11 +17,15 @@ AnimationSpeed SpeedAt(int index) {
 
 double ValuesPerSecond(AnimationSpeed speed) {
     switch (speed) {
-        case AnimationSpeed::Ten: return 10;
-        case AnimationSpeed::Hundred: return 100;
-        case AnimationSpeed::Thousand: return 1000;
+        case AnimationSpeed::Ten:
+            return 10;
+        case AnimationSpeed::Hundred:
+            return 100;
+        case AnimationSpeed::Thousand:
+            return 1000;
         case AnimationSpeed::Off:
-        case AnimationSpeed::Fastest: return 0;
+        case AnimationSpeed::Fastest:
+            return 0;
     }
     return 0;
 }

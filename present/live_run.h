@@ -35,8 +35,8 @@ enum class AnimationSpeed : int { Off = 0, Ten, Hundred, Thousand, Fastest };
 inline constexpr std::array<AnimationSpeed, 5> kAllSpeeds = {
     AnimationSpeed::Off, AnimationSpeed::Ten, AnimationSpeed::Hundred, AnimationSpeed::Thousand,
     AnimationSpeed::Fastest};
-inline constexpr std::array<const char*, 5> kAnimationSpeedItems = {
-    "non", "10 par s", "100 par s", "1000 par s", "au plus vite"};
+inline constexpr std::array<const char*, 5> kAnimationSpeedItems = {"non", "10 par s", "100 par s",
+                                                                    "1000 par s", "au plus vite"};
 
 // The speed at an index of the box; an index out of range reads as "non".
 AnimationSpeed SpeedAt(int index);

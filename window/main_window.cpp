@@ -132,6 +132,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(button1Depart_, &QPushButton::clicked, this, &TForm1::Button1DepartClick);
     connect(button2Fin_, &QPushButton::clicked, this, &TForm1::Button2FinClick);
     connect(button3Trace_, &QPushButton::clicked, this, &TForm1::Button3TraceClick);
+    connect(buttonPause_, &QPushButton::clicked, this, &TForm1::ButtonPauseClick);
+    connect(buttonStep_, &QPushButton::clicked, this, &TForm1::ButtonStepClick);
+    connect(animationSpeed_, &QComboBox::currentIndexChanged, this, &TForm1::SpeedChanged);
+    // Frames of an animated run, about sixty a second.
+    frameTimer_ = new QTimer(this);
+    frameTimer_->setTimerType(Qt::PreciseTimer);
+    frameTimer_->setInterval(16);
+    connect(frameTimer_, &QTimer::timeout, this, &TForm1::LiveFrame);
     // Enter in either input box runs, as "Depart" does.
     for (SpinEdit* box : {spinEdit1_, spinEdit2_})
         connect(box, &SpinEdit::enterPressed, this, &TForm1::Button1DepartClick);
@@ -179,6 +187,22 @@ void TForm1::BuildControls() {
     seedShown_->setGeometry(RectOf(kSeedShown));
     seedShown_->setAccessibleName(QString::fromUtf8(kSeedShownLabel.text));
     seedShown_->setDescription(QString::fromUtf8(kSeedShownTip));
+
+    // The animation: its speed and the two buttons that act on a live run.
+    MakeLabel(this, kAnimationLabel);
+    animationSpeed_ = Named(new QComboBox(this), kAnimationSpeed.name);
+    animationSpeed_->setGeometry(RectOf(kAnimationSpeed));
+    for (const char* item : present::kAnimationSpeedItems)
+        animationSpeed_->addItem(QString::fromUtf8(item));
+    animationSpeed_->setAccessibleName(QString::fromUtf8(kAnimationLabel.text));
+    animationSpeed_->setToolTip(QString::fromUtf8(kAnimationSpeedTip));
+    buttonPause_ = MakeButton(this, kButtonPauseControl);
+    buttonPause_->setAccessibleName(QString::fromUtf8(kButtonPauseControl.caption));
+    buttonPause_->setToolTip(QString::fromUtf8(kButtonPauseTip));
+    buttonStep_ = MakeButton(this, kButtonStepControl);
+    buttonStep_->setAccessibleName(QString::fromUtf8(kButtonStepControl.caption));
+    buttonStep_->setToolTip(QString::fromUtf8(kButtonStepTip));
+    ShowAnimationControls();
 
     chart1_ = MakeValuesChart(this, font(), series_);
     chart2_ = MakeTallyChart(this, font(), series_);
@@ -276,8 +300,11 @@ void TForm1::ShowChartTip(QCustomPlot& chart, const QPoint& pos, const QPoint& g
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // A run or replot in progress stops at its next yield.
+    // A run or replot in progress stops at its next yield, an animated run at once.
     closing_ = true;
+    live_.Stop();
+    frameTimer_->stop();
+    ShowAnimationControls();
     QWidget::closeEvent(event);
 }
 
@@ -307,6 +334,9 @@ void TForm1::Button2FinClick() { close(); }
 void TForm1::Button1DepartClick() {
     if (busy_) return;  // nothing nested runs on the run data
     busy_ = true;
+    // An animated run in progress gives way to the new one.
+    live_.Stop();
+    frameTimer_->stop();
     const QPointer<TForm1> alive(this);
 
     TheRunData().Summary.StartTick = Tick();
@@ -318,7 +348,8 @@ void TForm1::Button1DepartClick() {
 }
 
 void TForm1::Button3TraceClick() {
-    if (busy_) return;
+    // The charts of an animated run show it until it ends.
+    if (busy_ || live_.Running()) return;
     busy_ = true;
     const QPointer<TForm1> alive(this);
 
@@ -361,9 +392,22 @@ void TForm1::poisson() {
     present::Draw(run, lambda, n, seed);
     seedShown_->showFigure(QString::fromStdString(present::SeedText(seed)));
     ClearAllSeries();
+
+    const present::AnimationSpeed speed = present::SpeedAt(animationSpeed_->currentIndex());
+    if (speed != present::AnimationSpeed::Off) {
+        live_.Start(run, lambda, speed, Now());
+        ShowAnimationControls();
+        frameTimer_->start();
+        LiveFrame();  // the first value at once
+        return;
+    }
     // One yield after every tallied value; a closing window abandons the run.
     if (!Tally(run.SampleList, n, run.Histogram, [this] { return Yield(); })) return;
+    CompleteRun(lambda);
+}
 
+void TForm1::CompleteRun(std::int32_t lambda) {
+    RunData& run = TheRunData();
     const RunFigures f = present::FinishRun(run, lambda);
     const present::NumberStyle style = NumberStyleOf();
     const present::PerBox<std::string> texts = present::FigureTexts(f, style);
@@ -379,6 +423,72 @@ void TForm1::poisson() {
         Show(Box::PlotSeconds, present::FormatMilliseconds(MillisecondsSince(t0), style));
     }
     Yield();
+}
+
+double TForm1::Now() { return Tick() / 1000.0; }
+
+void TForm1::LiveFrame() {
+    if (!live_.Running()) return;
+    if (live_.Advance(Now()) > 0) ShowLiveProgress();
+}
+
+void TForm1::ShowLiveProgress() {
+    if (live_.Complete()) {
+        frameTimer_->stop();
+        // The end of the run as the plain run ends, from the empty charts
+        // the plain run's tally leaves.
+        busy_ = true;
+        const QPointer<TForm1> alive(this);
+        ClearAllSeries();
+        CompleteRun(TheRunData().Summary.Lambda);
+        if (!alive) return;
+        busy_ = false;
+        live_.Stop();
+        ShowAnimationControls();
+        return;
+    }
+    const present::LiveFrame frame = live_.TakeFrame(NumberStyleOf());
+    Fill(Series::Values, frame.newValues);
+    for (const Series series : present::kAllSeries)
+        if (series != Series::Values) series_[series].clear();
+    Fill(frame.tally.tally, frame.tally.tallyPoints);
+    Fill(frame.tally.poisson, frame.tally.poissonPoints);
+    Fill(frame.tally.gauss, frame.tally.gaussPoints);
+    for (const auto& [box, text] : frame.figures) Show(box, text);
+    // The values march from left to right across the whole run's width;
+    // the counts grow into the height the whole run will need.
+    FitValuesChart(*chart1_);
+    chart1_->xAxis->setRange(0.5, frame.total + 0.5);
+    FitTallyChart(*chart2_);
+    chart2_->yAxis->setRange(0, frame.tallyTop > 0 ? frame.tallyTop * 1.05 : 1);
+    chart1_->replot(QCustomPlot::rpQueuedReplot);
+    chart2_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TForm1::ShowAnimationControls() {
+    const bool running = live_.Running();
+    buttonPause_->setEnabled(running);
+    buttonStep_->setEnabled(running);
+    buttonPause_->setText(QString::fromUtf8(
+        running && live_.Paused() ? kResumeCaption : kButtonPauseControl.caption));
+}
+
+void TForm1::ButtonPauseClick() {
+    live_.TogglePause(Now());
+    ShowAnimationControls();
+}
+
+void TForm1::ButtonStepClick() {
+    if (!live_.Running()) return;
+    live_.Step(Now());
+    ShowAnimationControls();
+    ShowLiveProgress();
+}
+
+void TForm1::SpeedChanged(int index) {
+    if (!live_.Running()) return;
+    live_.SetSpeed(present::SpeedAt(index), Now());
+    ShowAnimationControls();
 }
 
 void TForm1::Trace() {

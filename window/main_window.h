@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <string>
 
+#include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 #include <qcustomplot.h>
 
+#include "present/live_run.h"
 #include "present/names.h"
 #include "present/number_text.h"
 #include "present/run.h"
@@ -41,8 +44,11 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
 
     // True while a run or a replot is in progress; presses of "Depart" and
-    // "Tracé" are then refused.
+    // "Tracé" are then refused. An animated run between its frames is not
+    // busy: "Depart" then starts anew.
     bool isBusy() const { return busy_; }
+    // True from an animated run's "Depart" until its last value arrives.
+    bool isAnimating() const { return live_.Running(); }
 
     // The run, called by Button1DepartClick after its preparation.
     void poisson();
@@ -56,6 +62,8 @@ public slots:
     void Button1DepartClick();
     void Button2FinClick();
     void Button3TraceClick();
+    void ButtonPauseClick();
+    void ButtonStepClick();
     void focusdepart();
 
 protected:
@@ -73,6 +81,19 @@ private:
     void PlaceCharts(const QSize& client);
     // The tooltip of a chart at the pointer's place, or none.
     void ShowChartTip(QCustomPlot& chart, const QPoint& pos, const QPoint& globalPos);
+
+    // The animation: a frame of the live run, its controls' state, and the
+    // end of the run, shared with the plain run.
+    void LiveFrame();
+    // Shows the values taken since the last frame, or ends the run once
+    // they are all in.
+    void ShowLiveProgress();
+    void ShowAnimationControls();
+    void SpeedChanged(int index);
+    // Steps 5 and 6 of a run whose values are all tallied.
+    void CompleteRun(std::int32_t lambda);
+    // Seconds on the window's monotonic clock, for the live run's pace.
+    static double Now();
 
     // Lets the event loop handle every pending event. False when the caller
     // must stop at once: the window is closing, or it was destroyed while
@@ -108,6 +129,11 @@ private:
     QCustomPlot* chart1_ = nullptr;
     QCustomPlot* chart2_ = nullptr;
     SeriesSet series_;
+    QComboBox* animationSpeed_ = nullptr;
+    QPushButton* buttonPause_ = nullptr;
+    QPushButton* buttonStep_ = nullptr;
+    QTimer* frameTimer_ = nullptr;
+    present::LiveRun live_;
     ProbabilityCalculator* calculator_ = nullptr;
     QPointer<FitTableWindow> table_;
 

@@ -2,6 +2,8 @@
 // The live run: its pace, its controls, what a frame shows part way, and an
 // end equal to the plain run of the same inputs and seed.
 
+#include "present/live_run.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -9,7 +11,6 @@
 
 #include "core/run_data.h"
 #include "core/run_statistics.h"
-#include "present/live_run.h"
 #include "present/number_text.h"
 #include "present/run.h"
 #include "present/texts.h"
@@ -60,10 +61,18 @@ double Play(LiveRun& live, RunData& run, std::int32_t lambda, const std::vector<
 
     for (const Action& a : actions) {
         switch (a.kind) {
-            case Action::Frame: live.Advance(a.at); break;
-            case Action::Pause: live.TogglePause(a.at); break;
-            case Action::Step: live.Step(a.at); break;
-            case Action::Speed: live.SetSpeed(a.speed, a.at); break;
+            case Action::Frame:
+                live.Advance(a.at);
+                break;
+            case Action::Pause:
+                live.TogglePause(a.at);
+                break;
+            case Action::Step:
+                live.Step(a.at);
+                break;
+            case Action::Speed:
+                live.SetSpeed(a.speed, a.at);
+                break;
         }
         checkFrame(live.TakeFrame(style));
     }
@@ -107,8 +116,8 @@ TEST(LiveRun, SpeedsAndPacing) {
         LiveRun live;
         live.Start(*run, 49, r.speed, 100.0);
         live.Advance(100.0 + r.at);
-        EXPECT_EQ(live.Shown(), r.shown) << kAnimationSpeedItems[static_cast<std::size_t>(r.speed)]
-                                         << " at " << r.at;
+        EXPECT_EQ(live.Shown(), r.shown)
+            << kAnimationSpeedItems[static_cast<std::size_t>(r.speed)] << " at " << r.at;
         EXPECT_EQ(live.Complete(), r.shown == 500);
     }
 }
