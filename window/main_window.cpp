@@ -85,10 +85,11 @@ W* Named(W* widget, const char* name) {
 
 // A label at its place, sized to its text, condensed if the text would run
 // under the control to its right.
-void MakeLabel(QWidget* parent, const LabelPlace& l) {
+FittedLabel* MakeLabel(QWidget* parent, const LabelPlace& l) {
     auto* label = Named(new FittedLabel(QString::fromUtf8(l.text), parent), l.name);
     label->move(l.left, l.top);
     label->adjustSize();
+    return label;
 }
 
 QPushButton* MakeButton(QWidget* parent, const ButtonPlace& b) {
@@ -189,8 +190,9 @@ void TForm1::BuildControls() {
     seedShown_->setDescription(QString::fromUtf8(kSeedShownTip));
 
     // The animation: its speed and the two buttons that act on a live run.
-    MakeLabel(this, kAnimationLabel);
+    FittedLabel* animationLabel = MakeLabel(this, kAnimationLabel);
     animationSpeed_ = Named(new QComboBox(this), kAnimationSpeed.name);
+    animationLabel->setBuddy(animationSpeed_);
     animationSpeed_->setGeometry(RectOf(kAnimationSpeed));
     for (const char* item : present::kAnimationSpeedItems)
         animationSpeed_->addItem(QString::fromUtf8(item));

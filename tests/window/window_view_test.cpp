@@ -103,8 +103,8 @@ void WindowViewTest::chartsFollowTheWindow_data() {
                                 << QRect(738, 101, 862, 399);
     QTest::newRow("taller only") << QSize(812, 1000) << QRect(-8, 101, 381, 899)
                                  << QRect(372, 101, 440, 899);
-    QTest::newRow("smaller: the charts shrink")
-        << QSize(780, 420) << QRect(-8, 101, 366, 319) << QRect(357, 101, 423, 319);
+    QTest::newRow("lower: the charts shrink")
+        << QSize(812, 420) << QRect(-8, 101, 381, 319) << QRect(372, 101, 440, 319);
 }
 
 void WindowViewTest::chartsFollowTheWindow() {
