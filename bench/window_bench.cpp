@@ -7,7 +7,7 @@
 // the charts' fast drawing and with QCustomPlot's plain drawing side by side.
 //
 //   QT_QPA_PLATFORM=offscreen window_bench [--repetitions R] [--quick] [--charts-only]
-//                                          [--fast-only] [--size WxH] [--lambda L]
+//                                          [--fast-only] [--size WxH] [--lambda L] [--live]
 //
 // Each figure is the median of R repetitions (default 5; the chart figures
 // take 3 R samples). --quick makes one small repetition at the design size,
@@ -15,8 +15,13 @@
 // gives the chart figures alone. --fast-only leaves out the plain drawing,
 // --size and --lambda keep one window size and one mean: with these a
 // profiler (valgrind --tool=callgrind) sees the fast drawing alone.
+// --live gives the animation's figures alone, at 1920 x 1080: the time each
+// frame of a run at "1000 par s" keeps the event loop busy (median and
+// maximum over three seconds), and a run of N values at "au plus vite"
+// beside the plain run, both with the automatic plot.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -24,12 +29,14 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QWheelEvent>
 #include <qcustomplot.h>
 
@@ -161,6 +168,35 @@ void TimeChart(QCustomPlot& chart, void (*fit)(QCustomPlot&), int step, ChartTim
     chart.replot(QCustomPlot::rpImmediateRefresh);
 }
 
+// Measures how long the event loop spends delivering each event, outermost
+// deliveries only, and adds it up between two ticks of a timer: the time one
+// frame of an animation keeps the window busy, whatever events it takes.
+class FrameTimingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    QObject* frameTimer = nullptr;
+    std::vector<double> frames;  // milliseconds of work after each tick
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_++ > 0) {
+            const bool handled = QApplication::notify(receiver, event);
+            --depth_;
+            return handled;
+        }
+        const bool tick = receiver == frameTimer && event->type() == QEvent::Timer;
+        QElapsedTimer timer;
+        timer.start();
+        const bool handled = QApplication::notify(receiver, event);
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        --depth_;
+        if (tick) frames.push_back(0);
+        if (!frames.empty()) frames.back() += ms;
+        return handled;
+    }
+
+private:
+    int depth_ = 0;
+};
+
 void ResizeAndWait(QWidget& form, const QSize& size) {
     form.resize(size);
     QElapsedTimer guard;
@@ -172,7 +208,7 @@ void ResizeAndWait(QWidget& form, const QSize& size) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    FrameTimingApplication app(argc, argv);
     int repetitions = 5;
     int n = 60000;
     bool chartsOnly = false;
@@ -180,6 +216,7 @@ int main(int argc, char* argv[]) {
     bool fastOnly = false;
     QSize onlySize;
     int onlyLambda = 0;
+    bool live = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) {
             repetitions = 1;
@@ -187,6 +224,8 @@ int main(int argc, char* argv[]) {
             quick = true;
         } else if (std::strcmp(argv[i], "--charts-only") == 0) {
             chartsOnly = true;
+        } else if (std::strcmp(argv[i], "--live") == 0) {
+            live = true;
         } else if (std::strcmp(argv[i], "--fast-only") == 0) {
             fastOnly = true;
         } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
@@ -200,7 +239,7 @@ int main(int argc, char* argv[]) {
         } else {
             std::fprintf(stderr,
                          "usage: %s [--repetitions R] [--quick] [--charts-only] [--fast-only]"
-                         " [--size WxH] [--lambda L]\n",
+                         " [--size WxH] [--lambda L] [--live]\n",
                          argv[0]);
             return 2;
         }
@@ -211,6 +250,59 @@ int main(int argc, char* argv[]) {
     w.form.show();
     QCoreApplication::processEvents();
     w.run(49, 1000, true);  // warm up: fonts, caches, first paint
+
+    if (live) {
+        ResizeAndWait(w.form, {1920, 1080});
+        auto* speed = w.form.findChild<QComboBox*>(QStringLiteral("AnimationSpeed"));
+        app.frameTimer = w.form.findChild<QTimer*>(QStringLiteral("FrameTimer"));
+        const auto untilTheEnd = [&] {
+            while (w.form.isAnimating() || w.form.isBusy()) QCoreApplication::processEvents();
+        };
+        std::printf("Animation, offscreen, 1920 x 1080, N = %d\n", n);
+        for (int lambda : {49, 50000}) {
+            if (onlyLambda != 0 && lambda != onlyLambda) continue;
+            // Three seconds of a run at "1000 par s", then the rest at once.
+            speed->setCurrentIndex(3);
+            app.frames.clear();
+            w.run(lambda, n, true);
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < (quick ? 300 : 3000)) QCoreApplication::processEvents();
+            std::vector<double> frames = app.frames;
+            speed->setCurrentIndex(4);
+            untilTheEnd();
+            if (frames.size() > 1) frames.pop_back();  // the one cut off by the clock
+            if (std::getenv("VELMARINE_FRAMES"))
+                for (std::size_t i = 0; i < frames.size(); ++i)
+                    if (frames[i] > 10) std::printf("  frame %zu: %.2f ms\n", i, frames[i]);
+            const double worst =
+                frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+            std::printf(
+                "\nlambda = %d, \"1000 par s\": %zu frames in 3 s, busy %.2f ms median, %.2f ms "
+                "max\n",
+                lambda, frames.size(), Median(frames), worst);
+
+            // "au plus vite" and the plain run in turn, so both see the same load.
+            std::vector<double> plain, fastest;
+            for (int r = 0; r < repetitions; ++r) {
+                speed->setCurrentIndex(0);
+                plain.push_back(Milliseconds([&] {
+                    w.run(lambda, n, true);
+                    untilTheEnd();
+                }));
+                speed->setCurrentIndex(4);
+                fastest.push_back(Milliseconds([&] {
+                    w.run(lambda, n, true);
+                    untilTheEnd();
+                }));
+            }
+            std::printf(
+                "  run with plot, plain %.1f ms, \"au plus vite\" %.1f ms (%.2f x), median of %d\n",
+                Median(plain), Median(fastest), Median(fastest) / Median(plain), repetitions);
+        }
+        speed->setCurrentIndex(0);
+        return 0;
+    }
 
     std::printf("Window timings, offscreen, N = %d, median of %d\n", n, repetitions);
     for (int lambda : {49, 50000}) {

@@ -137,7 +137,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(buttonStep_, &QPushButton::clicked, this, &TForm1::ButtonStepClick);
     connect(animationSpeed_, &QComboBox::currentIndexChanged, this, &TForm1::SpeedChanged);
     // Frames of an animated run, about sixty a second.
-    frameTimer_ = new QTimer(this);
+    frameTimer_ = Named(new QTimer(this), "FrameTimer");
     frameTimer_->setTimerType(Qt::PreciseTimer);
     frameTimer_->setInterval(16);
     connect(frameTimer_, &QTimer::timeout, this, &TForm1::LiveFrame);
