@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A chart's menu, opened by a right click or a long press: "Copier l'image",
 // "Copier les données" (enabled when the chart holds points) and
-// "Enregistrer l'image…" (a PNG download), and on the tally chart "Tableau…"
-// (enabled, as the data, when the chart holds points).
+// "Enregistrer l'image…" (a PNG download); on the tally chart also
+// "Tableau…", enabled when the chart holds points.
 
 export interface MenuTarget {
     hasData: boolean;

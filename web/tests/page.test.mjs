@@ -706,6 +706,40 @@ describe("narrow screens", () => {
     }
 });
 
+describe("the table on a phone", () => {
+    test("360 px: below Chart2, within the page's width, the value part scrolling inside its box", async () => {
+        const browser = await OpenBrowser({ width: 360, height: 844 });
+        try {
+            const page = await browser.page();
+            await Load(page);
+            await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+            await page.click("#Chart2 .u-over", { button: "right" });
+            await page.click("#OpenTable");
+            await page.waitForFunction(() => !document.getElementById("FitTable").hasAttribute("aria-busy"));
+            const r = await page.evaluate(() => {
+                const rect = (e) => e.getBoundingClientRect();
+                const scroll = document.querySelector("#FitValueTable").parentElement;
+                return {
+                    chart: rect(document.getElementById("Chart2")).bottom,
+                    box: rect(document.getElementById("FitTable")),
+                    page: document.documentElement.scrollWidth,
+                    scroll: [scroll.clientWidth, scroll.scrollWidth],
+                    inView: rect(document.getElementById("FitTable")).top < innerHeight,
+                    buttons: ["CopyTable", "CloseTable"].map((id) => rect(document.getElementById(id)).right),
+                };
+            });
+            assert.ok(r.box.top >= r.chart - 0.5, "below Chart2");
+            assert.ok(r.inView, "scrolled into view when shown");
+            assert.ok(r.box.left >= 0 && r.box.right <= 360.5, `${r.box.left}..${r.box.right}`);
+            assert.ok(r.page <= 360, `the page itself does not scroll sideways: ${r.page}`);
+            assert.ok(r.scroll[0] <= 360 && r.scroll[1] > r.scroll[0], `the value part's box: ${r.scroll}`);
+            for (const right of r.buttons) assert.ok(right <= 360.5, `a button at ${right}`);
+        } finally {
+            await browser.close();
+        }
+    });
+});
+
 describe("the site on a web server", () => {
     test("served by python3 -m http.server, as scripts/web.sh serves it", async () => {
         const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
@@ -772,6 +806,10 @@ describe("the built site", () => {
             const page = await browser.page();
             await Load(page);
             await Run(page, { lambda: 49, n: 1000, seed: 3 });
+            // With the table behind the fit line shown, sorted on a column.
+            await page.click("#Chart2 .u-over", { button: "right" });
+            await page.click("#OpenTable");
+            await page.click("#FitClassTable th:nth-child(4) button");
             await page.addScriptTag({ path: createRequire(import.meta.url).resolve("axe-core/axe.min.js") });
             const results = await page.evaluate(() => window.axe.run(document));
             const bad = results.violations.filter((v) => v.impact === "serious" || v.impact === "critical");
