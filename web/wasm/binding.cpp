@@ -197,11 +197,12 @@ EMSCRIPTEN_KEEPALIVE const char* VmQuantileLine(const char* text) {
 }
 
 // The table behind the fit line as JSON (present/fit_table.h): the completed
-// run's when it is plotted, else the empty table. The page shows it, and
-// VmFitTableText copies it.
+// run's when it is plotted, else (and before any run) the empty table. The
+// page shows it, and VmFitTableText copies it.
 EMSCRIPTEN_KEEPALIVE const char* VmFitTableJson(int plotted) {
     State& s = S();
-    s.table = plotted != 0 ? MakeFitTable(*s.completed, s.style) : EmptyFitTable();
+    s.table = plotted != 0 && s.completed->Summary.N > 0 ? MakeFitTable(*s.completed, s.style)
+                                                         : EmptyFitTable();
     return Text(FitTableJson(s.table));
 }
 
