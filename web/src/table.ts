@@ -10,7 +10,6 @@ import { Core, FitTableData, FitTablePart } from "./core";
 import { CopyText } from "./menu";
 
 interface PartView {
-    table: HTMLTableElement;
     caption: HTMLElement;
     head: HTMLTableRowElement;
     body: HTMLTableSectionElement;
@@ -130,10 +129,10 @@ export class FitTableView {
         data.parts.forEach((p, i) => this.fill(this.parts[i], p));
     }
 
-    private button(id: string, text: string): HTMLButtonElement {
+    private button(id: string | null, text: string): HTMLButtonElement {
         const b = document.createElement("button");
         b.type = "button";
-        b.id = id;
+        if (id) b.id = id;
         b.textContent = text;
         return b;
     }
@@ -154,13 +153,12 @@ export class FitTableView {
         summary.className = "summary";
         scroll.append(table);
         box.append(scroll, summary);
-        const view: PartView = { table, caption, head, body, summary, data, column: 0,
-            descending: false, order: [] };
+        const view: PartView = { caption, head, body, summary, data, column: 0, descending: false,
+            order: [] };
         data.headers.forEach((text, column) => {
             const th = document.createElement("th");
             th.scope = "col";
-            const b = this.button("", text);
-            b.removeAttribute("id");
+            const b = this.button(null, text);
             b.addEventListener("click", () => {
                 view.descending = view.column === column ? !view.descending : false;
                 view.column = column;
