@@ -6,6 +6,7 @@
 
 #include "core/poisson_fit.h"
 #include "core/poisson_law.h"
+#include "present/json.h"
 
 namespace velmarine::present {
 namespace {
@@ -61,6 +62,22 @@ std::vector<std::size_t> Natural(const TablePart& part) {
     return order;
 }
 
+void PartJson(Json& j, const TablePart& part) {
+    j.Open('{').Field("name", part.name).Field("title", part.title);
+    j.Key("headers").Open('[');
+    for (const std::string& h : part.headers) j.Item(h);
+    j.Close(']');
+    j.Key("rows").Open('[');
+    for (std::size_t r = 0; r < part.rows.size(); ++r) {
+        j.Open('{').Field("index", static_cast<int>(r)).Key("cells").Open('[');
+        for (const TableCell& cell : part.rows[r])
+            j.Open('{').Field("text", cell.shown).Real("value", cell.value).Close('}');
+        j.Close(']').Close('}');
+    }
+    j.Close(']');
+    j.Field("summary", part.summary).Close('}');
+}
+
 }  // namespace
 
 FitTable EmptyFitTable() {
@@ -113,6 +130,20 @@ FitTable MakeFitTable(const RunData& run, const NumberStyle& style) {
                                        FormatInteger(s.N)
                                  : "aucune valeur tracée";
     return t;
+}
+
+std::string FitTableJson(const FitTable& table) {
+    Json j;
+    j.Open('{')
+        .Field("heading", kFitTableHeading)
+        .Field("copy", kCopyTable)
+        .Field("copyTip", kCopyTableTip)
+        .Field("close", kCloseTable);
+    j.Key("parts").Open('[');
+    PartJson(j, table.classes);
+    PartJson(j, table.values);
+    j.Close(']').Close('}');
+    return j.Text();
 }
 
 std::string FitTableText(const FitTable& table) {

@@ -58,4 +58,22 @@ std::string FitTableText(const FitTable& table);
 std::string FitTableText(const FitTable& table, const std::vector<std::size_t>& classOrder,
                          const std::vector<std::size_t>& valueOrder);
 
+// The texts around the table: its heading (the window's title), the copy
+// button and its tip, and the page's button that hides the table again.
+inline constexpr const char* kFitTableHeading = "Tableau du χ² et des valeurs tracées";
+inline constexpr const char* kCopyTable = "Copier le tableau";
+inline constexpr const char* kCopyTableTip =
+    "Copie les deux parties du tableau, dans l'ordre affiché, en texte séparé par des "
+    "tabulations pour un tableur";
+inline constexpr const char* kCloseTable = "Fermer le tableau";
+
+// The table as one JSON object, UTF-8, for the web page:
+// {"heading","copy","copyTip","close",
+//  "parts":[{"name","title","headers":[...],
+//            "rows":[{"index":0,"cells":[{"text","value"}...]}...],"summary"}...]}
+// with the classes first. "text" is the shown text, "value" what the column
+// sorts on (null if it is not finite) and "index" the row's place in its
+// part, which FitTableText's orders list.
+std::string FitTableJson(const FitTable& table);
+
 }  // namespace velmarine::present

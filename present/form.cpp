@@ -1,111 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "present/form.h"
 
-#include <cstdio>
 #include <initializer_list>
 #include <utility>
 
 #include "present/live_run.h"
 
+#include "present/json.h"
+
 namespace velmarine::present::form {
-namespace {
-
-// Appends JSON text: strings escaped, UTF-8 kept as it is.
-class Json {
-public:
-    Json& Raw(std::string_view text) {
-        out_ += text;
-        return *this;
-    }
-    Json& String(std::string_view text) {
-        out_ += '"';
-        for (const char c : text) {
-            const auto u = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
-                out_ += '\\';
-                out_ += c;
-            } else if (u < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-                out_ += escaped;
-            } else {
-                out_ += c;
-            }
-        }
-        out_ += '"';
-        return *this;
-    }
-    Json& Key(std::string_view key) {
-        Separate();
-        String(key).Raw(":");
-        first_ = true;  // the value that follows needs no comma
-        return *this;
-    }
-    Json& Field(std::string_view key, std::string_view value) {
-        Key(key).String(value);
-        first_ = false;
-        return *this;
-    }
-    Json& Field(std::string_view key, const char* value) {
-        Key(key);
-        if (value)
-            String(value);
-        else
-            Raw("null");
-        first_ = false;
-        return *this;
-    }
-    Json& Field(std::string_view key, int value) {
-        Key(key).Raw(std::to_string(value));
-        first_ = false;
-        return *this;
-    }
-    Json& Flag(std::string_view key, bool value) {
-        Key(key).Raw(value ? "true" : "false");
-        first_ = false;
-        return *this;
-    }
-    Json& Open(char bracket) {
-        Separate();
-        out_ += bracket;
-        first_ = true;
-        return *this;
-    }
-    Json& Close(char bracket) {
-        out_ += bracket;
-        first_ = false;
-        return *this;
-    }
-    Json& Item(std::string_view value) {
-        Separate();
-        String(value);
-        first_ = false;
-        return *this;
-    }
-    Json& PlaceFields(const Place& p) {
-        return Field("name", p.name)
-            .Field("left", p.left)
-            .Field("top", p.top)
-            .Field("width", p.width)
-            .Field("height", p.height);
-    }
-    Json& SizeObject(std::string_view key, const Size& size) {
-        Key(key).Open('{').Field("width", size.width).Field("height", size.height).Close('}');
-        return *this;
-    }
-    std::string Text() const { return out_; }
-
-private:
-    void Separate() {
-        if (!first_) out_ += ',';
-        first_ = false;
-    }
-
-    std::string out_;
-    bool first_ = true;
-};
-
-}  // namespace
 
 const char* const kTabOrder[31] = {
     "Edit1",         "SpinEdit1",     "Chart1",  "SpinEdit2",     "Button1Depart",  "Button2Fin",

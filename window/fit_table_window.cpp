@@ -43,7 +43,7 @@ std::vector<std::size_t> ShownOrder(const QTableWidget& table) {
 
 FitTableWindow::FitTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FitTableWindow"));
-    setWindowTitle(QStringLiteral("Tableau du χ² et des valeurs tracées"));
+    setWindowTitle(QString::fromUtf8(present::kFitTableHeading));
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
     for (Part* part : {&classes_, &values_}) {
@@ -63,11 +63,9 @@ FitTableWindow::FitTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         layout->addWidget(part->table, part == &values_ ? 3 : 2);
         layout->addWidget(part->summary);
     }
-    copy_ = new QPushButton(QStringLiteral("Copier le tableau"), this);
+    copy_ = new QPushButton(QString::fromUtf8(present::kCopyTable), this);
     copy_->setObjectName(QStringLiteral("CopyTable"));
-    copy_->setToolTip(QStringLiteral(
-        "Copie les deux parties du tableau, dans l'ordre affiché, en texte séparé par des "
-        "tabulations pour un tableur"));
+    copy_->setToolTip(QString::fromUtf8(present::kCopyTableTip));
     layout->addWidget(copy_, 0, Qt::AlignLeft);
     connect(copy_, &QPushButton::clicked, this, &FitTableWindow::copyTable);
     auto* shortcut = new QShortcut(QKeySequence::Copy, this);

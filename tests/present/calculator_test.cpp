@@ -279,3 +279,30 @@ TEST(FitTable, CopyFollowsTheOrderShownAndAnEmptyRunHasNoRow) {
     EXPECT_TRUE(small.classes.rows.empty());
     EXPECT_EQ(small.classes.summary, "Poisson : χ² non calculable");
 }
+
+TEST(FitTable, JsonCarriesShownTextsSortValuesAndRowIndices) {
+    // Texts that JSON must escape, a real that must read back as the same
+    // double, and a sort value JSON cannot write.
+    FitTable table = EmptyFitTable();
+    table.classes.headers = {"classe", "tirages"};
+    table.classes.rows = {
+        {{"≤ 35", "≤ 35", 0}, {"12", "12", 12}},
+        {{"a\"b\\c\n", "", 0.1}, {"x", "x", std::numeric_limits<double>::infinity()}}};
+    table.classes.summary = "2 classes";
+    table.values.headers = {"valeur"};
+    table.values.rows = {{{"7", "7", 7}}};
+    EXPECT_EQ(FitTableJson(table),
+              std::string("{\"heading\":\"") + kFitTableHeading + "\",\"copy\":\"" + kCopyTable +
+                  "\",\"copyTip\":\"" + kCopyTableTip + "\",\"close\":\"" + kCloseTable +
+                  "\",\"parts\":["
+                  "{\"name\":\"FitClassTable\",\"title\":\"Classes du test du χ²\","
+                  "\"headers\":[\"classe\",\"tirages\"],\"rows\":["
+                  "{\"index\":0,\"cells\":[{\"text\":\"≤ 35\",\"value\":0},"
+                  "{\"text\":\"12\",\"value\":12}]},"
+                  "{\"index\":1,\"cells\":[{\"text\":\"a\\\"b\\\\c\\u000a\",\"value\":0.1},"
+                  "{\"text\":\"x\",\"value\":null}]}],\"summary\":\"2 classes\"},"
+                  "{\"name\":\"FitValueTable\",\"title\":\"Valeurs du tracé\","
+                  "\"headers\":[\"valeur\"],\"rows\":["
+                  "{\"index\":0,\"cells\":[{\"text\":\"7\",\"value\":7}]}],"
+                  "\"summary\":\"aucun tirage tracé\"}]}");
+}

@@ -39,6 +39,8 @@ interface Exports {
     _VmRangeLine(a: number, b: number): number;
     _VmDraggedRange(a: number, b: number): number;
     _VmQuantileLine(text: number): number;
+    _VmFitTableJson(plotted: number): number;
+    _VmFitTableText(classOrder: number, classCount: number, valueOrder: number, valueCount: number): number;
 }
 
 // The form table of present/form.h (FormJson).
@@ -105,7 +107,27 @@ export interface FormTable {
         tip: string;
     })[];
     chartLines: string[];
+    tableAction: string;
     tabOrder: string[];
+}
+
+// The table behind the fit line (present/fit_table.h, FitTableJson): each
+// cell's shown text and the number its column sorts on; a row's index is its
+// place in its part, which the copy's orders list.
+export interface FitTableData {
+    heading: string;
+    copy: string;
+    copyTip: string;
+    close: string;
+    parts: FitTablePart[];
+}
+
+export interface FitTablePart {
+    name: string;
+    title: string;
+    headers: string[];
+    rows: { index: number; cells: { text: string; value: number | null }[] }[];
+    summary: string;
 }
 
 export interface Place {
@@ -237,6 +259,23 @@ export class Core {
     }
     quantileLine(text: string): string {
         return this.withText(text, (p) => this.text(this.m._VmQuantileLine(p)));
+    }
+    // The completed run's table when it is plotted, else the empty one; the
+    // copy that follows reads this table.
+    fitTable(plotted: boolean): FitTableData {
+        return JSON.parse(this.text(this.m._VmFitTableJson(plotted ? 1 : 0))) as FitTableData;
+    }
+    // The last table as tab-separated text, each part's rows in the order given.
+    fitTableText(classOrder: number[], valueOrder: number[]): string {
+        const count = classOrder.length + valueOrder.length;
+        const pointer = this.m._malloc(4 * Math.max(1, count));
+        try {
+            new Uint32Array(this.m.HEAPU8.buffer, pointer, count).set([...classOrder, ...valueOrder]);
+            return this.text(this.m._VmFitTableText(pointer, classOrder.length,
+                pointer + 4 * classOrder.length, valueOrder.length));
+        } finally {
+            this.m._free(pointer);
+        }
     }
 }
 

@@ -9,6 +9,7 @@ import "./style.css";
 import { Chart, ChartData, kSeriesCount } from "./charts";
 import { Core, FormTable } from "./core";
 import { ChartMenu } from "./menu";
+import { FitTableView } from "./table";
 
 // The marks of the browser's language, as the window follows its locale.
 const kDecimal: "," | "." = /^fr\b/i.test(navigator.language) ? "," : ".";
@@ -53,6 +54,7 @@ class Page {
     private calculating = false;
     private readonly values: Chart;
     private readonly tally: Chart;
+    private readonly fitTable: FitTableView;
     private busy = false;
     private stopRequested = false;
 
@@ -277,7 +279,10 @@ class Page {
             this.rangeTo.value = String(range.high);
             this.updateRange();
         };
-        const menu = new ChartMenu();
+        // The table behind the fit line, below the charts, shown from Chart2's menu.
+        this.fitTable = new FitTableView(core);
+        form.append(this.fitTable.element);
+        const menu = new ChartMenu(t.tableAction);
         for (const chart of [this.values, this.tally]) {
             chart.onMenu = (x, y) =>
                 menu.open(x, y, {
@@ -286,6 +291,7 @@ class Page {
                     picture: () => chart.picture(core.caption()),
                     fileName: chart.kind === "values" ? "velmarine-valeurs.png"
                         : "velmarine-diagramme.png",
+                    table: chart.kind === "tally" ? () => this.fitTable.show() : undefined,
                 });
         }
         this.placeCharts();
@@ -430,6 +436,7 @@ class Page {
         this.tally.setRanges(s.tallyRanges.x, s.tallyRanges.y);
         if (s.calculating) this.showCalculator();
         else this.clearCalculator();
+        this.fitTable.follow(this.tally.hasPoints());
     }
 
     private clearCharts(): void {
@@ -438,6 +445,7 @@ class Page {
         this.fitLine.value = "";
         this.core.clearPlot();
         this.clearCalculator();
+        this.fitTable.follow(false);
     }
 
     // The calculator over the plotted run: the bounds over its plot window
@@ -575,6 +583,7 @@ class Page {
         this.tally.show(data);
         this.fitLine.value = this.core.fitLine();
         this.showCalculator();
+        this.fitTable.follow(true);
     }
 }
 

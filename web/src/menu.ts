@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A chart's menu, opened by a right click or a long press: "Copier l'image",
 // "Copier les données" (enabled when the chart holds points) and
-// "Enregistrer l'image…" (a PNG download).
+// "Enregistrer l'image…" (a PNG download); on the tally chart also
+// "Tableau…", enabled when the chart holds points.
 
 export interface MenuTarget {
     hasData: boolean;
     data: () => string;
     picture: () => HTMLCanvasElement;
     fileName: string;
+    // Shows the table behind the fit line; only the tally chart has it.
+    table?: () => void;
 }
 
-async function CopyText(text: string): Promise<void> {
+export async function CopyText(text: string): Promise<void> {
     try {
         await navigator.clipboard.writeText(text);
         return;
@@ -40,7 +43,8 @@ export class ChartMenu {
     private readonly items: HTMLButtonElement[] = [];
     private returnFocus: HTMLElement | null = null;
 
-    constructor() {
+    // tableAction: the text of the table's entry.
+    constructor(tableAction: string) {
         this.menu = document.createElement("div");
         this.menu.id = "ChartMenu";
         this.menu.setAttribute("role", "menu");
@@ -78,6 +82,10 @@ export class ChartMenu {
             a.remove();
             setTimeout(() => URL.revokeObjectURL(url), 10000);
         });
+        add("OpenTable", tableAction, (t) => {
+            if (t.hasData) t.table?.();
+        });
+        this.items[3].classList.add("separated");
         document.body.append(this.menu);
         document.addEventListener("pointerdown", (e) => {
             if (!this.menu.hidden && !this.menu.contains(e.target as Node)) this.close();
@@ -88,7 +96,7 @@ export class ChartMenu {
                 this.close();
             } else if (e.key === "ArrowDown" || e.key === "ArrowUp") {
                 e.preventDefault();
-                const enabled = this.items.filter((x) => !x.disabled);
+                const enabled = this.items.filter((x) => !x.disabled && !x.hidden);
                 const at = enabled.indexOf(this.items[i]);
                 const next = (at + (e.key === "ArrowDown" ? 1 : enabled.length - 1)) % enabled.length;
                 enabled[next]?.focus();
@@ -100,6 +108,8 @@ export class ChartMenu {
         this.target = target;
         this.returnFocus = document.activeElement as HTMLElement | null;
         this.items[1].disabled = !target.hasData;
+        this.items[3].hidden = !target.table;
+        this.items[3].disabled = !target.hasData;
         this.menu.hidden = false;
         const r = this.menu.getBoundingClientRect();
         this.menu.style.left = `${Math.max(0, Math.min(x, innerWidth - r.width - 2))}px`;

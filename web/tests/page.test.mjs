@@ -14,7 +14,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { Load, OpenBrowser, Run, Shown, root, site } from "./browser.mjs";
-import { CommandLine, Reference } from "./reference.mjs";
+import { CommandLine, Reference, ReferenceTable } from "./reference.mjs";
 
 console.log(`# reference: ${CommandLine(root) ?? "the presentation layer's WebAssembly module under node"}`);
 
@@ -343,6 +343,137 @@ describe("the page from file://, in French", () => {
             /^valeur [0-9]+\ntirages : [0-9]+\nPoisson : [0-9,]+\nGauss : [0-9,]+$/);
     });
 
+    // The table's two parts as the page shows them.
+    const ShownTable = () => page.evaluate(() => [...document.querySelectorAll("#FitTable table")]
+        .map((t) => ({
+            id: t.id,
+            caption: t.caption.textContent,
+            headers: [...t.tHead.rows[0].cells].map((c) => c.textContent),
+            sort: [...t.tHead.rows[0].cells].map((c) => c.getAttribute("aria-sort")),
+            rows: [...t.tBodies[0].rows].map((r) => [...r.cells].map((c) => c.textContent)),
+            summary: document.getElementById(`${t.id}Summary`).textContent,
+        })));
+    const TableReady = () => page.waitForFunction(() => {
+        const t = document.getElementById("FitTable");
+        return !t.hidden && !t.hasAttribute("aria-busy");
+    });
+    const Figure = (text) => Number(text.replace(",", "."));
+    const Copied = () => page.evaluate(() => navigator.clipboard.readText());
+
+    test("the table behind the fit line: below Chart2, its sums, sorting, the copy, new runs", async () => {
+        const run = { lambda: 49, n: 1000, seed: 123456789 };
+        await Run(page, run);
+        await page.click("#Chart1 .u-over", { button: "right" });
+        assert.equal(await page.isVisible("#OpenTable"), false, "Chart1's menu has no table");
+        await page.keyboard.press("Escape");
+        await page.click("#Chart2 .u-over", { button: "right" });
+        assert.equal(await page.textContent("#OpenTable"), "Tableau…");
+        await page.click("#OpenTable");
+        await TableReady();
+
+        // Below Chart2, in its column, inside the viewport.
+        const [chart, box] = await page.evaluate(() => ["Chart2", "FitTable"].map((id) => {
+            const r = document.getElementById(id).getBoundingClientRect();
+            return { left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+        }));
+        assert.ok(box.top >= chart.bottom - 0.5 && box.top > 300, `${JSON.stringify([chart, box])}`);
+        assert.deepEqual([box.left, box.right, box.bottom], [chart.left, chart.right, 800]);
+
+        const want = await Reference(root, { ...run, decimal: "," });
+        const shown = await Shown(page);
+        const [classes, values] = await ShownTable();
+        assert.deepEqual([classes.id, values.id], ["FitClassTable", "FitValueTable"]);
+        assert.deepEqual(classes.headers, ["classe", "tirages", "attendus", "(O − E)² / E"]);
+        assert.deepEqual(values.headers, ["valeur", "tirages", "Poisson", "Gauss", "P(X = k)", "P(X ≤ k)"]);
+        assert.deepEqual([classes.sort[0], values.sort[0]], ["ascending", "ascending"]);
+        assert.match(classes.caption, /^Classes du test du χ², loi de Poisson de moyenne 48,796$/);
+        // Every value in one class; the value rows hold the values of the plot
+        // window (Edit1), with the tally and the expected counts of Chart2's data.
+        const sum = (rows, column) => rows.reduce((s, r) => s + Figure(r[column]), 0);
+        assert.equal(sum(classes.rows, 1), run.n);
+        assert.equal(sum(values.rows, 1), Number(shown.boxes.Edit1));
+        assert.match(values.summary, new RegExp(`tirages : ${shown.boxes.Edit1} sur 1000$`));
+        const tally = want.tally.split("\n").slice(1).filter((l) => l !== "").map((l) => l.split("\t"));
+        assert.deepEqual(values.rows.map((r) => r.slice(0, 2)), tally.map((r) => r.slice(0, 2)), want.source);
+        for (const [i, r] of values.rows.entries())
+            for (const c of [2, 3])
+                assert.ok(Math.abs(Figure(r[c]) - Figure(tally[i][c])) <= 5e-4 * Figure(tally[i][c]) + 1e-12,
+                    `${r} / ${tally[i]}`);
+
+        // The copy, in the natural order: the contributions, at their fifteen
+        // digits, add up to the fit line's chi-square to its printed digits.
+        await page.click("#CopyTable");
+        const natural = await Copied();
+        assert.equal(natural, await ReferenceTable(root, { ...run, decimal: "," },
+            classes.rows.map((_, i) => i), values.rows.map((_, i) => i)));
+        const lines = natural.split("\n");
+        const contributions = lines.slice(2, 2 + classes.rows.length).map((l) => Figure(l.split("\t")[3]));
+        const printed = /χ² = ([0-9]+),([0-9]+) ;/.exec(shown.fit);
+        assert.ok(printed, shown.fit);
+        const chi2 = contributions.reduce((s, x) => s + x, 0);
+        assert.equal(chi2.toFixed(printed[2].length).replace(".", ","), `${printed[1]},${printed[2]}`);
+        assert.equal(lines.at(-2), values.summary);
+
+        // A header sorts its part on the cells' numbers; a second click reverses it.
+        const tirages = '#FitValueTable th:nth-child(2) button';
+        await page.click(tirages);
+        const up = (await ShownTable())[1];
+        assert.deepEqual(up.sort, [null, "ascending", null, null, null, null]);
+        const counts = up.rows.map((r) => Figure(r[1]));
+        assert.deepEqual(counts, [...counts].sort((a, b) => a - b));
+        await page.click(tirages);
+        const down = (await ShownTable())[1];
+        assert.equal(down.sort[1], "descending");
+        assert.deepEqual(down.rows, [...up.rows].reverse());
+        // The copy (here Ctrl+C inside the table) follows the order shown.
+        await page.focus(tirages);
+        await page.keyboard.press("Control+c");
+        const low = Figure(values.rows[0][0]);
+        const order = down.rows.map((r) => Figure(r[0]) - low);
+        const sorted = await Copied();
+        assert.equal(sorted, await ReferenceTable(root, { ...run, decimal: "," },
+            classes.rows.map((_, i) => i), order));
+        assert.deepEqual(sorted.split("\n").slice(classes.rows.length + 6, -2).map((l) => l.split("\t")[0]),
+            down.rows.map((r) => r[0]));
+
+        // "Fin" during a run, once the run has cleared the charts (its second
+        // pause), brings back the completed run's table.
+        await page.fill("#SeedInput", "1");
+        await page.evaluate(() => {
+            document.getElementById("Button1Depart").click();
+            setTimeout(() => document.getElementById("Button2Fin").click(), 0);
+        });
+        await page.waitForFunction(() => !document.documentElement.dataset.busy);
+        await TableReady();
+        assert.deepEqual((await ShownTable())[1], down);
+
+        // A new plotted run refreshes it, in the chosen order; one left
+        // unplotted ("non") clears it, and "Tracé" brings it back.
+        const next = { lambda: 700, n: 5000, seed: 4294967295 };
+        await Run(page, next);
+        await TableReady();
+        const refreshed = (await ShownTable())[1];
+        assert.equal(sum(refreshed.rows, 1), Number((await Shown(page)).boxes.Edit1));
+        assert.equal(refreshed.sort[1], "descending");
+        const nextCounts = refreshed.rows.map((r) => Figure(r[1]));
+        assert.deepEqual(nextCounts, [...nextCounts].sort((a, b) => b - a));
+        await Run(page, { ...next, plot: false });
+        await TableReady();
+        for (const part of await ShownTable()) {
+            assert.deepEqual(part.rows, [], part.id);
+            assert.equal(part.summary, "aucun tirage tracé");
+        }
+        await page.click("#Button3Trace");
+        await page.waitForFunction(() => document.querySelector("#FitValueTable tbody tr") !== null);
+        await TableReady();
+        assert.deepEqual((await ShownTable())[1].rows, refreshed.rows);
+
+        // Closed, it gives Chart2 its height back.
+        await page.click("#CloseTable");
+        assert.equal(await page.isVisible("#FitTable"), false);
+        assert.equal(await page.evaluate(() => document.getElementById("Chart2").getBoundingClientRect().bottom), 800);
+    });
+
     test("Fin stops a run and leaves the page as the last completed run left it", async () => {
         await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
         const before = await Shown(page);
@@ -575,6 +706,40 @@ describe("narrow screens", () => {
     }
 });
 
+describe("the table on a phone", () => {
+    test("360 px: below Chart2, within the page's width, the value part scrolling inside its box", async () => {
+        const browser = await OpenBrowser({ width: 360, height: 844 });
+        try {
+            const page = await browser.page();
+            await Load(page);
+            await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+            await page.click("#Chart2 .u-over", { button: "right" });
+            await page.click("#OpenTable");
+            await page.waitForFunction(() => !document.getElementById("FitTable").hasAttribute("aria-busy"));
+            const r = await page.evaluate(() => {
+                const rect = (e) => e.getBoundingClientRect();
+                const scroll = document.querySelector("#FitValueTable").parentElement;
+                return {
+                    chart: rect(document.getElementById("Chart2")).bottom,
+                    box: rect(document.getElementById("FitTable")),
+                    page: document.documentElement.scrollWidth,
+                    scroll: [scroll.clientWidth, scroll.scrollWidth],
+                    inView: rect(document.getElementById("FitTable")).top < innerHeight,
+                    buttons: ["CopyTable", "CloseTable"].map((id) => rect(document.getElementById(id)).right),
+                };
+            });
+            assert.ok(r.box.top >= r.chart - 0.5, "below Chart2");
+            assert.ok(r.inView, "scrolled into view when shown");
+            assert.ok(r.box.left >= 0 && r.box.right <= 360.5, `${r.box.left}..${r.box.right}`);
+            assert.ok(r.page <= 360, `the page itself does not scroll sideways: ${r.page}`);
+            assert.ok(r.scroll[0] <= 360 && r.scroll[1] > r.scroll[0], `the value part's box: ${r.scroll}`);
+            for (const right of r.buttons) assert.ok(right <= 360.5, `a button at ${right}`);
+        } finally {
+            await browser.close();
+        }
+    });
+});
+
 describe("the site on a web server", () => {
     test("served by python3 -m http.server, as scripts/web.sh serves it", async () => {
         const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
@@ -641,6 +806,10 @@ describe("the built site", () => {
             const page = await browser.page();
             await Load(page);
             await Run(page, { lambda: 49, n: 1000, seed: 3 });
+            // With the table behind the fit line shown, sorted on a column.
+            await page.click("#Chart2 .u-over", { button: "right" });
+            await page.click("#OpenTable");
+            await page.click("#FitClassTable th:nth-child(4) button");
             await page.addScriptTag({ path: createRequire(import.meta.url).resolve("axe-core/axe.min.js") });
             const results = await page.evaluate(() => window.axe.run(document));
             const bad = results.violations.filter((v) => v.impact === "serious" || v.impact === "critical");

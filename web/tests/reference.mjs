@@ -56,6 +56,28 @@ export async function Reference(root, { lambda, n, seed, decimal }) {
         tally: Str(m, m._VmTallyData()) };
 }
 
+// The table behind the fit line of a seeded, plotted run as the binding
+// copies it, each part's rows in the order given (row indices), from the
+// presentation layer's WebAssembly module under node.
+export async function ReferenceTable(root, { lambda, n, seed, decimal }, classOrder, valueOrder) {
+    const m = await Module(root);
+    m._VmSetDecimal(decimal.charCodeAt(0));
+    m._VmDraw(lambda, n, seed);
+    m._VmTally();
+    m._VmFinish(lambda);
+    m._VmPlot(n);
+    m._VmFitTableJson(1);
+    const order = [...classOrder, ...valueOrder];
+    const pointer = m._malloc(4 * Math.max(1, order.length));
+    try {
+        new Uint32Array(m.HEAPU8.buffer, pointer, order.length).set(order);
+        return Str(m, m._VmFitTableText(pointer, classOrder.length, pointer + 4 * classOrder.length,
+            valueOrder.length));
+    } finally {
+        m._free(pointer);
+    }
+}
+
 let module = null;
 async function Module(root) {
     if (!module) {

@@ -13,11 +13,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/run_data.h"
 #include "core/run_statistics.h"
 #include "core/urn_sampler.h"
 #include "present/calculator.h"
+#include "present/fit_table.h"
 #include "present/form.h"
 #include "present/inputs.h"
 #include "present/names.h"
@@ -38,6 +40,7 @@ struct State {
     PerBox<std::string> boxTexts;
     PerSeries<Points> series;
     std::string fitLine;
+    FitTable table = EmptyFitTable();  // the one the page shows, which it copies
     std::string text;
 };
 
@@ -191,6 +194,29 @@ EMSCRIPTEN_KEEPALIVE const char* VmQuantileLine(const char* text) {
     const RunData& run = *S().completed;
     if (!BoundsSpan(run)) return Text("");
     return Text(QuantileLine(run, text, S().style));
+}
+
+// The table behind the fit line as JSON (present/fit_table.h): the completed
+// run's when it is plotted, else (and before any run) the empty table. The
+// page shows it, and VmFitTableText copies it.
+EMSCRIPTEN_KEEPALIVE const char* VmFitTableJson(int plotted) {
+    State& s = S();
+    s.table = plotted != 0 && s.completed->Summary.N > 0 ? MakeFitTable(*s.completed, s.style)
+                                                         : EmptyFitTable();
+    return Text(FitTableJson(s.table));
+}
+
+// The last VmFitTableJson's table as tab-separated text, each part's rows in
+// the order given (the row indices as shown; a count below 0 reads as 0).
+EMSCRIPTEN_KEEPALIVE const char* VmFitTableText(const std::uint32_t* classOrder, int classCount,
+                                                const std::uint32_t* valueOrder, int valueCount) {
+    const auto order = [](const std::uint32_t* rows, int count) {
+        return count > 0 && rows ? std::vector<std::size_t>(rows, rows + count)
+                                 : std::vector<std::size_t>();
+    };
+    const State& s = S();
+    return Text(
+        FitTableText(s.table, order(classOrder, classCount), order(valueOrder, valueCount)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* VmCaption() {
