@@ -119,10 +119,17 @@ FitTable MakeFitTable(const RunData& run, const NumberStyle& style) {
     const std::int32_t high = std::min(s.PlotHigh, kTableLast);
     values.title += " ; P(X = k) et P(X ≤ k) : loi de Poisson de moyenne " + mean;
     std::int64_t inWindow = 0;
+    Extended cdf = 0;
     for (std::int32_t k = low; k <= high; ++k) {
+        const Extended pmf = PoissonPmf(k, s.Mean);
+        // Each P(X <= k) from the law costs an incomplete gamma function,
+        // twenty times a P(X = k): take it every kCdfAnchorRows rows and add
+        // the P(X = k) in between, which moves it by far less than the 15
+        // digits it is written with.
+        cdf = (k - low) % kCdfAnchorRows == 0 ? PoissonCdf(k, s.Mean)
+                                              : std::min(Extended{1}, cdf + pmf);
         values.rows.push_back({Whole(k), Whole(run.Histogram[k]), Real(run.PoissonCurve[k], style),
-                               Real(run.GaussCurve[k], style), Real(PoissonPmf(k, s.Mean), style),
-                               Real(PoissonCdf(k, s.Mean), style)});
+                               Real(run.GaussCurve[k], style), Real(pmf, style), Real(cdf, style)});
         inWindow += run.Histogram[k];
     }
     values.summary = low <= high ? "valeurs " + FormatInteger(low) + " à " + FormatInteger(high) +

@@ -41,6 +41,10 @@ struct FitTable {
     TablePart values;
 };
 
+// Every this many rows of the value part, P(X <= k) is the law's own; the
+// rows in between add P(X = k) to it.
+inline constexpr int kCdfAnchorRows = 64;
+
 // The table of the stored run, once plotted (it reads the stored curves).
 FitTable MakeFitTable(const RunData& run, const NumberStyle& style);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/poisson_fit.h"
+#include "core/poisson_law.h"
 #include "core/run_data.h"
 #include "present/fit_table.h"
 #include "present/run.h"
@@ -239,6 +240,9 @@ TEST(FitTable, ColumnsAddUpToTheRunAndTheFitLine) {
                 if (k <= 300) {
                     EXPECT_NEAR(row[4].value * c.n, row[2].value, row[2].value * 1e-9 + 1e-12);
                 }
+                // P(X <= k), summed between the law's own values, stays the law's.
+                const long double cdf = PoissonCdf(k, s.Mean);
+                EXPECT_NEAR(row[5].value, cdf, cdf * 1e-14L) << k;
             }
             EXPECT_EQ(inWindow, run.result.figures.InWindow);
             EXPECT_EQ(run.result.boxes[Box::InWindowCount],
