@@ -444,8 +444,9 @@ export class Chart {
         const align: CanvasTextAlign = title.classList.contains("center") ? "center" : "left";
         lines.push({ text: title.textContent ?? "", align });
         if (caption !== "") lines.push({ text: caption, align });
-        const fit = this.figure.querySelector("output");
-        if (fit && fit.textContent) lines.push({ text: fit.textContent, align: "left" });
+        // The fit line, then the calculator's lines, as the chart shows them.
+        for (const line of this.figure.querySelectorAll("output"))
+            if (line.textContent) lines.push({ text: line.textContent, align: "left" });
         const lineHeight = 16;
         const width = this.u.width;
         const height = this.u.height + lines.length * lineHeight + 4;
@@ -465,10 +466,29 @@ export class Chart {
         });
         const top = lines.length * lineHeight + 4;
         ctx.drawImage(this.u.ctx.canvas, 0, top, width, this.u.height);
+        const base = this.u.root.querySelector(".u-wrap")!.getBoundingClientRect();
+        // The calculator's range is HTML over the plot: shade it as the page does.
+        if (this.shade && !this.shade.hidden) {
+            const box = this.shade.getBoundingClientRect();
+            const x = box.left - base.left;
+            const y = box.top - base.top + top;
+            const look = getComputedStyle(this.shade);
+            ctx.fillStyle = look.backgroundColor;
+            ctx.fillRect(x, y, box.width, box.height);
+            ctx.strokeStyle = look.borderLeftColor;
+            ctx.lineWidth = 1;
+            ctx.setLineDash([3, 2]);
+            ctx.beginPath();
+            for (const edge of [x + 0.5, x + box.width - 0.5]) {
+                ctx.moveTo(edge, y);
+                ctx.lineTo(edge, y + box.height);
+            }
+            ctx.stroke();
+            ctx.setLineDash([]);
+        }
         // The legend is HTML over the plot: draw it too.
         const legend = this.u.over.querySelector(".legend") as HTMLElement | null;
         if (legend) {
-            const base = this.u.root.querySelector(".u-wrap")!.getBoundingClientRect();
             const box = legend.getBoundingClientRect();
             const lx = box.left - base.left;
             const ly = box.top - base.top + top;

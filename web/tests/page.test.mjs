@@ -582,6 +582,22 @@ describe("the page from file://, in French", () => {
         const shaded = await shade();
         assert.ok(shaded && Math.abs(shaded[0] - 41.5) < 0.2 && Math.abs(shaded[1] - 56.5) < 0.2,
             `shaded ${shaded}`);
+        // The copied and saved picture carries the shade and the two lines:
+        // near the top of the plot, bluish inside the range, white outside.
+        const picture = await page.evaluate(() => {
+            const chart = window.velmarinePage.charts()[1];
+            const canvas = chart.picture("");
+            const ratio = canvas.width / chart.u.width;
+            const top = canvas.height / ratio - chart.u.height;
+            const y = top + chart.u.bbox.top / devicePixelRatio + 3;
+            const pixel = (key) => [...canvas.getContext("2d").getImageData(
+                Math.round(chart.u.valToPos(key, "x") * ratio + chart.u.bbox.left * ratio / devicePixelRatio),
+                Math.round(y * ratio), 1, 1).data];
+            return { rows: Math.round(top), inside: pixel(45.5), outside: pixel(73.5) };
+        });
+        assert.equal(picture.rows, 4 * 16 + 4, "title, fit line, range line and quantile line");
+        assert.ok(picture.inside[2] > picture.inside[0] + 40, `shaded ${picture.inside}`);
+        assert.deepEqual(picture.outside, [255, 255, 255, 255]);
         // Échap, wherever the focus is, clears the range and leaves the quantile.
         await page.focus("#QuantileInput");
         await page.keyboard.press("Escape");
