@@ -168,10 +168,11 @@ export class Chart {
         return this.data;
     }
 
-    // Replaces what the chart shows and fits the axes to it.
-    show(data: ChartData): void {
+    // Replaces what the chart shows and fits the axes to it, or sets them to
+    // the given ranges (a live run keeps its axes steady as points arrive).
+    show(data: ChartData, ranges?: { x: Range; y: Range }): void {
         this.data = data;
-        const r = this.fitted();
+        const r = ranges ?? this.fitted();
         // One draw for the data and the fitted axes together.
         this.u.batch(() => {
             this.u.setData(this.alignedData(), false);
