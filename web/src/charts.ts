@@ -63,6 +63,8 @@ export class Chart {
     onShiftDrag: ((a: number, b: number) => void) | null = null;
     private shade: HTMLElement | null = null;
     private shaded: { low: number; high: number } | null = null;
+    // While showAppended draws: the data shown is the previous one with points added.
+    private appending = false;
 
     constructor(
         readonly kind: ChartKind,
@@ -134,7 +136,7 @@ export class Chart {
             axes: [axis("x"), axis("y")],
             series,
             padding: [8, values ? 18 : 14, 0, 0],
-            plugins: [MarkerPlugin(() => layers)],
+            plugins: [MarkerPlugin(() => layers, () => this.appending)],
             hooks: { draw: [() => this.placeShade()] },
         };
         this.u = new uPlot(options, this.alignedData(), this.plotBox);
@@ -179,6 +181,17 @@ export class Chart {
             this.u.setScale("x", r.x);
             this.u.setScale("y", r.y);
         });
+    }
+
+    // As show, for data that is the data shown with points added at its end
+    // (a live run's values): the markers already drawn stay.
+    showAppended(data: ChartData, ranges: { x: Range; y: Range }): void {
+        this.appending = true;
+        try {
+            this.show(data, ranges);
+        } finally {
+            this.appending = false;
+        }
     }
 
     clear(): void {

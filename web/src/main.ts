@@ -695,7 +695,7 @@ class Page {
             if (v > this.liveHigh) this.liveHigh = v;
         }
         const n = f.shown;
-        this.values.show({ x: this.liveX.subarray(0, n), ys: [this.liveY.subarray(0, n)] }, {
+        this.values.showAppended({ x: this.liveX.subarray(0, n), ys: [this.liveY.subarray(0, n)] }, {
             x: { min: 0.5, max: f.total + 0.5 },
             y: n > 0 ? { min: this.liveLow - 0.5, max: this.liveHigh + 0.5 } : { min: 0, max: 1 },
         });

@@ -654,6 +654,13 @@ describe("the page from file://, in French", () => {
                         const { Edit2, Edit4, Edit6, Edit7 } = sofar.boxes;
                         AssertSameFigures(live.boxes, { Edit2, Edit4, Edit6, Edit7 }, `${what} after ${k} values`);
                         AssertChartTally(live.tally, sofar.tally, `${what}: Chart2 after ${k} values`);
+                        // The markers stamped frame by frame are those of a whole redraw.
+                        assert.ok(await page.evaluate(() => {
+                            const u = window.velmarinePage.charts()[0].u;
+                            const live = u.ctx.canvas.toDataURL();
+                            u.batch(() => u.redraw(false));
+                            return u.ctx.canvas.toDataURL() === live;
+                        }), `${what}: Chart1 after ${k} values as redrawn whole`);
                         return k;
                     };
                     assert.equal(await checkState(2), 2, `${what}: two steps, two values`);
