@@ -647,14 +647,19 @@ class Page {
                 if (this.animation !== animation) return;
                 const t0 = performance.now();
                 this.core.liveAdvance(t0 / 1000);
+                // The frame that completes the run is not drawn: the plain
+                // run's end replaces it in this same task.
+                if (this.core.liveComplete()) {
+                    this.endAnimation(true);
+                    return;
+                }
                 if (this.core.liveShown() !== this.liveFramed) {
                     this.showFrame();
                     Keep(this.frameTimes, performance.now() - t0);
                     if (last >= 0) Keep(this.frameIntervals, time - last);
                 }
                 last = time;
-                if (this.core.liveComplete()) this.endAnimation(true);
-                else animation.frame = requestAnimationFrame(tick);
+                animation.frame = requestAnimationFrame(tick);
             };
             animation.frame = requestAnimationFrame(tick);
         });
