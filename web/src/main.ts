@@ -234,6 +234,27 @@ class Page {
             f.append(input);
             calculator.set(c.name, input);
         }
+        this.rangeFrom = calculator.get("RangeFrom")!;
+        this.rangeTo = calculator.get("RangeTo")!;
+        this.quantileInput = calculator.get("QuantileInput")!;
+        for (const bound of [this.rangeFrom, this.rangeTo]) {
+            bound.addEventListener("input", () => this.updateRange());
+            // Leaving a bound brings it to a whole value of the plot window.
+            bound.addEventListener("change", () => {
+                const span = this.core.bounds();
+                if (span && bound.value !== "") {
+                    const v = Math.round(Number(bound.value));
+                    bound.value = String(Math.min(span.high, Math.max(span.low, v)));
+                }
+                this.updateRange();
+            });
+        }
+        this.quantileInput.addEventListener("input", () => this.updateQuantile());
+        // Échap takes the range away, wherever the focus is.
+        addEventListener("keydown", (e) => {
+            if (e.key === "Escape") this.clearRange();
+        });
+
         // The live run: the "Animation" box, and its two buttons, disabled
         // unless an animated run is in progress. Asked for less motion, the
         // page starts with "non".
@@ -277,27 +298,6 @@ class Page {
                 this.showPaused();
             });
         }
-
-        this.rangeFrom = calculator.get("RangeFrom")!;
-        this.rangeTo = calculator.get("RangeTo")!;
-        this.quantileInput = calculator.get("QuantileInput")!;
-        for (const bound of [this.rangeFrom, this.rangeTo]) {
-            bound.addEventListener("input", () => this.updateRange());
-            // Leaving a bound brings it to a whole value of the plot window.
-            bound.addEventListener("change", () => {
-                const span = this.core.bounds();
-                if (span && bound.value !== "") {
-                    const v = Math.round(Number(bound.value));
-                    bound.value = String(Math.min(span.high, Math.max(span.low, v)));
-                }
-                this.updateRange();
-            });
-        }
-        this.quantileInput.addEventListener("input", () => this.updateQuantile());
-        // Échap takes the range away, wherever the focus is.
-        addEventListener("keydown", (e) => {
-            if (e.key === "Escape") this.clearRange();
-        });
 
         // The charts.
         const charts = Element("div", { id: "charts" });
