@@ -242,6 +242,7 @@ extern "C" {
 // Animation box's item index (0 "non" ... 4 "au plus vite").
 EMSCRIPTEN_KEEPALIVE void VmLiveStart(std::int32_t lambda, int speed, double nowSeconds) {
     L().frame = LiveFrame{};
+    L().tally = {};
     L().run.Start(*S().working, ClampInput(lambda, kLambdaRange), SpeedAt(speed), nowSeconds);
 }
 
@@ -249,6 +250,7 @@ EMSCRIPTEN_KEEPALIVE void VmLiveStart(std::int32_t lambda, int speed, double now
 EMSCRIPTEN_KEEPALIVE void VmLiveStop() {
     L().run.Stop();
     L().frame = LiveFrame{};
+    L().tally = {};
 }
 
 // Takes the values due by now; returns how many.
