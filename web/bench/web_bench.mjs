@@ -2,7 +2,9 @@
 // Timings of the page in headless chromium at 1920 x 1080, opened from
 // file://: a run of 60000 values at λ = 50000 (draw, tally, figures and plot),
 // the plot alone, a pan and a zoom step of each chart, the time until the
-// page can be used, and the marker plugin against uPlot's own points.
+// page can be used, the live run's frames at "1000 par s" and a live run "au
+// plus vite" beside the plain run, and the marker plugin against uPlot's own
+// points.
 //
 //   node web/bench/web_bench.mjs [REPETITIONS]   (after scripts/web.sh build)
 
@@ -83,6 +85,74 @@ try {
         }
     }
     console.log(`\ntime to usable from file://             ${ms(usable)}`);
+
+    // The live run. Its frames at "1000 par s" over a whole run of 60000
+    // values (a minute): the work of each frame (the layer's frame, the
+    // charts and the boxes), the time between frames, over the whole run and
+    // over its last seconds, when Chart1 holds most of its points; then the
+    // layer's frame alone (its figures, tally and curves), taken again while
+    // the run is paused near its end.
+    const speedIndex = { non: 0, "1000 par s": 3, "au plus vite": 4 };
+    const animated = (lambda, n, speed) => page.evaluate(async ([l, count, index]) => {
+        const set = (id, v) => (document.getElementById(id).value = v);
+        set("SpinEdit1", String(count));
+        set("SpinEdit2", String(l));
+        set("SeedInput", "123456789");
+        document.getElementById("RadioGroup1_0").checked = true;
+        document.getElementById("AnimationSpeed").selectedIndex = index;
+        const t0 = performance.now();
+        const done = window.velmarinePage.depart();
+        return index === 3 ? 0 : (await done, performance.now() - t0);
+    }, [lambda, n, speed]);
+    const max = (v) => `${Math.max(...v).toFixed(1)} ms`;
+    console.log('\nLive run at "1000 par s", N = 60000 (a minute each)');
+    for (const lambda of [49, 50000]) {
+        await page.evaluate(() => {
+            window.velmarinePage.frameTimes.length = 0;
+            window.velmarinePage.frameIntervals.length = 0;
+        });
+        await animated(lambda, 60000, speedIndex["1000 par s"]);
+        await page.waitForFunction(() => window.velmarinePage.charts()[0].current().x.length >= 59000,
+            null, { timeout: 180000, polling: 500 });
+        const f = await page.evaluate(() => {
+            const p = window.velmarinePage;
+            document.getElementById("ButtonPause").click();
+            const result = { work: [...p.frameTimes], between: [...p.frameIntervals],
+                shown: p.charts()[0].current().x.length };
+            const layer = [];
+            for (let i = 0; i < 30; ++i) {
+                const t0 = performance.now();
+                p.core.liveFrame();
+                layer.push(performance.now() - t0);
+            }
+            result.layer = layer;
+            document.getElementById("Button2Fin").click();
+            return result;
+        });
+        await page.waitForFunction(() => !document.documentElement.dataset.busy);
+        const last = (v) => v.slice(-240);
+        console.log(`  lambda = ${lambda}, ${f.work.length} frames up to ${f.shown} values`);
+        console.log(`    work per frame, whole run      ${ms(f.work)}, max ${max(f.work)}`);
+        console.log(`    work per frame, last 4 s       ${ms(last(f.work))}, max ${max(last(f.work))}`);
+        console.log(`    between frames, whole run      ${ms(f.between)}, max ${max(f.between)}`);
+        console.log(`    between frames, last 4 s       ${ms(last(f.between))}, max ${max(last(f.between))}`);
+        console.log(`    the layer's frame alone        ${ms(f.layer)}`);
+    }
+
+    // An animated run at "au plus vite" against the plain run, both plotted.
+    const runs = Math.max(3, Math.floor(repetitions / 3));
+    console.log(`\nA run of 60000 values, "Tracé auto" oui, median of ${runs}`);
+    for (const lambda of [49, 50000]) {
+        const plain = [];
+        const fastest = [];
+        for (let i = 0; i < runs; ++i) {
+            plain.push(await animated(lambda, 60000, speedIndex.non));
+            fastest.push(await animated(lambda, 60000, speedIndex["au plus vite"]));
+        }
+        console.log(`  lambda = ${String(lambda).padEnd(5)} plain ${ms(plain)}   au plus vite ${ms(fastest)}` +
+            `   ratio ${(median(fastest) / median(plain)).toFixed(2)}`);
+    }
+    await page.evaluate(() => (document.getElementById("AnimationSpeed").selectedIndex = 0));
 
     // The marker plugin against uPlot's own points, 60000 markers at 960 x 960.
     await Load(page, pathToFileURL(join(root, "build/web-test/markers.html")).href);

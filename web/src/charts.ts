@@ -63,6 +63,8 @@ export class Chart {
     onShiftDrag: ((a: number, b: number) => void) | null = null;
     private shade: HTMLElement | null = null;
     private shaded: { low: number; high: number } | null = null;
+    // While showAppended draws: the data shown is the previous one with points added.
+    private appending = false;
 
     constructor(
         readonly kind: ChartKind,
@@ -134,7 +136,7 @@ export class Chart {
             axes: [axis("x"), axis("y")],
             series,
             padding: [8, values ? 18 : 14, 0, 0],
-            plugins: [MarkerPlugin(() => layers)],
+            plugins: [MarkerPlugin(() => layers, () => this.appending)],
             hooks: { draw: [() => this.placeShade()] },
         };
         this.u = new uPlot(options, this.alignedData(), this.plotBox);
@@ -168,16 +170,28 @@ export class Chart {
         return this.data;
     }
 
-    // Replaces what the chart shows and fits the axes to it.
-    show(data: ChartData): void {
+    // Replaces what the chart shows and fits the axes to it, or sets them to
+    // the given ranges (a live run keeps its axes steady as points arrive).
+    show(data: ChartData, ranges?: { x: Range; y: Range }): void {
         this.data = data;
-        const r = this.fitted();
+        const r = ranges ?? this.fitted();
         // One draw for the data and the fitted axes together.
         this.u.batch(() => {
             this.u.setData(this.alignedData(), false);
             this.u.setScale("x", r.x);
             this.u.setScale("y", r.y);
         });
+    }
+
+    // As show, for data that is the data shown with points added at its end
+    // (a live run's values): the markers already drawn stay.
+    showAppended(data: ChartData, ranges: { x: Range; y: Range }): void {
+        this.appending = true;
+        try {
+            this.show(data, ranges);
+        } finally {
+            this.appending = false;
+        }
     }
 
     clear(): void {

@@ -41,6 +41,33 @@ interface Exports {
     _VmQuantileLine(text: number): number;
     _VmFitTableJson(plotted: number): number;
     _VmFitTableText(classOrder: number, classCount: number, valueOrder: number, valueCount: number): number;
+    // The live run.
+    _VmLiveStart(lambda: number, speed: number, nowSeconds: number): void;
+    _VmLiveStop(): void;
+    _VmLiveAdvance(nowSeconds: number): number;
+    _VmLiveTogglePause(nowSeconds: number): void;
+    _VmLiveStep(nowSeconds: number): void;
+    _VmLiveSetSpeed(speed: number, nowSeconds: number): void;
+    _VmLiveRunning(): number;
+    _VmLivePaused(): number;
+    _VmLiveComplete(): number;
+    _VmLiveShown(): number;
+    _VmLiveTakeFrame(): void;
+    _VmLiveNewCount(): number;
+    _VmLiveNewData(): number;
+    _VmLiveFigureBox(index: number): number;
+    _VmLiveFigureText(index: number): number;
+    _VmLiveSeries(index: number): number;
+    _VmLiveSeriesCount(index: number): number;
+    _VmLiveSeriesData(index: number): number;
+    _VmLiveTallyTop(): number;
+    _VmLiveFrameShown(): number;
+    _VmLiveFrameTotal(): number;
+    _VmLiveValueTip(key: number): number;
+    _VmLiveTallyTip(key: number): number;
+    _VmLiveValuesData(): number;
+    _VmLiveTallyData(): number;
+    _VmLiveCaption(): number;
 }
 
 // The form table of present/form.h (FormJson).
@@ -108,6 +135,17 @@ export interface FormTable {
     })[];
     chartLines: string[];
     tableAction: string;
+    animation: Place & {
+        label: string;
+        labelText: string;
+        labelLeft: number;
+        labelTop: number;
+        tip: string;
+        items: string[];
+        initial: number;
+        buttons: (Place & { caption: string; tip: string })[];
+        resumeCaption: string;
+    };
     tabOrder: string[];
 }
 
@@ -139,6 +177,20 @@ export interface Place {
 }
 
 export type SeriesPoints = { x: Float64Array; y: Float64Array };
+
+// A frame of a live run (present/live_run.h): Chart1's new points, the four
+// boxes that follow the run, and Chart2 for the values so far.
+export interface LiveFrame {
+    newX: Float64Array;
+    newY: Float64Array;
+    // [box number, text] for the mean, standard deviation, min and max boxes.
+    figures: [number, string][];
+    // Chart2's series, by series number, over one x.
+    tally: { number: number; points: SeriesPoints }[];
+    tallyTop: number;
+    shown: number;
+    total: number;
+}
 
 export class Core {
     private constructor(private readonly m: Exports) {}
@@ -276,6 +328,88 @@ export class Core {
         } finally {
             this.m._free(pointer);
         }
+    }
+
+    // The live run over the run drawn last; speed is the Animation box's item
+    // index, now the time in seconds.
+    liveStart(lambda: number, speed: number, now: number): void {
+        this.m._VmLiveStart(lambda, speed, now);
+    }
+    liveStop(): void {
+        this.m._VmLiveStop();
+    }
+    // Takes the values due by now; returns how many.
+    liveAdvance(now: number): number {
+        return this.m._VmLiveAdvance(now);
+    }
+    liveTogglePause(now: number): void {
+        this.m._VmLiveTogglePause(now);
+    }
+    liveStep(now: number): void {
+        this.m._VmLiveStep(now);
+    }
+    liveSetSpeed(speed: number, now: number): void {
+        this.m._VmLiveSetSpeed(speed, now);
+    }
+    livePaused(): boolean {
+        return this.m._VmLivePaused() !== 0;
+    }
+    liveComplete(): boolean {
+        return this.m._VmLiveComplete() !== 0;
+    }
+    liveShown(): number {
+        return this.m._VmLiveShown();
+    }
+    liveFrame(): LiveFrame {
+        const m = this.m;
+        m._VmLiveTakeFrame();
+        const count = m._VmLiveNewCount();
+        // The points are (x, y) pairs: split them into two columns.
+        const newX = new Float64Array(count);
+        const newY = new Float64Array(count);
+        if (count > 0) {
+            const heap = m.HEAPF64;
+            const start = m._VmLiveNewData() / 8;
+            for (let i = 0; i < count; ++i) {
+                newX[i] = heap[start + 2 * i];
+                newY[i] = heap[start + 2 * i + 1];
+            }
+        }
+        const figures: [number, string][] = [];
+        for (let i = 0; i < 4; ++i) figures.push([m._VmLiveFigureBox(i), this.text(m._VmLiveFigureText(i))]);
+        const tally: { number: number; points: SeriesPoints }[] = [];
+        for (let i = 0; i < 3; ++i) {
+            const number = m._VmLiveSeries(i);
+            const n = m._VmLiveSeriesCount(i);
+            const x = new Float64Array(n);
+            const y = new Float64Array(n);
+            if (n > 0) {
+                const heap = m.HEAPF64;
+                const start = m._VmLiveSeriesData(i) / 8;
+                for (let j = 0; j < n; ++j) {
+                    x[j] = heap[start + 2 * j];
+                    y[j] = heap[start + 2 * j + 1];
+                }
+            }
+            if (number > 0) tally.push({ number, points: { x, y } });
+        }
+        return { newX, newY, figures, tally, tallyTop: m._VmLiveTallyTop(),
+            shown: m._VmLiveFrameShown(), total: m._VmLiveFrameTotal() };
+    }
+    liveValueTip(key: number): string {
+        return this.text(this.m._VmLiveValueTip(key));
+    }
+    liveTallyTip(key: number): string {
+        return this.text(this.m._VmLiveTallyTip(key));
+    }
+    liveValuesData(): string {
+        return this.text(this.m._VmLiveValuesData());
+    }
+    liveTallyData(): string {
+        return this.text(this.m._VmLiveTallyData());
+    }
+    liveCaption(): string {
+        return this.text(this.m._VmLiveCaption());
     }
 }
 

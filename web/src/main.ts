@@ -35,6 +35,8 @@ function Place(e: HTMLElement, left: number, top: number, width?: number, height
 }
 
 const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+// The live run's clock, in seconds.
+const nowSeconds = () => performance.now() / 1000;
 
 class Page {
     private readonly table: FormTable;
@@ -57,6 +59,29 @@ class Page {
     private readonly fitTable: FitTableView;
     private busy = false;
     private stopRequested = false;
+    // The live run: the "Animation" box, its two buttons and their captions.
+    private readonly speed: HTMLSelectElement;
+    private readonly pauseButton: HTMLButtonElement;
+    private readonly stepButton: HTMLButtonElement;
+    private readonly pauseCaption: string;
+    private readonly resumeCaption: string;
+    // The animated run in progress: what "Fin" puts back, the pending frame,
+    // and the end of its wait (true once every value is shown).
+    private animation: { before: Snapshot; frame: number; done: (complete: boolean) => void } | null =
+        null;
+    // Chart1's points of the live run so far, in arrays of the run's length,
+    // and the lowest and highest value among them.
+    private liveX = new Float64Array(0);
+    private liveY = new Float64Array(0);
+    private liveLow = Infinity;
+    private liveHigh = -Infinity;
+    private liveFramed = -1;
+    // Counts the runs started, so that a run overtaken by a new "Depart" leaves the page alone.
+    private runs = 0;
+    // The time of each live frame's work (ms) and between frames, the last
+    // few thousand, for the benchmark.
+    readonly frameTimes: number[] = [];
+    readonly frameIntervals: number[] = [];
 
     constructor(private readonly core: Core) {
         core.setDecimal(kDecimal);
@@ -232,6 +257,50 @@ class Page {
             if (e.key === "Escape") this.clearRange();
         });
 
+        // The live run: the "Animation" box, and its two buttons, disabled
+        // unless an animated run is in progress. Asked for less motion, the
+        // page starts with "non".
+        {
+            const a = t.animation;
+            const f = field(a.left, a.top);
+            const label = Element("label", { id: a.label, for: a.name }, a.labelText);
+            Place(label, a.labelLeft, a.labelTop);
+            this.speed = Element("select", { id: a.name, title: a.tip });
+            for (const item of a.items) this.speed.append(Element("option", {}, item));
+            const reduced = matchMedia("(prefers-reduced-motion: reduce)").matches;
+            this.speed.selectedIndex = reduced ? 0 : a.initial;
+            Place(this.speed, a.left, a.top, a.width, a.height);
+            f.append(label, this.speed);
+            // Narrower, the buttons follow the box on its line.
+            const [pause, step] = a.buttons.map((b, i) => {
+                const button = Element("button", { id: b.name, type: "button", title: b.tip }, b.caption);
+                button.disabled = true;
+                Place(button, b.left, b.top, b.width, b.height);
+                const g = field(b.left, b.top);
+                g.classList.add("live");
+                g.style.order = String(Number(f.style.order) + 1 + i);
+                g.append(button);
+                return button;
+            });
+            this.pauseButton = pause;
+            this.stepButton = step;
+            this.pauseCaption = pause.textContent ?? "";
+            this.resumeCaption = a.resumeCaption;
+            this.speed.addEventListener("change", () => {
+                if (this.animation) this.core.liveSetSpeed(this.speed.selectedIndex, nowSeconds());
+            });
+            pause.addEventListener("click", () => {
+                if (!this.animation) return;
+                this.core.liveTogglePause(nowSeconds());
+                this.showPaused();
+            });
+            step.addEventListener("click", () => {
+                if (!this.animation) return;
+                this.core.liveStep(nowSeconds());
+                this.showPaused();
+            });
+        }
+
         // The charts.
         const charts = Element("div", { id: "charts" });
         form.append(charts);
@@ -269,8 +338,9 @@ class Page {
         };
         this.values = makeChart(0);
         this.tally = makeChart(1);
-        this.values.onTip = (key) => core.valueTip(key);
-        this.tally.onTip = (key) => core.tallyTip(key);
+        // While a live run is shown, the tips and the menu read it.
+        this.values.onTip = (key) => (this.animation ? core.liveValueTip(key) : core.valueTip(key));
+        this.tally.onTip = (key) => (this.animation ? core.liveTallyTip(key) : core.tallyTip(key));
         // Shift+drag across the tally sets both bounds.
         this.tally.onShiftDrag = (a, b) => {
             const range = this.calculating ? core.draggedRange(a, b) : null;
@@ -287,8 +357,10 @@ class Page {
             chart.onMenu = (x, y) =>
                 menu.open(x, y, {
                     hasData: chart.hasPoints(),
-                    data: () => (chart.kind === "values" ? core.valuesData() : core.tallyData()),
-                    picture: () => chart.picture(core.caption()),
+                    data: () => this.animation
+                        ? (chart.kind === "values" ? core.liveValuesData() : core.liveTallyData())
+                        : (chart.kind === "values" ? core.valuesData() : core.tallyData()),
+                    picture: () => chart.picture(this.animation ? core.liveCaption() : core.caption()),
                     fileName: chart.kind === "values" ? "velmarine-valeurs.png"
                         : "velmarine-diagramme.png",
                     table: chart.kind === "tally" ? () => this.fitTable.show() : undefined,
@@ -425,7 +497,7 @@ class Page {
         };
     }
 
-    private restore(s: ReturnType<Page["snapshot"]>): void {
+    private restore(s: Snapshot): void {
         for (const [n, text] of s.boxes) this.showBox(this.boxes.get(n)!, text);
         this.showBox(this.seedShown, s.seed);
         this.fitLine.value = s.fit;
@@ -491,14 +563,20 @@ class Page {
         this.quantileLine.value = this.calculating ? this.core.quantileLine(this.quantileInput.value) : "";
     }
 
-    // "Depart": a run, with a pause between its steps in which "Fin" can stop it.
+    // "Depart": a run, with a pause between its steps in which "Fin" can stop
+    // it. During an animated run it starts anew, and "Fin" then puts back
+    // what the page showed before the first.
     async depart(): Promise<void> {
-        if (this.busy) return;
+        const overtaken = this.animation?.before;
+        if (this.busy && !overtaken) return;
+        this.endAnimation(false);
+        const run = ++this.runs;
         this.busy = true;
         this.stopRequested = false;
         document.documentElement.dataset.busy = "1";
-        const before = this.snapshot();
+        const before = overtaken ?? this.snapshot();
         const stopped = () => {
+            if (run !== this.runs) return true;
             if (!this.stopRequested) return false;
             this.restore(before);
             return true;
@@ -519,9 +597,16 @@ class Page {
             await nextTask();
             if (stopped()) return;
 
-            this.core.tally();
-            await nextTask();
-            if (stopped()) return;
+            const animated = this.speed.selectedIndex !== 0;
+            if (!animated) {
+                this.core.tally();
+                await nextTask();
+                if (stopped()) return;
+            } else {
+                // The live run tallies the values as it shows them.
+                const complete = await this.animate(lambda, before);
+                if (stopped() || !complete) return;
+            }
 
             this.core.finish(lambda);
             for (const [number, box] of this.boxes) {
@@ -533,17 +618,114 @@ class Page {
                 const t0 = performance.now();
                 this.fillCharts();
                 this.showBox(this.boxes.get(14)!, this.core.seconds(performance.now() - t0));
+            } else if (animated) {
+                // A run left unplotted ends with the charts cleared, as the plain run leaves them.
+                this.clearCharts();
             }
         } finally {
-            this.busy = false;
-            this.stopRequested = false;
-            delete document.documentElement.dataset.busy;
+            if (run === this.runs) {
+                this.busy = false;
+                this.stopRequested = false;
+                delete document.documentElement.dataset.busy;
+            }
         }
     }
 
     // "Fin": stops a run in progress; the page then shows the last completed run.
     fin(): void {
-        if (this.busy) this.stopRequested = true;
+        if (!this.busy) return;
+        this.stopRequested = true;
+        this.endAnimation(false);
+    }
+
+    // The live run over the drawn values, a frame of the display at a time;
+    // true once every value is shown, false when it is stopped.
+    private animate(lambda: number, before: Snapshot): Promise<boolean> {
+        return new Promise<boolean>((done) => {
+            this.core.liveStart(lambda, this.speed.selectedIndex, nowSeconds());
+            this.liveLow = Infinity;
+            this.liveHigh = -Infinity;
+            this.liveFramed = -1;
+            const animation = { before, frame: 0, done };
+            this.animation = animation;
+            this.pauseButton.disabled = this.stepButton.disabled = false;
+            this.showPaused();
+            let last = -1;
+            const tick = (time: number) => {
+                if (this.animation !== animation) return;
+                const t0 = performance.now();
+                this.core.liveAdvance(t0 / 1000);
+                // The frame that completes the run is not drawn: the plain
+                // run's end replaces it in this same task.
+                if (this.core.liveComplete()) {
+                    this.endAnimation(true);
+                    return;
+                }
+                if (this.core.liveShown() !== this.liveFramed) {
+                    this.showFrame();
+                    Keep(this.frameTimes, performance.now() - t0);
+                    if (last >= 0) Keep(this.frameIntervals, time - last);
+                }
+                last = time;
+                animation.frame = requestAnimationFrame(tick);
+            };
+            animation.frame = requestAnimationFrame(tick);
+        });
+    }
+
+    // Ends the animated run in progress, if any: complete, or stopped.
+    private endAnimation(complete: boolean): void {
+        const a = this.animation;
+        if (!a) return;
+        this.animation = null;
+        cancelAnimationFrame(a.frame);
+        this.core.liveStop();
+        this.pauseButton.disabled = this.stepButton.disabled = true;
+        this.showPaused();
+        a.done(complete);
+    }
+
+    private showPaused(): void {
+        const paused = this.animation !== null && this.core.livePaused();
+        this.pauseButton.textContent = paused ? this.resumeCaption : this.pauseCaption;
+    }
+
+    // A frame of the live run: its new values appended to Chart1, whose keys
+    // span the whole run; Chart2 for the values so far, its counts up to the
+    // frame's top; the four boxes that follow the values.
+    private showFrame(): void {
+        const f = this.core.liveFrame();
+        this.liveFramed = f.shown;
+        if (this.liveX.length !== f.total) {
+            this.liveX = new Float64Array(f.total);
+            this.liveY = new Float64Array(f.total);
+        }
+        const at = f.newX.length > 0 ? f.newX[0] - 1 : 0;
+        this.liveX.set(f.newX, at);
+        this.liveY.set(f.newY, at);
+        for (const v of f.newY) {
+            if (v < this.liveLow) this.liveLow = v;
+            if (v > this.liveHigh) this.liveHigh = v;
+        }
+        const n = f.shown;
+        this.values.showAppended({ x: this.liveX.subarray(0, n), ys: [this.liveY.subarray(0, n)] }, {
+            x: { min: 0.5, max: f.total + 0.5 },
+            y: n > 0 ? { min: this.liveLow - 0.5, max: this.liveHigh + 0.5 } : { min: 0, max: 1 },
+        });
+        const ys: (Float64Array | null)[] = new Array<Float64Array | null>(kSeriesCount - 1).fill(null);
+        let x: Float64Array = new Float64Array(0);
+        for (const s of f.tally) {
+            ys[s.number - 2] = s.points.y;
+            x = s.points.x;
+        }
+        this.tally.show({ x, ys }, {
+            x: x.length > 0 ? { min: x[0] - 0.5, max: x[x.length - 1] + 0.5 } : { min: 0, max: 1 },
+            y: { min: 0, max: f.tallyTop > 0 ? f.tallyTop * 1.05 : 1 },
+        });
+        for (const [box, text] of f.figures) {
+            const input = this.boxes.get(box);
+            if (input) this.showBox(input, text);
+        }
     }
 
     // "Tracé": plots the last completed run again.
@@ -585,6 +767,14 @@ class Page {
         this.showCalculator();
         this.fitTable.follow(true);
     }
+}
+
+type Snapshot = ReturnType<Page["snapshot"]>;
+
+// Adds a sample to a list that keeps the last few thousand.
+function Keep(list: number[], sample: number): void {
+    if (list.length >= 4096) list.shift();
+    list.push(sample);
 }
 
 Core.load().then(

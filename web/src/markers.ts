@@ -129,10 +129,19 @@ export interface MarkerLayer {
 }
 
 // A uPlot plugin that draws the given series as stamped markers, after
-// uPlot has drawn its own series and before the cursor.
-export function MarkerPlugin(layers: () => MarkerLayer[]): uPlot.Plugin {
+// uPlot has drawn its own series and before the cursor. When appended() says
+// that the data is the previously drawn data with points added at its end,
+// and one layer is drawn over the same scales and plot area as before, only
+// the new points are stamped onto the kept image: the same pixels as
+// stamping them all again, for the cost of the new ones (a live run adds a
+// few points a frame to tens of thousands).
+export function MarkerPlugin(layers: () => MarkerLayer[], appended: () => boolean = () => false):
+    uPlot.Plugin {
     let scratch: HTMLCanvasElement | null = null;
     let image: ImageData | null = null;
+    // What the kept image holds: the points stamped and the view they were stamped in.
+    let stamped = 0;
+    let view = "";
     return {
         hooks: {
             draw: [
@@ -156,20 +165,29 @@ export function MarkerPlugin(layers: () => MarkerLayer[]): uPlot.Plugin {
                         scratch.height = ih;
                     }
                     const words = new Uint32Array(image.data.buffer);
-                    words.fill(0);
                     const xs = u.scales.x;
                     const ys = u.scales.y;
-                    if (xs.min == null || xs.max == null || ys.min == null || ys.max == null) return;
+                    const xdata = u.data[0] as ArrayLike<number>;
+                    const seen = JSON.stringify([xs.min, xs.max, ys.min, ys.max, left, top, width,
+                        height, ratio, active]);
+                    const from = appended() && active.length === 1 && seen === view &&
+                        stamped <= xdata.length ? stamped : 0;
+                    if (from === 0) words.fill(0);
+                    view = seen;
+                    stamped = xdata.length;
+                    if (xs.min == null || xs.max == null || ys.min == null || ys.max == null) {
+                        view = "";
+                        return;
+                    }
                     const kx = width / (xs.max - xs.min);
                     const ky = height / (ys.max - ys.min);
                     const ox = pad - xs.min * kx;
                     const oy = pad + height + ys.min * ky;
-                    const xdata = u.data[0] as ArrayLike<number>;
                     for (const layer of active) {
                         const sprite = SpritesOf(layer.style, ratio);
                         const ydata = u.data[layer.series] as ArrayLike<number | null>;
                         const reach = sprite[0].width;
-                        for (let i = 0; i < xdata.length; ++i) {
+                        for (let i = from; i < xdata.length; ++i) {
                             const y = ydata[i];
                             if (y == null) continue;
                             const px = ox + xdata[i] * kx;

@@ -43,6 +43,18 @@ function AssertSameTally(copied, want) {
     }
 }
 
+// Box texts against the reference's, a figure to 13 significant digits for
+// the reason above (the standard deviation's last digit can differ).
+function AssertSameFigures(shown, want, what) {
+    assert.deepEqual(Object.keys(shown).sort(), Object.keys(want).sort(), what);
+    for (const [id, text] of Object.entries(want)) {
+        if (shown[id] === text) continue;
+        const [x, y] = [shown[id], text].map((t) => Number(t.replace(",", ".")));
+        assert.ok(Number.isFinite(x) && Math.abs(x - y) <= 1e-13 * Math.abs(y) &&
+            /[,.]/.exec(shown[id])?.[0] === /[,.]/.exec(text)?.[0], `${what}: ${id} ${shown[id]} / ${text}`);
+    }
+}
+
 function WithoutDurations(boxes) {
     return Object.fromEntries(Object.entries(boxes).filter(([k]) => !kDurations.has(k)));
 }
@@ -74,6 +86,82 @@ function PlotColours(page, chartId, colours) {
         [chartId, colours],
     );
 }
+
+// What the charts show: each chart's x and seven series' points as plain
+// arrays (null for a series without points), and their axes' ranges.
+function Charted(page) {
+    return page.evaluate(() => window.velmarinePage.charts().map((c) => {
+        const d = c.current();
+        return { x: [...d.x], ys: d.ys.map((y) => (y ? [...y] : null)), ranges: c.ranges() };
+    }));
+}
+
+// Chart2's data as rows of value, tally, Poisson and normal counts, against
+// the reference's copied tally: as AssertSameTally, but the counts to 12
+// significant digits, as the chart holds them unrounded and the far tails of
+// the curves at λ = 50000 differ a little more between the two types.
+function AssertChartTally(chart, want, what) {
+    const column = (...numbers) => numbers.map((n) => chart.ys[n - 2]).find((y) => y) ?? [];
+    const [tally, poisson, gauss] = [column(2, 3), column(5, 7), column(6, 4)];
+    const rows = chart.x.map((x, i) => [x, tally[i], poisson[i], gauss[i]]);
+    const wanted = want.split("\n").slice(1).filter((l) => l !== "")
+        .map((l) => l.split("\t").map((v) => Number(v.replace(",", "."))));
+    assert.equal(rows.length, wanted.length, `${what}: as many values`);
+    for (let i = 0; i < rows.length; ++i) {
+        assert.deepEqual(rows[i].slice(0, 2), wanted[i].slice(0, 2), `${what}: row ${i}`);
+        for (let c = 2; c < 4; ++c)
+            assert.ok(Math.abs(rows[i][c] - wanted[i][c]) <= 1e-12 * Math.abs(wanted[i][c]),
+                `${what}: row ${i}: ${rows[i]} / ${wanted[i]}`);
+    }
+}
+
+// Starts a run with the Animation box at speed (its item index); an animated
+// one, clicks the buttons of act in the page as soon as it is in progress,
+// before its first frame.
+function StartAnimated(page, { lambda, n, seed, plot = true }, speed, act = "") {
+    return page.evaluate(async ([l, count, s, p, index, actions]) => {
+        const set = (id, v) => (document.getElementById(id).value = v);
+        set("SpinEdit1", String(count));
+        set("SpinEdit2", String(l));
+        set("SeedInput", String(s));
+        document.getElementById(p ? "RadioGroup1_0" : "RadioGroup1_1").checked = true;
+        const box = document.getElementById("AnimationSpeed");
+        box.selectedIndex = index;
+        box.dispatchEvent(new Event("change"));
+        const pause = document.getElementById("ButtonPause");
+        const started = new Promise((resolve) => {
+            const watch = new MutationObserver(() => {
+                if (pause.disabled) return;
+                watch.disconnect();
+                for (const id of actions) document.getElementById(id).click();
+                resolve();
+            });
+            watch.observe(pause, { attributes: true, attributeFilter: ["disabled"] });
+        });
+        document.getElementById("Button1Depart").click();
+        if (index !== 0) await started;
+    }, [lambda, n, seed, plot, speed, act === "" ? [] : act.split(" ")]);
+}
+
+// The values a paused live run shows, once its frame is drawn: Chart1's
+// points, the four boxes that follow it, and Chart2.
+async function LiveState(page) {
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
+        requestAnimationFrame(resolve))));
+    return page.evaluate(() => {
+        const [values, tally] = window.velmarinePage.charts();
+        const d = values.current();
+        const box = (id) => document.getElementById(id).value;
+        const t = tally.current();
+        return { x: [...d.x], y: [...d.ys[0]], boxes: { Edit2: box("Edit2"), Edit4: box("Edit4"),
+            Edit6: box("Edit6"), Edit7: box("Edit7") }, pause: document.getElementById("ButtonPause").textContent,
+            busy: document.documentElement.dataset.busy === "1",
+            tally: { x: [...t.x], ys: t.ys.map((y) => (y ? [...y] : null)) },
+            valuesRange: values.ranges().x };
+    });
+}
+
+const kSpeeds = ["non", "10 par s", "100 par s", "1000 par s", "au plus vite"];
 
 const kRed = [255, 0, 0];
 const kBlue = [0, 0, 255];
@@ -164,7 +252,7 @@ describe("the page from file://, in French", () => {
     test("Tab goes through the controls in the window's order", async () => {
         await page.focus("#Edit1");
         const order = ["Edit1"];
-        for (let i = 0; i < 23; ++i) {
+        for (let i = 0; i < 24; ++i) {
             await page.keyboard.press("Tab");
             order.push(await page.evaluate(() => document.activeElement.id));
         }
@@ -173,7 +261,7 @@ describe("the page from file://, in French", () => {
         assert.deepEqual(order, ["Edit1", "SpinEdit1", "SpinEdit2", "Button1Depart", "Button2Fin",
             "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
             "Edit13", "RadioGroup1_1", "Edit11", "Edit12", "Edit14", "SeedInput", "SeedShown",
-            "QuantileInput", "Chart1", "Chart2"]);
+            "QuantileInput", "AnimationSpeed", "Chart1", "Chart2"]);
     });
 
     test("controls at their designed places from 812 px wide", async () => {
@@ -640,6 +728,160 @@ describe("the page from file://, in French", () => {
         await page.keyboard.press("Escape");
     });
 
+    test("the Animation box and its two buttons", async () => {
+        const state = await page.evaluate(() => {
+            const box = document.getElementById("AnimationSpeed");
+            const place = (e) => {
+                const r = e.getBoundingClientRect();
+                return [Math.round(r.left), Math.round(r.top), Math.round(r.width)];
+            };
+            return {
+                label: document.querySelector('label[for="AnimationSpeed"]').textContent,
+                items: [...box.options].map((o) => o.textContent),
+                chosen: box.value,
+                tip: box.title,
+                box: place(box),
+                buttons: ["ButtonPause", "ButtonStep"].map((id) => {
+                    const b = document.getElementById(id);
+                    return [b.textContent, b.disabled, b.title, ...place(b)];
+                }),
+            };
+        });
+        assert.deepEqual(state, {
+            label: "Animation",
+            items: kSpeeds,
+            chosen: "non",
+            tip: "Rythme d'arrivée des valeurs pendant le tirage ; non : tout le tirage d'un coup",
+            box: [722, 12, 86],
+            buttons: [
+                ["Pause", true, "Suspend le tirage animé, ou le reprend là où il s'est arrêté", 722, 35, 86],
+                ["Pas à pas", true, "Tire une seule valeur de plus, le tirage en pause", 722, 55, 86],
+            ],
+        });
+    });
+
+    // An animated run at each speed, paused, stepped and sped up, ends as the
+    // plain run of the same inputs ends: every box but the two durations,
+    // the fit line, every series' points and the axes. Paused, it shows the
+    // values drawn so far, their figures and their tally, as the plain run
+    // of that many values (the seed's first values) shows them.
+    const kAnimated = [
+        { lambda: 49, n: 1000, seed: 123456789 },
+        { lambda: 1, n: 2, seed: 0 },
+        { lambda: 5000, n: 300, seed: 99 },
+        { lambda: 50000, n: 600, seed: 31415, plot: false },
+    ];
+    for (const run of kAnimated) {
+        test(`animated runs λ=${run.lambda} N=${run.n} seed ${run.seed}${run.plot === false ? " (Tracé auto non)" : ""} end as the plain run`, async () => {
+            await StartAnimated(page, run, 0);
+            await page.waitForFunction(() => !document.documentElement.dataset.busy);
+            const plain = { shown: await Shown(page), charts: await Charted(page) };
+            const want = await Reference(root, { ...run, decimal: "," });
+            AssertSameFigures(WithoutDurations(plain.shown.boxes), WithoutDurations(want.boxes), "the plain run");
+            assert.equal(plain.shown.fit, run.plot === false ? "" : want.fit);
+            const values = want.values.split("\n").slice(1).filter((l) => l !== "")
+                .map((l) => Number(l.split("\t")[1]));
+            for (let speed = 1; speed < kSpeeds.length; ++speed) {
+                const what = `${kSpeeds[speed]}`;
+                // Paused before the first frame, then two steps.
+                await StartAnimated(page, run, speed, "ButtonPause ButtonStep ButtonStep");
+                const paced = speed < 4 && run.n > 2;
+                if (paced) {
+                    const checkState = async (least) => {
+                        const live = await LiveState(page);
+                        const k = live.x.length;
+                        assert.ok(k >= least && k < run.n, `${what}: ${k} values shown`);
+                        assert.ok(live.busy, `${what}: still running`);
+                        assert.equal(live.pause, "Reprendre", what);
+                        assert.deepEqual(live.x, Array.from({ length: k }, (_, i) => i + 1), what);
+                        assert.deepEqual(live.y, values.slice(0, k), `${what}: the first ${k} values`);
+                        assert.deepEqual(live.valuesRange, { min: 0.5, max: run.n + 0.5 },
+                            `${what}: Chart1 spans the whole run`);
+                        const sofar = await Reference(root, { ...run, n: k, decimal: "," });
+                        const { Edit2, Edit4, Edit6, Edit7 } = sofar.boxes;
+                        AssertSameFigures(live.boxes, { Edit2, Edit4, Edit6, Edit7 }, `${what} after ${k} values`);
+                        AssertChartTally(live.tally, sofar.tally, `${what}: Chart2 after ${k} values`);
+                        // The markers stamped frame by frame are those of a whole redraw.
+                        assert.ok(await page.evaluate(() => {
+                            const u = window.velmarinePage.charts()[0].u;
+                            const live = u.ctx.canvas.toDataURL();
+                            u.batch(() => u.redraw(false));
+                            return u.ctx.canvas.toDataURL() === live;
+                        }), `${what}: Chart1 after ${k} values as redrawn whole`);
+                        return k;
+                    };
+                    assert.equal(await checkState(2), 2, `${what}: two steps, two values`);
+                    // Going on at its pace, then paused again at the first
+                    // frame that brought a value (in the page: at "1000 par s"
+                    // a short run would end before a click from outside).
+                    const resumed = await page.evaluate(() => new Promise((resolve) => {
+                        const pause = document.getElementById("ButtonPause");
+                        pause.click();
+                        const caption = pause.textContent;
+                        const frame = () => {
+                            if (window.velmarinePage.charts()[0].current().x.length <= 2)
+                                return requestAnimationFrame(frame);
+                            pause.click();
+                            resolve(caption);
+                        };
+                        requestAnimationFrame(frame);
+                    }));
+                    assert.equal(resumed, "Pause", `${what}: going on`);
+                    const k = await checkState(3);
+                    await page.click("#ButtonStep");
+                    assert.equal(await checkState(k + 1), k + 1, `${what}: a step, a value`);
+                    // A speed change while paused, then on to the end as fast as it goes.
+                    await page.selectOption("#AnimationSpeed", { index: 3 });
+                    await page.click("#ButtonPause");
+                    await page.selectOption("#AnimationSpeed", { index: 4 });
+                }
+                await page.waitForFunction(() => !document.documentElement.dataset.busy, null,
+                    { timeout: 30000 });
+                const shown = await Shown(page);
+                assert.deepEqual(WithoutDurations(shown.boxes), WithoutDurations(plain.shown.boxes), what);
+                assert.equal(shown.fit, plain.shown.fit, what);
+                assert.deepEqual(await Charted(page), plain.charts, `${what}: the charts`);
+                assert.deepEqual(await page.evaluate(() => ["ButtonPause", "ButtonStep"].map((id) => {
+                    const b = document.getElementById(id);
+                    return [b.textContent, b.disabled];
+                })), [["Pause", true], ["Pas à pas", true]], `${what}: the buttons idle`);
+            }
+            if (run.plot !== false) AssertChartTally(plain.charts[1], want.tally, "the plain run's Chart2");
+            await page.selectOption("#AnimationSpeed", { index: 0 });
+        });
+    }
+
+    test("Depart during an animated run starts anew; Fin puts back the run before it", async () => {
+        const first = { lambda: 49, n: 1000, seed: 123456789 };
+        await Run(page, first);
+        const before = { shown: await Shown(page), charts: await Charted(page) };
+        // Fin during an animated run.
+        await StartAnimated(page, { lambda: 300, n: 5000, seed: 8 }, 2);
+        await page.waitForFunction(() => window.velmarinePage.charts()[0].current().x.length > 10);
+        await page.click("#Button2Fin");
+        await page.waitForFunction(() => !document.documentElement.dataset.busy);
+        assert.deepEqual({ shown: await Shown(page), charts: await Charted(page) }, before, "after Fin");
+        // Depart again during an animated run, with other inputs, then Fin.
+        await StartAnimated(page, { lambda: 300, n: 5000, seed: 8 }, 1);
+        await page.waitForFunction(() => window.velmarinePage.charts()[0].current().x.length > 1);
+        const second = { lambda: 20, n: 500, seed: 3 };
+        await StartAnimated(page, second, 2);
+        await page.waitForFunction(() => window.velmarinePage.charts()[0].current().x.length > 2);
+        assert.ok(await page.evaluate(() => window.velmarinePage.charts()[0].u.scales.x.max === 500.5),
+            "the new run's values");
+        await page.click("#Button2Fin");
+        await page.waitForFunction(() => !document.documentElement.dataset.busy);
+        assert.deepEqual({ shown: await Shown(page), charts: await Charted(page) }, before,
+            "Fin puts back the run before the first animated one");
+        // Depart anew, to the end.
+        await StartAnimated(page, { lambda: 300, n: 5000, seed: 8 }, 1);
+        await StartAnimated(page, second, 4);
+        await page.waitForFunction(() => !document.documentElement.dataset.busy);
+        const want = await Reference(root, { ...second, decimal: "," });
+        assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(want.boxes));
+        await page.selectOption("#AnimationSpeed", { index: 0 });
+    });
+
     test("zoom, pan and reset", async () => {
         const over = page.locator("#Chart2 .u-over");
         const box = await over.boundingBox();
@@ -680,6 +922,24 @@ describe("the page in English", () => {
     });
 });
 
+describe("asked for less motion", () => {
+    test("the Animation box starts at non", async () => {
+        const browser = await OpenBrowser();
+        try {
+            const page = await browser.page();
+            await page.emulateMedia({ reducedMotion: "reduce" });
+            await Load(page);
+            assert.equal(await page.evaluate(() => matchMedia("(prefers-reduced-motion: reduce)").matches), true);
+            assert.equal(await page.inputValue("#AnimationSpeed"), "non");
+            await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+            const want = await Reference(root, { lambda: 49, n: 1000, seed: 123456789, decimal: "," });
+            assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(want.boxes));
+        } finally {
+            await browser.close();
+        }
+    });
+});
+
 describe("narrow screens", () => {
     for (const width of [360, 390, 600, 811]) {
         test(`${width} px: the controls flow above the charts, nothing cut or overlapping`, async () => {
@@ -689,7 +949,7 @@ describe("narrow screens", () => {
                 await Load(page);
                 await Run(page, { lambda: 49, n: 1000, seed: 1 });
                 const rects = await page.evaluate(() => {
-                    const ids = [...document.querySelectorAll("#controls input[type=text], #controls input[type=number], #controls button:not([tabindex='-1']), #controls fieldset, #controls label:not(.hidden-label)")];
+                    const ids = [...document.querySelectorAll("#controls input[type=text], #controls input[type=number], #controls button:not([tabindex='-1']), #controls select, #controls fieldset, #controls label:not(.hidden-label)")];
                     return ids.map((e) => {
                         const r = e.getBoundingClientRect();
                         return { id: e.id || e.getAttribute("for") || e.textContent, left: r.left,
@@ -827,9 +1087,17 @@ describe("the built site", () => {
             await page.click("#OpenTable");
             await page.click("#FitClassTable th:nth-child(4) button");
             await page.addScriptTag({ path: createRequire(import.meta.url).resolve("axe-core/axe.min.js") });
-            const results = await page.evaluate(() => window.axe.run(document));
-            const bad = results.violations.filter((v) => v.impact === "serious" || v.impact === "critical");
-            assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`), []);
+            const check = async (what) => {
+                const results = await page.evaluate(() => window.axe.run(document));
+                const bad = results.violations.filter((v) => v.impact === "serious" || v.impact === "critical");
+                assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`), [], what);
+            };
+            await check("after a run");
+            // During a paused animated run, its buttons enabled.
+            await StartAnimated(page, { lambda: 49, n: 1000, seed: 3 }, 1, "ButtonStep ButtonStep");
+            await LiveState(page);
+            await check("during an animated run");
+            await page.click("#Button2Fin");
         } finally {
             await browser.close();
         }

@@ -8,6 +8,7 @@
 // read the second, so an abandoned run leaves the page as the last completed
 // run left it.
 
+#include <array>
 #include <cstdint>
 #include <emscripten/emscripten.h>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "present/fit_table.h"
 #include "present/form.h"
 #include "present/inputs.h"
+#include "present/live_run.h"
 #include "present/names.h"
 #include "present/number_text.h"
 #include "present/run.h"
@@ -221,6 +223,136 @@ EMSCRIPTEN_KEEPALIVE const char* VmFitTableText(const std::uint32_t* classOrder,
 
 EMSCRIPTEN_KEEPALIVE const char* VmCaption() {
     const RunSummary& r = S().completed->Summary;
+    return Text(r.N == 0 ? std::string() : ImageCaption(r.Lambda, r.N, r.Seed));
+}
+
+}  // extern "C"
+
+// The live run ("Animation" other than "non"): it shows the values of the
+// working run as they arrive, in place of step 4; once VmLiveComplete, the
+// page goes on with VmFinish and VmPlot as a plain run does, so the completed
+// run is the plain run's. Times are in seconds (performance.now() / 1000).
+// Between VmLiveStart and the end of the run, the VmLive... tips and data read
+// the working run, which the charts then show; the other calls still read
+// the completed run.
+
+namespace {
+
+struct Live {
+    LiveRun run;
+    LiveFrame frame;
+    // The frame's tally plot as Chart2's series numbers and their points.
+    std::array<std::pair<Series, const Points*>, 3> tally{};
+};
+
+Live& L() {
+    static Live live;
+    return live;
+}
+
+// The run the live charts show: the working one while a live run is started.
+const RunData& LiveShown() {
+    return L().run.Running() || L().run.Complete() ? *S().working : *S().completed;
+}
+
+bool ValidLiveFigure(int index) {
+    return index >= 0 && index < static_cast<int>(kLiveBoxes.size());
+}
+bool ValidLiveSeries(int index) { return index >= 0 && index < 3; }
+
+}  // namespace
+
+extern "C" {
+
+// Starts showing the working run drawn by VmDraw at the speed of the
+// Animation box's item index (0 "non" ... 4 "au plus vite").
+EMSCRIPTEN_KEEPALIVE void VmLiveStart(std::int32_t lambda, int speed, double nowSeconds) {
+    L().frame = LiveFrame{};
+    L().tally = {};
+    L().run.Start(*S().working, ClampInput(lambda, kLambdaRange), SpeedAt(speed), nowSeconds);
+}
+
+// Forgets the live run: "Fin", or a new "Depart".
+EMSCRIPTEN_KEEPALIVE void VmLiveStop() {
+    L().run.Stop();
+    L().frame = LiveFrame{};
+    L().tally = {};
+}
+
+// Takes the values due by now; returns how many.
+EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveAdvance(double nowSeconds) {
+    return L().run.Advance(nowSeconds);
+}
+EMSCRIPTEN_KEEPALIVE void VmLiveTogglePause(double nowSeconds) { L().run.TogglePause(nowSeconds); }
+EMSCRIPTEN_KEEPALIVE void VmLiveStep(double nowSeconds) { L().run.Step(nowSeconds); }
+EMSCRIPTEN_KEEPALIVE void VmLiveSetSpeed(int speed, double nowSeconds) {
+    L().run.SetSpeed(SpeedAt(speed), nowSeconds);
+}
+
+EMSCRIPTEN_KEEPALIVE int VmLiveRunning() { return L().run.Running(); }
+EMSCRIPTEN_KEEPALIVE int VmLivePaused() { return L().run.Paused(); }
+EMSCRIPTEN_KEEPALIVE int VmLiveComplete() { return L().run.Complete(); }
+EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveShown() { return L().run.Shown(); }
+
+// What the charts and boxes show now; then VmLiveFrame... read it until the next call.
+EMSCRIPTEN_KEEPALIVE void VmLiveTakeFrame() {
+    Live& live = L();
+    live.frame = live.run.TakeFrame(S().style);
+    const TallyPlot& t = live.frame.tally;
+    live.tally = {std::pair{t.tally, &t.tallyPoints}, std::pair{t.poisson, &t.poissonPoints},
+                  std::pair{t.gauss, &t.gaussPoints}};
+}
+
+// The frame's new points for Chart1: their count, then x0, y0, x1, y1, ...
+EMSCRIPTEN_KEEPALIVE int VmLiveNewCount() { return static_cast<int>(L().frame.newValues.size()); }
+EMSCRIPTEN_KEEPALIVE const double* VmLiveNewData() {
+    const Points& points = L().frame.newValues;
+    return points.empty() ? nullptr : &points.front().x;
+}
+
+// The frame's figure index (0..3): its box number, and its text.
+EMSCRIPTEN_KEEPALIVE int VmLiveFigureBox(int index) {
+    if (!ValidLiveFigure(index)) return 0;
+    return static_cast<int>(L().frame.figures[static_cast<std::size_t>(index)].first);
+}
+EMSCRIPTEN_KEEPALIVE const char* VmLiveFigureText(int index) {
+    if (!ValidLiveFigure(index)) return Text("");
+    return Text(L().frame.figures[static_cast<std::size_t>(index)].second);
+}
+
+// The frame's Chart2 series index (0 the tally, 1 the Poisson counts, 2 the
+// normal counts): its series number, its points' count and its points.
+EMSCRIPTEN_KEEPALIVE int VmLiveSeries(int index) {
+    if (!ValidLiveSeries(index) || L().tally[static_cast<std::size_t>(index)].second == nullptr)
+        return 0;
+    return static_cast<int>(L().tally[static_cast<std::size_t>(index)].first);
+}
+EMSCRIPTEN_KEEPALIVE int VmLiveSeriesCount(int index) {
+    if (VmLiveSeries(index) == 0) return 0;
+    return static_cast<int>(L().tally[static_cast<std::size_t>(index)].second->size());
+}
+EMSCRIPTEN_KEEPALIVE const double* VmLiveSeriesData(int index) {
+    if (VmLiveSeriesCount(index) == 0) return nullptr;
+    return &L().tally[static_cast<std::size_t>(index)].second->front().x;
+}
+
+EMSCRIPTEN_KEEPALIVE double VmLiveTallyTop() { return L().frame.tallyTop; }
+EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameShown() { return L().frame.shown; }
+EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameTotal() { return L().frame.total; }
+
+// The tips, copied data and caption of what the live charts show.
+EMSCRIPTEN_KEEPALIVE const char* VmLiveValueTip(double key) {
+    return Text(ValueTip(LiveShown(), key));
+}
+EMSCRIPTEN_KEEPALIVE const char* VmLiveTallyTip(double key) {
+    return Text(TallyTip(LiveShown(), key, S().style));
+}
+EMSCRIPTEN_KEEPALIVE const char* VmLiveValuesData() { return Text(ValuesDataText(LiveShown())); }
+EMSCRIPTEN_KEEPALIVE const char* VmLiveTallyData() {
+    return Text(TallyDataText(LiveShown(), S().style));
+}
+EMSCRIPTEN_KEEPALIVE const char* VmLiveCaption() {
+    const RunSummary& r = LiveShown().Summary;
     return Text(r.N == 0 ? std::string() : ImageCaption(r.Lambda, r.N, r.Seed));
 }
 
