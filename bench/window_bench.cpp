@@ -16,13 +16,13 @@
 // --size and --lambda keep one window size and one mean: with these a
 // profiler (valgrind --tool=callgrind) sees the fast drawing alone.
 // --live gives the animation's figures alone, at 1920 x 1080: the time each
-// frame of a run at "1000 par s" keeps the event loop busy (median and
-// maximum over three seconds), and a run of N values at "au plus vite"
-// beside the plain run, both with the automatic plot.
+// frame of a whole run at "1000 par s" keeps the event loop busy (median and
+// maximum, over the run and over its last three seconds), and a run of N
+// values at "au plus vite" beside the plain run, both with the automatic plot.
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -261,26 +261,27 @@ int main(int argc, char* argv[]) {
         std::printf("Animation, offscreen, 1920 x 1080, N = %d\n", n);
         for (int lambda : {49, 50000}) {
             if (onlyLambda != 0 && lambda != onlyLambda) continue;
-            // Three seconds of a run at "1000 par s", then the rest at once.
+            // A whole run at "1000 par s" (N / 1000 seconds): the list of
+            // values is heaviest at its end.
             speed->setCurrentIndex(3);
             app.frames.clear();
             w.run(lambda, n, true);
-            QElapsedTimer clock;
-            clock.start();
-            while (clock.elapsed() < (quick ? 300 : 3000)) QCoreApplication::processEvents();
-            std::vector<double> frames = app.frames;
-            speed->setCurrentIndex(4);
             untilTheEnd();
-            if (frames.size() > 1) frames.pop_back();  // the one cut off by the clock
+            std::vector<double> frames = app.frames;
+            if (!frames.empty()) frames.pop_back();  // the run's end, not a frame
+            const std::size_t lastSeconds = std::min<std::size_t>(frames.size(), 3 * 60);
+            const std::vector<double> last(frames.end() - static_cast<long>(lastSeconds),
+                                           frames.end());
+            const auto worst = [](const std::vector<double>& v) {
+                return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+            };
             if (std::getenv("VELMARINE_FRAMES"))
                 for (std::size_t i = 0; i < frames.size(); ++i)
                     if (frames[i] > 10) std::printf("  frame %zu: %.2f ms\n", i, frames[i]);
-            const double worst =
-                frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
             std::printf(
-                "\nlambda = %d, \"1000 par s\": %zu frames in 3 s, busy %.2f ms median, %.2f ms "
-                "max\n",
-                lambda, frames.size(), Median(frames), worst);
+                "\nlambda = %d, \"1000 par s\": %zu frames, busy %.2f ms median, %.2f ms max;"
+                " last 3 s %.2f ms median, %.2f ms max\n",
+                lambda, frames.size(), Median(frames), worst(frames), Median(last), worst(last));
 
             // "au plus vite" and the plain run in turn, so both see the same load.
             std::vector<double> plain, fastest;

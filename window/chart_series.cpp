@@ -4,9 +4,13 @@
 namespace velmarine {
 
 void ChartSeries::clear() {
+    clearPointsOnly();
+    if (QCPAbstractPlottable* p = plottable()) p->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ChartSeries::clearPointsOnly() {
     if (graph_) graph_->data()->clear();
     if (bars_) bars_->data()->clear();
-    if (QCPAbstractPlottable* p = plottable()) p->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void ChartSeries::addPoint(double x, double y) {

@@ -18,6 +18,9 @@ public:
     // Removes every point and asks the chart for a repaint at the next pass of
     // the event loop, so that several clears in a row cost one repaint.
     void clear();
+    // The same without the repaint, for a caller that replots the chart
+    // itself once it has put the new points in.
+    void clearPointsOnly();
 
     // Appends the point (x, y). Every point of the program carries the same
     // colour, so the colour belongs to the series' look, not to the point.

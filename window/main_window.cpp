@@ -48,6 +48,9 @@ std::uint32_t Tick() {
     return static_cast<std::uint32_t>(clock.elapsed());
 }
 
+// Half the time of a frame of a 60 Hz display.
+constexpr qint64 kHalfFrameMilliseconds = 8;
+
 std::uint32_t MillisecondsSince(std::uint32_t startTick) {
     return static_cast<std::uint32_t>(Tick() - startTick);
 }
@@ -398,6 +401,7 @@ void TForm1::poisson() {
     const present::AnimationSpeed speed = present::SpeedAt(animationSpeed_->currentIndex());
     if (speed != present::AnimationSpeed::Off) {
         live_.Start(run, lambda, speed, Now());
+        chartsTakeTurns_ = false;
         ShowAnimationControls();
         frameTimer_->start();
         LiveFrame();  // the first value at once
@@ -452,7 +456,7 @@ void TForm1::ShowLiveProgress() {
     const present::LiveFrame frame = live_.TakeFrame(NumberStyleOf());
     Fill(Series::Values, frame.newValues);
     for (const Series series : present::kAllSeries)
-        if (series != Series::Values) series_[series].clear();
+        if (series != Series::Values) series_[series].clearPointsOnly();
     Fill(frame.tally.tally, frame.tally.tallyPoints);
     Fill(frame.tally.poisson, frame.tally.poissonPoints);
     Fill(frame.tally.gauss, frame.tally.gaussPoints);
@@ -463,8 +467,17 @@ void TForm1::ShowLiveProgress() {
     chart1_->xAxis->setRange(0.5, frame.total + 0.5);
     FitTallyChart(*chart2_);
     chart2_->yAxis->setRange(0, frame.tallyTop > 0 ? frame.tallyTop * 1.05 : 1);
-    chart1_->replot(QCustomPlot::rpQueuedReplot);
-    chart2_->replot(QCustomPlot::rpQueuedReplot);
+    // Both charts are drawn each frame while that takes under half a frame;
+    // past that (a large run, a slow machine) they take turns, each drawn
+    // every other frame, so that a frame keeps within the display's. A
+    // paused run shows both at once.
+    QElapsedTimer drawing;
+    drawing.start();
+    const bool both = !chartsTakeTurns_ || live_.Paused();
+    if (both || !tallyDrawnNext_) chart1_->replot(QCustomPlot::rpImmediateRefresh);
+    if (both || tallyDrawnNext_) chart2_->replot(QCustomPlot::rpImmediateRefresh);
+    tallyDrawnNext_ = !tallyDrawnNext_;
+    if (both && drawing.elapsed() > kHalfFrameMilliseconds) chartsTakeTurns_ = true;
 }
 
 void TForm1::ShowAnimationControls() {
@@ -478,6 +491,9 @@ void TForm1::ShowAnimationControls() {
 void TForm1::ButtonPauseClick() {
     live_.TogglePause(Now());
     ShowAnimationControls();
+    // Charts that took turns both show the values so far.
+    chart1_->replot(QCustomPlot::rpQueuedReplot);
+    chart2_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TForm1::ButtonStepClick() {

@@ -134,6 +134,10 @@ private:
     QPushButton* buttonStep_ = nullptr;
     QTimer* frameTimer_ = nullptr;
     present::LiveRun live_;
+    // Whether the two charts of a live run are drawn on alternate frames,
+    // and which one is next.
+    bool chartsTakeTurns_ = false;
+    bool tallyDrawnNext_ = false;
     ProbabilityCalculator* calculator_ = nullptr;
     QPointer<FitTableWindow> table_;
 
