@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/urn_sampler.h"
 
@@ -16,16 +17,41 @@ Extended LNFact(std::int32_t k) {
     return k == 0 ? 0 : logl(f);
 }
 
+namespace {
+
+Extended StirlingTerm(std::int32_t k) {
+    const Extended kk = k;
+    return kk * logl(kk) - kk + 0.5L * logl(2 * kPi * kk);
+}
+
+Extended ExactPoissonCount(std::int32_t k, Extended mu, std::int32_t n) {
+    const Extended t = Puissance(mu, static_cast<Extended>(k)) * n;
+    const Extended a = expl(-mu) * t;
+    return a / expl(LNFact(k));
+}
+
+// Above kPoissonExactLast, with ln mu and the Stirling term given.
+Extended StirlingPoissonCount(std::int32_t k, Extended mu, Extended logMu, Extended stirling,
+                              std::int32_t n) {
+    const Extended kk = k;
+    return expl(kk * logMu - mu - stirling) * n;
+}
+
+}  // namespace
+
+Extended StirlingTerms::operator()(std::int32_t k) {
+    if (k <= kPoissonExactLast || k > kTableLast) return StirlingTerm(k);
+    if (values_.empty()) values_.assign(kTableLast + 1, std::numeric_limits<Extended>::quiet_NaN());
+    Extended& value = values_[static_cast<std::size_t>(k)];
+    if (std::isnan(value)) value = StirlingTerm(k);
+    return value;
+}
+
 Extended PoissonCount(std::int32_t k, Extended mu, std::int32_t n) {
     // ln 0 leaves both forms undefined; the law of mean 0 puts all its mass at 0.
     if (mu <= 0) return k == 0 ? Extended(n) : 0;
-    const Extended kk = k;
-    if (k <= kPoissonExactLast) {
-        const Extended t = Puissance(mu, kk) * n;
-        const Extended a = expl(-mu) * t;
-        return a / expl(LNFact(k));
-    }
-    return expl(kk * logl(mu) - mu - (kk * logl(kk) - kk + 0.5L * logl(2 * kPi * kk))) * n;
+    if (k <= kPoissonExactLast) return ExactPoissonCount(k, mu, n);
+    return StirlingPoissonCount(k, mu, logl(mu), StirlingTerm(k), n);
 }
 
 Extended GaussCount(std::int32_t k, Extended mu, Extended sigma, std::int32_t nbox) {
@@ -34,15 +60,28 @@ Extended GaussCount(std::int32_t k, Extended mu, Extended sigma, std::int32_t nb
 }
 
 void ComputeReferenceCurves(const RunSummary& s, std::int32_t nbox, CurveArray& poisson,
-                            CurveArray& gauss) {
+                            CurveArray& gauss, StirlingTerms* terms) {
     // A summary from a run always has its window inside the tables and Std at
     // or above its floor; these guards only keep any other summary in bounds
     // and free of 0 / 0.
     const std::int32_t first = std::max(s.PlotLow, 0);
     const std::int32_t last = std::min(s.PlotHigh, kTableLast);
     const Extended sigma = std::max(s.Std, kStdFloor);
-    for (std::int32_t k = first; k <= last; ++k) poisson[k] = PoissonCount(k, s.Mean, s.N);
-    for (std::int32_t k = first; k <= last; ++k) gauss[k] = GaussCount(k, s.Mean, sigma, nbox);
+    // The same operations as PoissonCount and GaussCount, with what does not
+    // change with k taken once.
+    const Extended mu = s.Mean;
+    const Extended logMu = mu > 0 ? logl(mu) : 0;
+    for (std::int32_t k = first; k <= last; ++k) {
+        if (mu <= 0 || k <= kPoissonExactLast)
+            poisson[k] = PoissonCount(k, mu, s.N);
+        else
+            poisson[k] =
+                StirlingPoissonCount(k, mu, logMu, terms ? (*terms)(k) : StirlingTerm(k), s.N);
+    }
+    const Extended twoVariances = 2 * sigma * sigma;
+    const Extended scale = sqrtl(kGaussTwoPi) * sigma;
+    for (std::int32_t k = first; k <= last; ++k)
+        gauss[k] = expl((mu - k) * (k - mu) / twoVariances) / scale * nbox;
 }
 
 }  // namespace velmarine

@@ -5,6 +5,7 @@
 // normal law, both fitted to the run's experimental figures.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/extended.h"
 #include "core/run_data.h"
@@ -31,11 +32,26 @@ Extended PoissonCount(std::int32_t k, Extended mu, std::int32_t n);
 // Expected normal count at k for mean mu, deviation sigma (>= 1e-5) and nbox values.
 Extended GaussCount(std::int32_t k, Extended mu, Extended sigma, std::int32_t nbox);
 
+// The part of PoissonCount above kPoissonExactLast that depends on k alone,
+// Stirling's ln k!, kept once computed: a run shown frame by frame computes
+// its curves over nearly the same values sixty times a second, and the two
+// logarithms of each are most of the cost where long double is emulated.
+class StirlingTerms {
+public:
+    // kk ln kk - kk + ln(2 pi kk) / 2 for k above kPoissonExactLast, exactly
+    // as PoissonCount computes it.
+    Extended operator()(std::int32_t k);
+
+private:
+    std::vector<Extended> values_;  // by k; NaN until computed
+};
+
 // The two tables that the charts plot, over the plot window s.PlotLow..s.PlotHigh
 // only: poisson[k] = PoissonCount(k, s.Mean, s.N) and gauss[k] =
-// GaussCount(k, s.Mean, s.Std, nbox), nbox being the normal curve's N. An empty
-// window writes nothing; entries outside the window are left as they were.
+// GaussCount(k, s.Mean, s.Std, nbox), nbox being the normal curve's N, to the
+// last bit. An empty window writes nothing; entries outside the window are
+// left as they were. terms, when given, keeps the k-only part between calls.
 void ComputeReferenceCurves(const RunSummary& s, std::int32_t nbox, CurveArray& poisson,
-                            CurveArray& gauss);
+                            CurveArray& gauss, StirlingTerms* terms = nullptr);
 
 }  // namespace velmarine

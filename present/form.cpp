@@ -4,9 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "present/live_run.h"
-
 #include "present/json.h"
+#include "present/live_run.h"
 
 namespace velmarine::present::form {
 

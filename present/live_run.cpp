@@ -139,7 +139,7 @@ LiveFrame LiveRun::TakeFrame(const NumberStyle& style) {
 
     RunSummary& s = run_->Summary;
     StoreSummary(f, lambda_, s);
-    frame.tally = PlotTallyOf(*run_, s, sums_.count);
+    frame.tally = PlotTallyOf(*run_, s, sums_.count, &stirling_);
     double top = peakCount_;
     for (const Points* points :
          {&frame.tally.tallyPoints, &frame.tally.poissonPoints, &frame.tally.gaussPoints})

@@ -22,6 +22,7 @@
 #include <string>
 #include <utility>
 
+#include "core/reference_curves.h"
 #include "core/run_data.h"
 #include "core/run_statistics.h"
 #include "present/names.h"
@@ -108,6 +109,7 @@ private:
     double due_ = 0;  // values owed, fractional
     double lastSeconds_ = 0;
     double peakCount_ = 0;
+    StirlingTerms stirling_;  // for every frame of every run: they depend on k alone
 };
 
 }  // namespace velmarine::present

@@ -45,13 +45,13 @@ Points ValuePoints(const RunData& run) {
     return points;
 }
 
-TallyPlot PlotTallyOf(RunData& run, const RunSummary& s, std::int32_t nbox) {
+TallyPlot PlotTallyOf(RunData& run, const RunSummary& s, std::int32_t nbox, StirlingTerms* terms) {
     TallyPlot plot;
     plot.tally = TallySeries(s.Lambda);
     plot.poisson = PoissonSeries(s.Lambda);
     plot.gauss = GaussSeries(s.Lambda);
 
-    ComputeReferenceCurves(s, nbox, run.PoissonCurve, run.GaussCurve);
+    ComputeReferenceCurves(s, nbox, run.PoissonCurve, run.GaussCurve, terms);
     // The window never reaches outside the tables; the summary of a run keeps
     // it inside them already.
     const std::int32_t low = std::max(s.PlotLow, 0);

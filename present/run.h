@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "core/reference_curves.h"
 #include "core/run_data.h"
 #include "core/run_statistics.h"
 #include "present/names.h"
@@ -86,7 +87,8 @@ struct TallyPlot {
 TallyPlot PlotTally(RunData& run, std::int32_t nbox, const NumberStyle& style);
 // The same points, curves computed into run's tables, for the run that
 // summary s describes, without the fit line.
-TallyPlot PlotTallyOf(RunData& run, const RunSummary& s, std::int32_t nbox);
+TallyPlot PlotTallyOf(RunData& run, const RunSummary& s, std::int32_t nbox,
+                      StirlingTerms* terms = nullptr);
 
 // What each of the seven series holds once the stored run is plotted; the
 // series that a mean does not use hold no point.

@@ -164,21 +164,26 @@ TEST(ComputeReferenceCurves, WritesBothTablesOverThePlotWindowOnly) {
     constexpr long double kUntouched = -7.5L;
     auto poisson = std::make_unique<CurveArray>();
     auto gauss = std::make_unique<CurveArray>();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        poisson->fill(kUntouched);
-        gauss->fill(kUntouched);
-        ComputeReferenceCurves(c.s, c.nbox, *poisson, *gauss);
-        const long double sigma = std::max(c.s.Std, kStdFloor);
-        for (std::int32_t k = 0; k <= kTableLast; ++k) {
-            const bool inside = k >= c.s.PlotLow && k <= c.s.PlotHigh;
-            const long double p = inside ? PoissonCount(k, c.s.Mean, c.s.N) : kUntouched;
-            const long double g = inside ? GaussCount(k, c.s.Mean, sigma, c.nbox) : kUntouched;
-            ASSERT_EQ((*poisson)[k], p) << "Poisson at " << k;
-            ASSERT_EQ((*gauss)[k], g) << "Gauss at " << k;
-            ASSERT_TRUE(std::isfinite((*poisson)[k]) && std::isfinite((*gauss)[k])) << "at " << k;
+    // Kept across every case, as a live run keeps it across its frames.
+    StirlingTerms terms;
+    for (const Case& c : cases)
+        for (StirlingTerms* kept : {static_cast<StirlingTerms*>(nullptr), &terms, &terms}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(kept ? "Stirling terms kept" : "Stirling terms computed");
+            poisson->fill(kUntouched);
+            gauss->fill(kUntouched);
+            ComputeReferenceCurves(c.s, c.nbox, *poisson, *gauss, kept);
+            const long double sigma = std::max(c.s.Std, kStdFloor);
+            for (std::int32_t k = 0; k <= kTableLast; ++k) {
+                const bool inside = k >= c.s.PlotLow && k <= c.s.PlotHigh;
+                const long double p = inside ? PoissonCount(k, c.s.Mean, c.s.N) : kUntouched;
+                const long double g = inside ? GaussCount(k, c.s.Mean, sigma, c.nbox) : kUntouched;
+                ASSERT_EQ((*poisson)[k], p) << "Poisson at " << k;
+                ASSERT_EQ((*gauss)[k], g) << "Gauss at " << k;
+                ASSERT_TRUE(std::isfinite((*poisson)[k]) && std::isfinite((*gauss)[k]))
+                    << "at " << k;
+            }
         }
-    }
 }
 
 }  // namespace
