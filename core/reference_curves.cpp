@@ -9,16 +9,9 @@
 
 namespace velmarine {
 
-Extended LNFact(std::int32_t k) {
-    const Extended kk = k;
-    if (k >= kLNFactStirlingFrom) return kk * logl(kk) - kk + 0.5L * logl(2 * kPi * kk);
-    Extended f = 1;
-    for (std::int32_t i = 2; i <= k; ++i) f *= i;
-    return k == 0 ? 0 : logl(f);
-}
-
 namespace {
 
+// Stirling's ln k!, without correction terms.
 Extended StirlingTerm(std::int32_t k) {
     const Extended kk = k;
     return kk * logl(kk) - kk + 0.5L * logl(2 * kPi * kk);
@@ -37,7 +30,20 @@ Extended StirlingPoissonCount(std::int32_t k, Extended mu, Extended logMu, Exten
     return expl(kk * logMu - mu - stirling) * n;
 }
 
+// The normal count with 2 sigma^2 and sqrt(6.28318) sigma given.
+Extended GaussCountFrom(std::int32_t k, Extended mu, Extended twoVariances, Extended scale,
+                        std::int32_t nbox) {
+    return expl((mu - k) * (k - mu) / twoVariances) / scale * nbox;
+}
+
 }  // namespace
+
+Extended LNFact(std::int32_t k) {
+    if (k >= kLNFactStirlingFrom) return StirlingTerm(k);
+    Extended f = 1;
+    for (std::int32_t i = 2; i <= k; ++i) f *= i;
+    return k == 0 ? 0 : logl(f);
+}
 
 Extended StirlingTerms::operator()(std::int32_t k) {
     if (k <= kPoissonExactLast || k > kTableLast) return StirlingTerm(k);
@@ -55,8 +61,7 @@ Extended PoissonCount(std::int32_t k, Extended mu, std::int32_t n) {
 }
 
 Extended GaussCount(std::int32_t k, Extended mu, Extended sigma, std::int32_t nbox) {
-    const Extended g = expl((mu - k) * (k - mu) / (2 * sigma * sigma));
-    return g / (sqrtl(kGaussTwoPi) * sigma) * nbox;
+    return GaussCountFrom(k, mu, 2 * sigma * sigma, sqrtl(kGaussTwoPi) * sigma, nbox);
 }
 
 void ComputeReferenceCurves(const RunSummary& s, std::int32_t nbox, CurveArray& poisson,
@@ -81,7 +86,7 @@ void ComputeReferenceCurves(const RunSummary& s, std::int32_t nbox, CurveArray& 
     const Extended twoVariances = 2 * sigma * sigma;
     const Extended scale = sqrtl(kGaussTwoPi) * sigma;
     for (std::int32_t k = first; k <= last; ++k)
-        gauss[k] = expl((mu - k) * (k - mu) / twoVariances) / scale * nbox;
+        gauss[k] = GaussCountFrom(k, mu, twoVariances, scale, nbox);
 }
 
 }  // namespace velmarine

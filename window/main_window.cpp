@@ -506,7 +506,6 @@ void TForm1::ButtonStepClick() {
 void TForm1::SpeedChanged(int index) {
     if (!live_.Running()) return;
     live_.SetSpeed(present::SpeedAt(index), Now());
-    ShowAnimationControls();
 }
 
 void TForm1::Trace() {

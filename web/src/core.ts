@@ -63,11 +63,6 @@ interface Exports {
     _VmLiveTallyTop(): number;
     _VmLiveFrameShown(): number;
     _VmLiveFrameTotal(): number;
-    _VmLiveValueTip(key: number): number;
-    _VmLiveTallyTip(key: number): number;
-    _VmLiveValuesData(): number;
-    _VmLiveTallyData(): number;
-    _VmLiveCaption(): number;
 }
 
 // The form table of present/form.h (FormJson).
@@ -263,10 +258,15 @@ export class Core {
     // The points of Series<number> from the last plot, copied out.
     series(number: number): SeriesPoints {
         const count = this.m._VmSeriesCount(number);
+        return this.columns(count, () => this.m._VmSeriesData(number));
+    }
+    // count (x, y) pairs of doubles from the binding, split into two columns;
+    // the pointer is asked for only when there are points.
+    private columns(count: number, pointer: () => number): SeriesPoints {
         const x = new Float64Array(count);
         const y = new Float64Array(count);
         if (count > 0) {
-            const start = this.m._VmSeriesData(number) / 8;
+            const start = pointer() / 8;
             const heap = this.m.HEAPF64;
             for (let i = 0; i < count; ++i) {
                 x[i] = heap[start + 2 * i];
@@ -363,53 +363,17 @@ export class Core {
     liveFrame(): LiveFrame {
         const m = this.m;
         m._VmLiveTakeFrame();
-        const count = m._VmLiveNewCount();
-        // The points are (x, y) pairs: split them into two columns.
-        const newX = new Float64Array(count);
-        const newY = new Float64Array(count);
-        if (count > 0) {
-            const heap = m.HEAPF64;
-            const start = m._VmLiveNewData() / 8;
-            for (let i = 0; i < count; ++i) {
-                newX[i] = heap[start + 2 * i];
-                newY[i] = heap[start + 2 * i + 1];
-            }
-        }
+        const { x: newX, y: newY } = this.columns(m._VmLiveNewCount(), () => m._VmLiveNewData());
         const figures: [number, string][] = [];
         for (let i = 0; i < 4; ++i) figures.push([m._VmLiveFigureBox(i), this.text(m._VmLiveFigureText(i))]);
         const tally: { number: number; points: SeriesPoints }[] = [];
         for (let i = 0; i < 3; ++i) {
             const number = m._VmLiveSeries(i);
-            const n = m._VmLiveSeriesCount(i);
-            const x = new Float64Array(n);
-            const y = new Float64Array(n);
-            if (n > 0) {
-                const heap = m.HEAPF64;
-                const start = m._VmLiveSeriesData(i) / 8;
-                for (let j = 0; j < n; ++j) {
-                    x[j] = heap[start + 2 * j];
-                    y[j] = heap[start + 2 * j + 1];
-                }
-            }
-            if (number > 0) tally.push({ number, points: { x, y } });
+            const points = this.columns(m._VmLiveSeriesCount(i), () => m._VmLiveSeriesData(i));
+            if (number > 0) tally.push({ number, points });
         }
         return { newX, newY, figures, tally, tallyTop: m._VmLiveTallyTop(),
             shown: m._VmLiveFrameShown(), total: m._VmLiveFrameTotal() };
-    }
-    liveValueTip(key: number): string {
-        return this.text(this.m._VmLiveValueTip(key));
-    }
-    liveTallyTip(key: number): string {
-        return this.text(this.m._VmLiveTallyTip(key));
-    }
-    liveValuesData(): string {
-        return this.text(this.m._VmLiveValuesData());
-    }
-    liveTallyData(): string {
-        return this.text(this.m._VmLiveTallyData());
-    }
-    liveCaption(): string {
-        return this.text(this.m._VmLiveCaption());
     }
 }
 

@@ -339,8 +339,8 @@ class Page {
         this.values = makeChart(0);
         this.tally = makeChart(1);
         // While a live run is shown, the tips and the menu read it.
-        this.values.onTip = (key) => (this.animation ? core.liveValueTip(key) : core.valueTip(key));
-        this.tally.onTip = (key) => (this.animation ? core.liveTallyTip(key) : core.tallyTip(key));
+        this.values.onTip = (key) => core.valueTip(key);
+        this.tally.onTip = (key) => core.tallyTip(key);
         // Shift+drag across the tally sets both bounds.
         this.tally.onShiftDrag = (a, b) => {
             const range = this.calculating ? core.draggedRange(a, b) : null;
@@ -357,10 +357,8 @@ class Page {
             chart.onMenu = (x, y) =>
                 menu.open(x, y, {
                     hasData: chart.hasPoints(),
-                    data: () => this.animation
-                        ? (chart.kind === "values" ? core.liveValuesData() : core.liveTallyData())
-                        : (chart.kind === "values" ? core.valuesData() : core.tallyData()),
-                    picture: () => chart.picture(this.animation ? core.liveCaption() : core.caption()),
+                    data: () => (chart.kind === "values" ? core.valuesData() : core.tallyData()),
+                    picture: () => chart.picture(core.caption()),
                     fileName: chart.kind === "values" ? "velmarine-valeurs.png"
                         : "velmarine-diagramme.png",
                     table: chart.kind === "tally" ? () => this.fitTable.show() : undefined,

@@ -4,9 +4,10 @@
 // that the next call returning text overwrites; points as (x, y) doubles.
 //
 // The page keeps two runs: the one being drawn and the last completed one.
-// "Fin" abandons the first, and the tips, the copied data and "Tracé" always
-// read the second, so an abandoned run leaves the page as the last completed
-// run left it.
+// "Fin" abandons the first, and the tips, the copied data and "Tracé" read
+// the second, so an abandoned run leaves the page as the last completed run
+// left it; only while a live run shows the first do the tips, the data and
+// the caption read it (ShownRun).
 
 #include <array>
 #include <cstdint>
@@ -55,6 +56,29 @@ const char* Text(std::string value) {
     S().text = std::move(value);
     return S().text.c_str();
 }
+
+struct Live {
+    LiveRun run;
+    LiveFrame frame;
+    // The frame's tally plot as Chart2's series numbers and their points.
+    std::array<std::pair<Series, const Points*>, 3> tally{};
+};
+
+Live& L() {
+    static Live live;
+    return live;
+}
+
+// The run the charts show, which the tips, the copied data and the caption
+// read: the working one while a live run shows it, else the completed one.
+const RunData& ShownRun() {
+    return L().run.Running() || L().run.Complete() ? *S().working : *S().completed;
+}
+
+bool ValidLiveFigure(int index) {
+    return index >= 0 && index < static_cast<int>(kLiveBoxes.size());
+}
+bool ValidLiveSeries(int index) { return index >= 0 && index < 3; }
 
 bool ValidBox(int number) { return number >= 1 && number <= static_cast<int>(kBoxCount); }
 bool ValidSeries(int number) { return number >= 1 && number <= static_cast<int>(kSeriesCount); }
@@ -151,15 +175,13 @@ EMSCRIPTEN_KEEPALIVE std::int32_t VmRunLambda() { return S().completed->Summary.
 EMSCRIPTEN_KEEPALIVE std::int32_t VmRunN() { return S().completed->Summary.N; }
 EMSCRIPTEN_KEEPALIVE std::uint32_t VmRunSeed() { return S().completed->Summary.Seed; }
 
-EMSCRIPTEN_KEEPALIVE const char* VmValueTip(double key) {
-    return Text(ValueTip(*S().completed, key));
-}
+EMSCRIPTEN_KEEPALIVE const char* VmValueTip(double key) { return Text(ValueTip(ShownRun(), key)); }
 EMSCRIPTEN_KEEPALIVE const char* VmTallyTip(double key) {
-    return Text(TallyTip(*S().completed, key, S().style));
+    return Text(TallyTip(ShownRun(), key, S().style));
 }
-EMSCRIPTEN_KEEPALIVE const char* VmValuesData() { return Text(ValuesDataText(*S().completed)); }
+EMSCRIPTEN_KEEPALIVE const char* VmValuesData() { return Text(ValuesDataText(ShownRun())); }
 EMSCRIPTEN_KEEPALIVE const char* VmTallyData() {
-    return Text(TallyDataText(*S().completed, S().style));
+    return Text(TallyDataText(ShownRun(), S().style));
 }
 // The plot window that bounds the calculator's range, for the completed run:
 // its low and high ends, or -1 for both when there is none.
@@ -222,7 +244,7 @@ EMSCRIPTEN_KEEPALIVE const char* VmFitTableText(const std::uint32_t* classOrder,
 }
 
 EMSCRIPTEN_KEEPALIVE const char* VmCaption() {
-    const RunSummary& r = S().completed->Summary;
+    const RunSummary& r = ShownRun().Summary;
     return Text(r.N == 0 ? std::string() : ImageCaption(r.Lambda, r.N, r.Seed));
 }
 
@@ -232,35 +254,6 @@ EMSCRIPTEN_KEEPALIVE const char* VmCaption() {
 // working run as they arrive, in place of step 4; once VmLiveComplete, the
 // page goes on with VmFinish and VmPlot as a plain run does, so the completed
 // run is the plain run's. Times are in seconds (performance.now() / 1000).
-// Between VmLiveStart and the end of the run, the VmLive... tips and data read
-// the working run, which the charts then show; the other calls still read
-// the completed run.
-
-namespace {
-
-struct Live {
-    LiveRun run;
-    LiveFrame frame;
-    // The frame's tally plot as Chart2's series numbers and their points.
-    std::array<std::pair<Series, const Points*>, 3> tally{};
-};
-
-Live& L() {
-    static Live live;
-    return live;
-}
-
-// The run the live charts show: the working one while a live run is started.
-const RunData& LiveShown() {
-    return L().run.Running() || L().run.Complete() ? *S().working : *S().completed;
-}
-
-bool ValidLiveFigure(int index) {
-    return index >= 0 && index < static_cast<int>(kLiveBoxes.size());
-}
-bool ValidLiveSeries(int index) { return index >= 0 && index < 3; }
-
-}  // namespace
 
 extern "C" {
 
@@ -339,21 +332,5 @@ EMSCRIPTEN_KEEPALIVE const double* VmLiveSeriesData(int index) {
 EMSCRIPTEN_KEEPALIVE double VmLiveTallyTop() { return L().frame.tallyTop; }
 EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameShown() { return L().frame.shown; }
 EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameTotal() { return L().frame.total; }
-
-// The tips, copied data and caption of what the live charts show.
-EMSCRIPTEN_KEEPALIVE const char* VmLiveValueTip(double key) {
-    return Text(ValueTip(LiveShown(), key));
-}
-EMSCRIPTEN_KEEPALIVE const char* VmLiveTallyTip(double key) {
-    return Text(TallyTip(LiveShown(), key, S().style));
-}
-EMSCRIPTEN_KEEPALIVE const char* VmLiveValuesData() { return Text(ValuesDataText(LiveShown())); }
-EMSCRIPTEN_KEEPALIVE const char* VmLiveTallyData() {
-    return Text(TallyDataText(LiveShown(), S().style));
-}
-EMSCRIPTEN_KEEPALIVE const char* VmLiveCaption() {
-    const RunSummary& r = LiveShown().Summary;
-    return Text(r.N == 0 ? std::string() : ImageCaption(r.Lambda, r.N, r.Seed));
-}
 
 }  // extern "C"
