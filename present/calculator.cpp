@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/poisson_law.h"
+#include "present/inputs.h"
 
 namespace velmarine::present {
 namespace {
@@ -19,13 +20,6 @@ Extended Share(std::int64_t count, std::int32_t n) {
     return n > 0 ? static_cast<Extended>(count) / static_cast<Extended>(n) : 0;
 }
 
-std::string_view Trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 std::int32_t Nearest(double key, ValueSpan span) {
     return static_cast<std::int32_t>(
         std::clamp(std::floor(key + 0.5), double(span.low), double(span.high)));
@@ -35,10 +29,7 @@ std::int32_t Nearest(double key, ValueSpan span) {
 
 std::optional<ValueSpan> BoundsSpan(const RunData& run) {
     if (run.Summary.N <= 0) return std::nullopt;
-    const ValueSpan span{std::max(run.Summary.PlotLow, 0),
-                         std::min(run.Summary.PlotHigh, kTableLast)};
-    if (span.low > span.high) return std::nullopt;
-    return span;
+    return PlotWindowOf(run.Summary);
 }
 
 std::optional<ValueSpan> DraggedRange(double a, double b, ValueSpan span) {
@@ -68,7 +59,7 @@ std::string RangeLine(const RangeFigures& f, const NumberStyle& style) {
 }
 
 std::optional<double> ParseProbability(std::string_view text) {
-    text = Trimmed(text);
+    text = TrimSpaces(text);
     // Only digits, one decimal mark and an exponent: from_chars alone would
     // also take "nan", "inf" and a leading sign's absence differently.
     std::string plain;
@@ -121,7 +112,7 @@ std::string QuantileRefusal(const NumberStyle& style) {
 }
 
 std::string QuantileLine(const RunData& run, std::string_view text, const NumberStyle& style) {
-    if (Trimmed(text).empty()) return {};
+    if (TrimSpaces(text).empty()) return {};
     const std::optional<double> q = ParseProbability(text);
     if (!q) return QuantileRefusal(style);
     return QuantileLine(QuantileOf(run, *q), style);

@@ -14,15 +14,9 @@
 #include "core/extended.h"
 #include "core/run_data.h"
 #include "present/number_text.h"
+#include "present/plot_window.h"
 
 namespace velmarine::present {
-
-// A span of whole values, low <= high.
-struct ValueSpan {
-    std::int32_t low = 0;
-    std::int32_t high = 0;
-    friend bool operator==(const ValueSpan&, const ValueSpan&) = default;
-};
 
 // The values the two bounds may take: the stored run's plot window, cut to
 // the tables. Nothing when no run is stored or its window is empty.

@@ -7,6 +7,7 @@
 #include "core/poisson_fit.h"
 #include "core/poisson_law.h"
 #include "present/json.h"
+#include "present/plot_window.h"
 
 namespace velmarine::present {
 namespace {
@@ -115,8 +116,10 @@ FitTable MakeFitTable(const RunData& run, const NumberStyle& style) {
                                 " classes ; tirages : " + FormatInteger(observed) + " ; " + fit;
 
     TablePart& values = t.values;
-    const std::int32_t low = std::max(s.PlotLow, 0);
-    const std::int32_t high = std::min(s.PlotHigh, kTableLast);
+    // An empty window gives no row: high below low.
+    const std::optional<ValueSpan> window = PlotWindowOf(s);
+    const std::int32_t low = window ? window->low : 0;
+    const std::int32_t high = window ? window->high : -1;
     values.title += " ; P(X = k) et P(X ≤ k) : loi de Poisson de moyenne " + mean;
     std::int64_t inWindow = 0;
     Extended cdf = 0;

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "present/chart_layout.h"
+#include "present/chart_looks.h"
 #include "present/json.h"
 #include "present/live_run.h"
 
@@ -39,27 +41,35 @@ std::string AccessibleName(Box box) {
     return name;
 }
 
-std::string_view SeriesName(Series series) {
-    switch (series) {
-        case Series::Values:
-            return {};
-        case Series::TallyBars:
-        case Series::TallyArea:
-            return "Manip";
-        case Series::GaussLine:
-        case Series::GaussPoints:
-            return "Gauss";
-        case Series::PoissonPoints:
-        case Series::PoissonLine:
-            return "Poisson";
+namespace {
+
+const char* KindName(SeriesKind kind) {
+    switch (kind) {
+        case SeriesKind::Points:
+            return "points";
+        case SeriesKind::Line:
+            return "line";
+        case SeriesKind::Bars:
+            return "bars";
+        case SeriesKind::Area:
+            return "area";
     }
-    return {};
+    return "points";
 }
 
-bool InLegend(Series series) {
-    return series == Series::TallyArea || series == Series::GaussLine ||
-           series == Series::PoissonLine;
+const char* MarkerName(MarkerShape marker) {
+    switch (marker) {
+        case MarkerShape::None:
+            return "none";
+        case MarkerShape::Circle:
+            return "circle";
+        case MarkerShape::Square:
+            return "square";
+    }
+    return "none";
 }
+
+}  // namespace
 
 std::string FormJson() {
     Json j;
@@ -176,12 +186,25 @@ std::string FormJson() {
         j.Open('{').PlaceFields(b.place).Field("caption", b.caption).Field("tip", tip).Close('}');
     j.Close(']').Field("resumeCaption", kResumeCaption).Close('}');
 
-    j.Key("chartLines").Open('[').Item("FitLine").Item(kRangeLine).Item(kQuantileLine).Close(']');
-    j.Field("tableAction", kTableAction);
+    j.Key("chartLines").Open('[');
+    for (const char* line : kChartLines) j.Item(line);
+    j.Close(']');
+    j.Key("menu").Open('[');
+    for (const MenuEntry& e : kChartMenu)
+        j.Open('{').Field("name", e.name).Field("text", e.text).Close('}');
+    j.Close(']');
 
     j.Key("charts").Open('[');
-    j.Open('{').PlaceFields(kChart1).Field("title", kChart1Title).Close('}');
-    j.Open('{').PlaceFields(kChart2).Field("title", kChart2Title).Close('}');
+    j.Open('{')
+        .PlaceFields(kChart1)
+        .Field("title", kChart1Title)
+        .Field("fileName", kValuesFileName)
+        .Close('}');
+    j.Open('{')
+        .PlaceFields(kChart2)
+        .Field("title", kChart2Title)
+        .Field("fileName", kTallyFileName)
+        .Close('}');
     j.Close(']');
 
     j.Key("series").Open('[');
@@ -189,11 +212,29 @@ std::string FormJson() {
         j.Open('{')
             .Field("name", ObjectName(s))
             .Field("number", Number(s))
-            .Field("chart", s == Series::Values ? "Chart1" : "Chart2")
-            .Field("legendName", SeriesName(s))
-            .Flag("inLegend", InLegend(s))
+            .Field("chart", LookOf(s).chart)
+            .Field("legendName", LookOf(s).legendName)
+            .Flag("inLegend", LookOf(s).inLegend)
+            .Field("kind", KindName(LookOf(s).kind))
+            .Field("stroke", HexText(LookOf(s).stroke))
+            .Flag("stroked", LookOf(s).stroked)
+            .Real("strokeWidth", LookOf(s).strokeWidth)
+            .Field("fill", HexText(LookOf(s).fill))
+            .Field("marker", MarkerName(LookOf(s).marker))
+            .Field("markerSize", LookOf(s).markerSize)
+            .Real("barWidth", LookOf(s).barWidth)
             .Close('}');
     j.Close(']');
+    j.Key("hatch")
+        .Open('{')
+        .Field("colour", HexText(kHatchColour))
+        .Field("spacing", kHatchSpacing)
+        .Close('}');
+    j.Key("frame")
+        .Open('{')
+        .Real("margin", kFrameMargin)
+        .Real("headroom", kTallyHeadroom)
+        .Close('}');
 
     j.Key("tabOrder").Open('[');
     for (const char* name : kTabOrder) j.Item(name);

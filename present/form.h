@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "present/inputs.h"
 #include "present/names.h"
 
 namespace velmarine::present::form {
@@ -151,13 +152,16 @@ struct SpinPlace {
     const char* tip;
 };
 // N, the number of values.
-inline constexpr SpinPlace kSpinEdit1{
-    {"SpinEdit1", 130, 32, 69, 22},           2, 60000, 1000, "Label2",
-    "Nombre de valeurs à tirer, de 2 à 60000"};
+inline constexpr SpinPlace kSpinEdit1{{"SpinEdit1", 130, 32, 69, 22},
+                                      kPointsRange.minimum,
+                                      kPointsRange.maximum,
+                                      1000,
+                                      "Label2",
+                                      "Nombre de valeurs à tirer, de 2 à 60000"};
 // Lambda, the requested mean.
 inline constexpr SpinPlace kSpinEdit2{{"SpinEdit2", 266, 32, 60, 22},
-                                      1,
-                                      50000,
+                                      kLambdaRange.minimum,
+                                      kLambdaRange.maximum,
                                       49,
                                       "Label3",
                                       "Moyenne λ de la loi de Poisson à simuler, de 1 à 50000"};
@@ -205,18 +209,6 @@ inline constexpr const char* kButtonPauseTip =
     "Suspend le tirage animé, ou le reprend là où il s'est arrêté";
 inline constexpr const char* kButtonStepTip = "Tire une seule valeur de plus, le tirage en pause";
 
-// The legend name of a series; Series1 has none. Only TallyArea ("Manip"),
-// GaussLine ("Gauss") and PoissonLine ("Poisson") are in the legend.
-std::string_view SeriesName(Series series);
-bool InLegend(Series series);
-
-// The lines under the fit line on the tally chart, by object name: the
-// range's, then the quantile's.
-inline constexpr const char* kRangeLine = "RangeLine";
-inline constexpr const char* kQuantileLine = "QuantileLine";
-// The entry of the tally chart's menu that opens the table behind the fit line.
-inline constexpr const char* kTableAction = "Tableau…";
-
 // Tab stops in order, by object name; the radio group's stop is its two
 // choices, "RadioGroup1.0" and "RadioGroup1.1".
 extern const char* const kTabOrder[31];
@@ -238,9 +230,14 @@ extern const char* const kTabOrder[31];
 //  "animation":{"name","left","top","width","height","label","labelText",
 //               "labelLeft","labelTop","tip","items":[...],"initial":0,
 //               "buttons":[{"name",...,"caption","tip"}...],"resumeCaption"},
-//  "chartLines":["FitLine","RangeLine","QuantileLine"],"tableAction":"Tableau…",
-//  "charts":[{"name","left","top","width","height","title"}...],
-//  "series":[{"name":"Series1","number":1,"chart":"Chart1","legendName","inLegend"}...],
+//  "chartLines":["FitLine","RangeLine","QuantileLine"],
+//  "menu":[{"name":"CopyImage","text":"Copier l'image"}...],
+//  "charts":[{"name","left","top","width","height","title","fileName"}...],
+//  "series":[{"name":"Series1","number":1,"chart":"Chart1","legendName","inLegend",
+//             "kind":"points"|"line"|"bars"|"area","stroke":"#rrggbb","stroked",
+//             "strokeWidth","fill","marker":"none"|"circle"|"square","markerSize",
+//             "barWidth"}...],
+//  "hatch":{"colour","spacing"},"frame":{"margin":0.5,"headroom":1.05},
 //  "tabOrder":[...]}
 std::string FormJson();
 

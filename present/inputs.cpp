@@ -8,47 +8,71 @@
 namespace velmarine::present {
 namespace {
 
-bool IsAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// One code point of UTF-8 text at byte i and its length in bytes; nothing
+// where the text is not valid UTF-8 there.
+struct Decoded {
+    char32_t c;
+    std::size_t length;
+};
+std::optional<Decoded> DecodeAt(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+        length = 1;
+        c = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        c = lead & 0x07;
+    } else {
+        return std::nullopt;
+    }
+    if (i + length > text.size()) return std::nullopt;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        c = (c << 6) | (next & 0x3F);
+    }
+    return Decoded{c, length};
+}
 
 // The code points of UTF-8 text; nothing when the text is not valid UTF-8.
 std::optional<std::vector<char32_t>> CodePoints(std::string_view text) {
     std::vector<char32_t> points;
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int length = 0;
-        char32_t c = 0;
-        if (lead < 0x80) {
-            length = 1;
-            c = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            c = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            c = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            c = lead & 0x07;
-        } else {
-            return std::nullopt;
-        }
-        if (i + length > text.size()) return std::nullopt;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
-        }
-        points.push_back(c);
-        i += length;
+        const auto d = DecodeAt(text, i);
+        if (!d) return std::nullopt;
+        points.push_back(d->c);
+        i += d->length;
     }
     return points;
 }
 
 }  // namespace
 
+std::string_view TrimSpaces(std::string_view text) {
+    std::size_t first = text.size();
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto d = DecodeAt(text, i);
+        const std::size_t length = d ? d->length : 1;
+        if (!d || !IsSpace(d->c)) {
+            first = std::min(first, i);
+            end = i + length;
+        }
+        i += length;
+    }
+    return first < end ? text.substr(first, end - first) : std::string_view();
+}
+
 std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
-    while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
+    text = TrimSpaces(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -82,17 +106,13 @@ bool IsSpace(char32_t c) {
 }
 
 std::optional<std::uint32_t> ParseSeed(std::string_view text) {
-    const auto points = CodePoints(text);
-    if (!points) return std::nullopt;
-    auto first = points->begin();
-    auto last = points->end();
-    while (first != last && IsSpace(*first)) ++first;
-    while (last != first && IsSpace(*(last - 1))) --last;
-    if (first == last || last - first > 10) return std::nullopt;
+    if (!CodePoints(text)) return std::nullopt;
+    text = TrimSpaces(text);
+    if (text.empty() || text.size() > 10) return std::nullopt;
     std::uint64_t value = 0;
-    for (auto it = first; it != last; ++it) {
-        if (*it < U'0' || *it > U'9') return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(*it - U'0');
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
     }
     if (value > kSeedLast) return std::nullopt;
     return static_cast<std::uint32_t>(value);

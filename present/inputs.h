@@ -18,6 +18,9 @@ inline constexpr IntRange kPointsRange{2, 60000};
 inline constexpr IntRange kLambdaRange{1, 50000};
 inline constexpr std::uint32_t kSeedLast = 4294967295U;
 
+// The UTF-8 text without the white space around it (IsSpace).
+std::string_view TrimSpaces(std::string_view text);
+
 // A whole number as a spin box's text writes it: spaces around it ignored, an
 // optional sign, then decimal digits 0..9 only. Nothing for any other text,
 // the empty text included. Values beyond the 64-bit range saturate.

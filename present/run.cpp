@@ -8,6 +8,7 @@
 #include "core/reference_curves.h"
 #include "core/urn_sampler.h"
 #include "present/inputs.h"
+#include "present/plot_window.h"
 #include "present/texts.h"
 
 namespace velmarine::present {
@@ -37,7 +38,7 @@ RunFigures FinishRun(RunData& run, std::int32_t lambda) {
 }
 
 Points ValuePoints(const RunData& run) {
-    const std::int32_t last = std::min(run.Summary.N, kTableLast);
+    const std::int32_t last = LastRankOf(run.Summary);
     Points points;
     points.reserve(static_cast<std::size_t>(std::max(last, 0)));
     for (std::int32_t i = 1; i <= last; ++i)
@@ -52,11 +53,10 @@ TallyPlot PlotTallyOf(RunData& run, const RunSummary& s, std::int32_t nbox, Stir
     plot.gauss = GaussSeries(s.Lambda);
 
     ComputeReferenceCurves(s, nbox, run.PoissonCurve, run.GaussCurve, terms);
-    // The window never reaches outside the tables; the summary of a run keeps
-    // it inside them already.
-    const std::int32_t low = std::max(s.PlotLow, 0);
-    const std::int32_t high = std::min(s.PlotHigh, kTableLast);
-    const std::size_t count = static_cast<std::size_t>(std::max(high - low + 1, 0));
+    const std::optional<ValueSpan> window = PlotWindowOf(s);
+    const std::int32_t low = window ? window->low : 0;
+    const std::int32_t high = window ? window->high : -1;
+    const std::size_t count = static_cast<std::size_t>(high - low + 1);
     for (Points* points : {&plot.tallyPoints, &plot.poissonPoints, &plot.gaussPoints})
         points->reserve(count);
     for (std::int32_t k = low; k <= high; ++k) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "present/plot_window.h"
+
 namespace velmarine::present {
 namespace {
 
@@ -43,14 +45,14 @@ PerBox<std::string> FigureTexts(const RunFigures& f, const NumberStyle& style) {
 std::string SeedText(std::uint32_t seed) { return FormatInteger(seed); }
 
 std::string ValueTip(const RunData& run, double key) {
-    const auto i = NearestIn(key, 1, std::min(run.Summary.N, kTableLast));
+    const auto i = NearestIn(key, 1, LastRankOf(run.Summary));
     if (!i) return {};
     return "tirage " + FormatInteger(*i) + "\nvaleur " + FormatInteger(run.SampleList[*i]);
 }
 
 std::string TallyTip(const RunData& run, double key, const NumberStyle& style) {
-    const auto k = NearestIn(key, std::max(run.Summary.PlotLow, 0),
-                             std::min(run.Summary.PlotHigh, kTableLast));
+    const std::optional<ValueSpan> window = PlotWindowOf(run.Summary);
+    const auto k = window ? NearestIn(key, window->low, window->high) : std::nullopt;
     if (!k) return {};
     return "valeur " + FormatInteger(*k) + "\ntirages : " + FormatInteger(run.Histogram[*k]) +
            "\nPoisson : " + FormatSignificant(run.PoissonCurve[*k], kTipDigits, style) +
@@ -59,7 +61,7 @@ std::string TallyTip(const RunData& run, double key, const NumberStyle& style) {
 
 std::string ValuesDataText(const RunData& run) {
     std::string text = "tirage\tvaleur\n";
-    const std::int32_t last = std::min(run.Summary.N, kTableLast);
+    const std::int32_t last = LastRankOf(run.Summary);
     for (std::int32_t i = 1; i <= last; ++i) {
         text += FormatInteger(i);
         text += '\t';
@@ -71,9 +73,8 @@ std::string ValuesDataText(const RunData& run) {
 
 std::string TallyDataText(const RunData& run, const NumberStyle& style) {
     std::string text = "valeur\ttirages\tPoisson\tGauss\n";
-    const std::int32_t low = std::max(run.Summary.PlotLow, 0);
-    const std::int32_t high = std::min(run.Summary.PlotHigh, kTableLast);
-    for (std::int32_t k = low; k <= high; ++k) {
+    const std::optional<ValueSpan> window = PlotWindowOf(run.Summary);
+    for (std::int32_t k = window ? window->low : 1; window && k <= window->high; ++k) {
         text += FormatInteger(k);
         text += '\t';
         text += FormatInteger(run.Histogram[k]);

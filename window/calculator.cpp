@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "core/run_data.h"
+#include "present/chart_looks.h"
 #include "present/form.h"
 #include "window/charts.h"
 #include "window/form_description.h"
@@ -154,7 +155,7 @@ void ProbabilityCalculator::updateRange() {
     } else {
         shade_->setVisible(false);
     }
-    ShowChartLine(chart_, QLatin1String(present::form::kRangeLine), line);
+    ShowChartLine(chart_, QLatin1String(present::kRangeLine), line);
     chart_.replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -163,7 +164,7 @@ void ProbabilityCalculator::updateQuantile() {
                              ? Text(present::QuantileLine(
                                    TheRunData(), quantile_->text().toStdString(), NumberStyleOf()))
                              : QString();
-    ShowChartLine(chart_, QLatin1String(present::form::kQuantileLine), line);
+    ShowChartLine(chart_, QLatin1String(present::kQuantileLine), line);
 }
 
 void ProbabilityCalculator::setDragged(double key) {

@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QSvgGenerator>
 
+#include "present/chart_looks.h"
 #include "present/form.h"
 #include "present/texts.h"
 #include "window/number_format.h"
@@ -184,6 +185,12 @@ QString Failure(const QString& path, const QString& reason) {
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
+QAction* AddEntry(QMenu& menu, const present::MenuEntry& entry) {
+    QAction* action = menu.addAction(QString::fromUtf8(entry.text));
+    action->setObjectName(QLatin1String(entry.name));
+    return action;
+}
+
 struct FileType {
     ChartImageFormat format;
     const char* filter;
@@ -209,7 +216,7 @@ QString WithSuffix(const QString& path, const FileType& type) {
 }
 
 void ShowFailure(QCustomPlot& chart, const QString& message) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Enregistrer l'image"),
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromUtf8(present::kSaveImageTitle),
                                 message, QMessageBox::Ok, &chart);
     box->setObjectName(QStringLiteral("SaveImageFailure"));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -221,7 +228,7 @@ void ShowFailure(QCustomPlot& chart, const QString& message) {
 class SaveDialog : public QFileDialog {
 public:
     explicit SaveDialog(QWidget* parent)
-        : QFileDialog(parent, QStringLiteral("Enregistrer l'image")) {}
+        : QFileDialog(parent, QString::fromUtf8(present::kSaveImageTitle)) {}
 
 protected:
     void accept() override {
@@ -246,8 +253,8 @@ void OpenSaveDialog(QCustomPlot& chart, ChartKind kind) {
     QStringList filters;
     for (const FileType& type : kFileTypes) filters.append(QLatin1String(type.filter));
     dialog->setNameFilters(filters);
-    const QString name = kind == ChartKind::Values ? QStringLiteral("velmarine-valeurs")
-                                                   : QStringLiteral("velmarine-diagramme");
+    const QString name = QString::fromUtf8(kind == ChartKind::Values ? present::kValuesFileName
+                                                                     : present::kTallyFileName);
     // The Pictures folder, or the home folder where it does not exist; the
     // dialog creates no folder.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -270,12 +277,9 @@ void OpenSaveDialog(QCustomPlot& chart, ChartKind kind) {
 void AddChartMenu(QCustomPlot& chart, ChartKind kind) {
     auto* menu = new QMenu(&chart);
     menu->setObjectName(QStringLiteral("ChartMenu"));
-    QAction* copyImage = menu->addAction(QStringLiteral("Copier l'image"));
-    copyImage->setObjectName(QStringLiteral("CopyImage"));
-    QAction* copyData = menu->addAction(QStringLiteral("Copier les données"));
-    copyData->setObjectName(QStringLiteral("CopyData"));
-    QAction* saveImage = menu->addAction(QStringLiteral("Enregistrer l'image…"));
-    saveImage->setObjectName(QStringLiteral("SaveImage"));
+    QAction* copyImage = AddEntry(*menu, present::kCopyImage);
+    QAction* copyData = AddEntry(*menu, present::kCopyData);
+    QAction* saveImage = AddEntry(*menu, present::kSaveImage);
 
     QObject::connect(copyImage, &QAction::triggered, &chart, [&chart] {
         QGuiApplication::clipboard()->setImage(ChartImage(chart, CaptionOf(chart)));
@@ -304,8 +308,7 @@ void AddTableAction(QCustomPlot& chart, std::function<void()> open) {
     auto* menu = chart.findChild<QMenu*>(QStringLiteral("ChartMenu"), Qt::FindDirectChildrenOnly);
     if (!menu) return;
     menu->addSeparator();
-    QAction* table = menu->addAction(QString::fromUtf8(present::form::kTableAction));
-    table->setObjectName(QStringLiteral("OpenTable"));
+    QAction* table = AddEntry(*menu, present::kOpenTable);
     QObject::connect(table, &QAction::triggered, &chart, [&chart, open = std::move(open)] {
         if (HoldsPoints(chart)) open();
     });

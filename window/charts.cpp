@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "chartdraw/fast_plottables.h"
+#include "present/chart_layout.h"
+#include "present/chart_looks.h"
 #include "present/form.h"
 #include "window/chart_export.h"
 #include "window/pixel_ratio.h"
@@ -12,9 +15,7 @@
 namespace velmarine {
 namespace {
 
-// The bar colour that every point carries: red 1, green 0, blue 0.
-const QColor kPointColour(1, 0, 0);
-const QColor kLime(0, 255, 0);
+QColor ColourOf(present::Colour c) { return QColor(c.red, c.green, c.blue); }
 
 // Ticks for an axis of whole numbers (ranks, values, counts): major steps of
 // at least 1 that are whole numbers, and minor ticks that fall on whole
@@ -80,35 +81,54 @@ QCustomPlot* MakeChart(QWidget* parent, const char* name, const QFont& font) {
     return chart;
 }
 
-QCPGraph* AddGraph(QCustomPlot& chart, const char* name, const QString& title) {
+// Red under horizontal hatch lines in red 1: the bars' fill.
+QBrush HatchedBarBrush() {
+    const present::SeriesLook& bars = present::LookOf(Series::TallyBars);
+    QPixmap tile(present::kHatchSpacing, present::kHatchSpacing);
+    tile.fill(ColourOf(bars.fill));
+    QPainter painter(&tile);
+    painter.setPen(ColourOf(present::kHatchColour));
+    painter.drawLine(0, 0, present::kHatchSpacing - 1, 0);
+    return QBrush(tile);
+}
+
+// A series drawn as its look says, named after it.
+ChartSeries AddSeries(QCustomPlot& chart, Series series) {
+    const present::SeriesLook& look = present::LookOf(series);
+    const QPen pen = look.stroked ? QPen(ColourOf(look.stroke), look.strokeWidth) : QPen(Qt::NoPen);
+    const QString name = QString::fromStdString(present::ObjectName(series));
+    const QString legend = QString::fromUtf8(look.legendName);
+    if (look.kind == present::SeriesKind::Bars) {
+        auto* bars = new FastBars(chart.xAxis, chart.yAxis);
+        bars->setWidth(look.barWidth);
+        bars->setPen(pen);
+        bars->setBrush(HatchedBarBrush());
+        bars->setObjectName(name);
+        bars->setName(legend);
+        return ChartSeries(bars);
+    }
     QCPGraph* graph = new FastGraph(chart.xAxis, chart.yAxis);
-    graph->setObjectName(QLatin1String(name));
-    graph->setName(title);
-    return graph;
+    if (look.kind == present::SeriesKind::Points) {
+        graph->setLineStyle(QCPGraph::lsNone);
+        graph->setScatterStyle(
+            QCPScatterStyle(look.marker == present::MarkerShape::Square ? QCPScatterStyle::ssSquare
+                                                                        : QCPScatterStyle::ssCircle,
+                            pen, QBrush(ColourOf(look.fill)), look.markerSize));
+        // Markers without outline: the graph's own pen is the one they would use.
+        if (!look.stroked) graph->setPen(Qt::NoPen);
+    } else {
+        graph->setPen(pen);
+        // A graph with a brush and no partner fills down to 0.
+        if (look.kind == present::SeriesKind::Area) graph->setBrush(ColourOf(look.fill));
+    }
+    graph->setObjectName(name);
+    graph->setName(legend);
+    return ChartSeries(graph);
 }
 
-QCPGraph* AddPoints(QCustomPlot& chart, const char* name, const QString& title,
-                    const QCPScatterStyle& marker) {
-    QCPGraph* graph = AddGraph(chart, name, title);
-    graph->setLineStyle(QCPGraph::lsNone);
-    graph->setScatterStyle(marker);
-    return graph;
-}
-
-QCPGraph* AddLine(QCustomPlot& chart, const char* name, const QString& title, const QPen& pen) {
-    QCPGraph* graph = AddGraph(chart, name, title);
-    graph->setPen(pen);
-    return graph;
-}
-
-struct Ranges {
-    QCPRange key;
-    QCPRange value;
-    bool found = false;
-};
-
-Ranges DataRanges(QCustomPlot& chart) {
-    Ranges r;
+// What the chart's points span, none when it holds none.
+std::optional<present::Extent> DataExtent(QCustomPlot& chart) {
+    std::optional<present::Extent> e;
     for (int i = 0; i < chart.plottableCount(); ++i) {
         const QCPAbstractPlottable* p = chart.plottable(i);
         bool hasKeys = false;
@@ -116,19 +136,17 @@ Ranges DataRanges(QCustomPlot& chart) {
         const QCPRange key = p->getKeyRange(hasKeys);
         const QCPRange value = p->getValueRange(hasValues);
         if (!hasKeys || !hasValues) continue;
-        r.key = r.found
-                    ? QCPRange(std::min(r.key.lower, key.lower), std::max(r.key.upper, key.upper))
-                    : key;
-        r.value = r.found ? QCPRange(std::min(r.value.lower, value.lower),
-                                     std::max(r.value.upper, value.upper))
-                          : value;
-        r.found = true;
+        if (!e) {
+            e = present::Extent{key.lower, key.upper, value.lower, value.upper};
+            continue;
+        }
+        e->keyLow = std::min(e->keyLow, key.lower);
+        e->keyHigh = std::max(e->keyHigh, key.upper);
+        e->valueLow = std::min(e->valueLow, value.lower);
+        e->valueHigh = std::max(e->valueHigh, value.upper);
     }
-    return r;
+    return e;
 }
-
-// The lines under the title, top to bottom.
-const char* const kChartLines[] = {"FitLine", "RangeLine", "QuantileLine"};
 
 // The row of the line named name in the chart's layout, or -1.
 int LineRow(const QCustomPlot& chart, const QString& name) {
@@ -158,7 +176,7 @@ void ShowChartLine(QCustomPlot& chart, const QString& name, const QString& text)
     if (!line) {
         // Under the title, and under the lines that come before this one.
         int at = 1;
-        for (const char* before : kChartLines) {
+        for (const char* before : present::kChartLines) {
             if (name == QLatin1String(before)) break;
             at = std::max(at, LineRow(chart, QLatin1String(before)) + 1);
         }
@@ -179,16 +197,6 @@ QString ChartLineText(const QCustomPlot& chart, const QString& name) {
     return static_cast<const QCPTextElement*>(chart.plotLayout()->element(row, 0))->text();
 }
 
-QBrush HatchedBarBrush() {
-    // One hatch line every eight pixels, the usual spacing of a hatch pattern.
-    QPixmap tile(8, 8);
-    tile.fill(Qt::red);
-    QPainter painter(&tile);
-    painter.setPen(kPointColour);
-    painter.drawLine(0, 0, 7, 0);
-    return QBrush(tile);
-}
-
 QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& series) {
     QCustomPlot* chart = MakeChart(parent, "Chart1", font);
     AddTitle(*chart, QString::fromUtf8(present::form::kChart1Title), font, Qt::AlignCenter);
@@ -203,12 +211,7 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
     chart->yAxis->setPadding(chart->yAxis->padding() + 8);
     chart->axisRect()->setMinimumMargins(QMargins(0, 0, 10, 0));
 
-    // Markers without outline: the graph's own pen is the one they would use.
-    QCPGraph* values =
-        AddPoints(*chart, "Series1", QString(),
-                  QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::NoPen), QBrush(Qt::red), 3));
-    values->setPen(Qt::NoPen);
-    series[Series::Values] = ChartSeries(values);
+    series[Series::Values] = AddSeries(*chart, Series::Values);
 
     AllowLookingCloser(*chart, FitValuesChart);
     AddChartMenu(*chart, ChartKind::Values);
@@ -225,31 +228,10 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
     for (QCPAxis* axis : {chart->xAxis, chart->yAxis})
         axis->setTicker(QSharedPointer<QCPAxisTicker>(new WholeNumberTicks));
 
-    auto* bars = new FastBars(chart->xAxis, chart->yAxis);
-    bars->setObjectName(QStringLiteral("Series2"));
-    bars->setName(QStringLiteral("Manip"));
-    bars->setWidth(0.7);
-    bars->setPen(QPen(Qt::red, 2));
-    bars->setBrush(HatchedBarBrush());
-    series[Series::TallyBars] = ChartSeries(bars);
-
-    QCPGraph* area = AddLine(*chart, "Series3", QStringLiteral("Manip"), QPen(Qt::red));
-    area->setBrush(Qt::red);  // a graph with a brush and no partner fills down to 0
-    series[Series::TallyArea] = ChartSeries(area);
-
-    series[Series::GaussLine] =
-        ChartSeries(AddLine(*chart, "Series4", QStringLiteral("Gauss"), QPen(Qt::blue, 3)));
-    series[Series::PoissonPoints] = ChartSeries(
-        AddPoints(*chart, "Series5", QStringLiteral("Poisson"),
-                  QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::yellow), QBrush(kLime), 7)));
-    series[Series::GaussPoints] = ChartSeries(
-        AddPoints(*chart, "Series6", QStringLiteral("Gauss"),
-                  QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::blue), QBrush(Qt::blue), 7)));
-    series[Series::PoissonLine] =
-        ChartSeries(AddLine(*chart, "Series7", QStringLiteral("Poisson"), QPen(kLime, 2)));
-
     for (const Series s : present::kAllSeries)
-        if (present::form::InLegend(s)) series[s].plottable()->addToLegend();
+        if (s != Series::Values) series[s] = AddSeries(*chart, s);
+    for (const Series s : present::kAllSeries)
+        if (present::LookOf(s).inLegend) series[s].plottable()->addToLegend();
     chart->legend->setVisible(true);
     chart->legend->setFont(font);
     chart->legend->setIconSize(14, 8);
@@ -263,21 +245,21 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
     return chart;
 }
 
+void FrameChart(QCustomPlot& chart, const present::ChartFrame& frame) {
+    chart.xAxis->setRange(frame.key.low, frame.key.high);
+    chart.yAxis->setRange(frame.value.low, frame.value.high);
+}
+
 void FitValuesChart(QCustomPlot& chart) {
-    const Ranges r = DataRanges(chart);
-    chart.xAxis->setRange(r.found ? QCPRange(r.key.lower - 0.5, r.key.upper + 0.5)
-                                  : QCPRange(0, 1));
-    chart.yAxis->setRange(r.found ? QCPRange(r.value.lower - 0.5, r.value.upper + 0.5)
-                                  : QCPRange(0, 1));
+    FrameChart(chart, present::ValuesFrame(DataExtent(chart)));
 }
 
 void FitTallyChart(QCustomPlot& chart) {
-    const Ranges r = DataRanges(chart);
-    chart.xAxis->setRange(r.found ? QCPRange(r.key.lower - 0.5, r.key.upper + 0.5)
-                                  : QCPRange(0, 1));
-    // The value axis starts at 0; its top follows the data.
-    const double top = r.found ? r.value.upper : 0;
-    chart.yAxis->setRange(0, top > 0 ? top * 1.05 : 1);
+    FrameChart(chart, present::TallyFrame(DataExtent(chart)));
+}
+
+void FitTallyChartTo(QCustomPlot& chart, double top) {
+    FrameChart(chart, present::TallyFrame(DataExtent(chart), top));
 }
 
 }  // namespace velmarine

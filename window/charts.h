@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <qcustomplot.h>
 
+#include "present/chart_layout.h"
 #include "present/names.h"
 #include "window/chart_series.h"
 
@@ -40,6 +41,11 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
 // at 0. A chart without points goes back to the range 0..1.
 void FitValuesChart(QCustomPlot& chart);
 void FitTallyChart(QCustomPlot& chart);
+// The tally chart framed to a top of its own: a live run's, whose counts grow
+// into the height the whole run will need.
+void FitTallyChartTo(QCustomPlot& chart, double top);
+// Puts the axes on a frame's ranges.
+void FrameChart(QCustomPlot& chart, const present::ChartFrame& frame);
 
 // The lines of text under the tally chart's title, in this order whichever
 // comes first: "FitLine", "RangeLine", "QuantileLine" (each a QCPTextElement
@@ -49,7 +55,5 @@ void ShowChartLine(QCustomPlot& chart, const QString& name, const QString& text)
 // The text of that line, empty when it is not shown.
 QString ChartLineText(const QCustomPlot& chart, const QString& name);
 
-// Red under horizontal hatch lines in the colour (1, 0, 0): the bars' fill.
-QBrush HatchedBarBrush();
 
 }  // namespace velmarine

@@ -19,6 +19,8 @@
 #include "core/run_data.h"
 #include "core/run_statistics.h"
 #include "core/urn_sampler.h"
+#include "present/chart_layout.h"
+#include "present/chart_looks.h"
 #include "present/fit_table.h"
 #include "present/form.h"
 #include "present/inputs.h"
@@ -57,27 +59,6 @@ std::uint32_t MillisecondsSince(std::uint32_t startTick) {
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Where the two charts go in a client area of the given size. At the design
-// size they keep their designed places. At any other size they fill the room
-// under the controls to the bottom and right edges: they share the width from
-// Chart1's designed left edge, in their designed proportion and with their
-// designed one-pixel overlap, and both reach the bottom edge. The controls
-// above them never move.
-std::pair<QRect, QRect> ChartPlaces(const QSize& client) {
-    QRect values = RectOf(kChart1);
-    QRect tally = RectOf(kChart2);
-    if (client == kDesignSize) return {values, tally};
-    const int overlap = values.right() - tally.left() + 1;
-    const int widths = client.width() - values.left() + overlap;
-    const int valuesWidth = static_cast<int>(
-        std::lround(static_cast<double>(widths) * kChart1.width / (kChart1.width + kChart2.width)));
-    values.setWidth(valuesWidth);
-    tally = QRect(values.right() + 1 - overlap, tally.top(), widths - valuesWidth, tally.height());
-    values.setBottom(client.height() - 1);
-    tally.setBottom(client.height() - 1);
-    return {values, tally};
 }
 
 template <typename W>
@@ -262,9 +243,12 @@ void TForm1::BuildTabOrder() {
 }
 
 void TForm1::PlaceCharts(const QSize& client) {
-    const auto [values, tally] = ChartPlaces(client);
-    chart1_->setGeometry(values);
-    chart2_->setGeometry(tally);
+    const auto rect = [](const present::Rect& r) {
+        return QRect(r.left, r.top, r.width, r.height);
+    };
+    const present::ChartRects places = present::ChartPlaces({client.width(), client.height()});
+    chart1_->setGeometry(rect(places.values));
+    chart2_->setGeometry(rect(places.tally));
 }
 
 bool TForm1::event(QEvent* event) {
@@ -384,7 +368,7 @@ void TForm1::ClearAllSeries() {
 }
 
 void TForm1::ShowFit(const QString& text) {
-    ShowChartLine(*chart2_, QStringLiteral("FitLine"), text);
+    ShowChartLine(*chart2_, QLatin1String(present::kFitLine), text);
 }
 
 void TForm1::poisson() {

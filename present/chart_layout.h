@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Where the two charts sit in a client area of any size, and how their axes
+// frame what they hold. Every face places and frames its charts by these.
+
+#include <cstdint>
+#include <optional>
+
+#include "present/form.h"
+
+namespace velmarine::present {
+
+struct Rect {
+    int left = 0, top = 0, width = 0, height = 0;
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct ChartRects {
+    Rect values;  // Chart1
+    Rect tally;   // Chart2
+    friend constexpr bool operator==(const ChartRects&, const ChartRects&) = default;
+};
+
+// At the design size the charts keep their designed places. At any other size
+// they fill the room under the controls to the bottom and right edges: they
+// share the width from Chart1's designed left edge, in their designed
+// proportion and with their designed one-pixel overlap, and both reach the
+// bottom edge. The controls above them never move.
+ChartRects ChartPlaces(form::Size client);
+
+struct AxisRange {
+    double low = 0;
+    double high = 1;
+    friend constexpr bool operator==(const AxisRange&, const AxisRange&) = default;
+};
+
+// What a chart's points span, keys and values.
+struct Extent {
+    double keyLow = 0, keyHigh = 0, valueLow = 0, valueHigh = 0;
+};
+
+struct ChartFrame {
+    AxisRange key, value;
+    friend constexpr bool operator==(const ChartFrame&, const ChartFrame&) = default;
+};
+
+// Half a value beyond each end, so that edge markers and bars show whole.
+inline constexpr double kFrameMargin = 0.5;
+// Room above the highest count of the tally chart.
+inline constexpr double kTallyHeadroom = 1.05;
+
+// Chart1 around its points: half a value beyond each end on both axes; a
+// chart without points shows 0..1.
+ChartFrame ValuesFrame(const std::optional<Extent>& points);
+// Chart2 around its points: keys as Chart1's, counts from 0 to 5 % above the
+// highest (0..1 when there is none, or no count above 0).
+ChartFrame TallyFrame(const std::optional<Extent>& points);
+// Chart2 framed to a top of its own instead of its highest point.
+ChartFrame TallyFrame(const std::optional<Extent>& points, double top);
+
+// A live run's Chart1: the keys span the whole run's 1..total, so that the
+// values march from left to right; the values as ValuesFrame frames the
+// lowest and highest so far (0..1 before the first).
+ChartFrame LiveValuesFrame(std::int32_t total, std::optional<AxisRange> valuesSoFar);
+
+}  // namespace velmarine::present

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// How the seven series look, the lines under the tally chart's title, and the
+// charts' menu: one table that the window and the page both draw from.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "present/names.h"
+
+namespace velmarine::present {
+
+struct Colour {
+    std::uint8_t red = 0, green = 0, blue = 0;
+    friend constexpr bool operator==(const Colour&, const Colour&) = default;
+};
+// "#rrggbb".
+std::string HexText(Colour colour);
+
+inline constexpr Colour kRed{255, 0, 0};
+inline constexpr Colour kBlue{0, 0, 255};
+inline constexpr Colour kLime{0, 255, 0};
+inline constexpr Colour kYellow{255, 255, 0};
+// The colour every tally point carries, red 1: the hatch lines of the bars.
+inline constexpr Colour kHatchColour{1, 0, 0};
+// One hatch line every eight pixels, the usual spacing of a hatch pattern.
+inline constexpr int kHatchSpacing = 8;
+
+enum class SeriesKind { Points, Line, Bars, Area };
+enum class MarkerShape { None, Circle, Square };
+
+struct SeriesLook {
+    Series series;
+    const char* chart;  // "Chart1" or "Chart2"
+    SeriesKind kind;
+    Colour stroke;       // line, outline of bars and markers
+    bool stroked;        // false: markers without outline
+    double strokeWidth;  // pixels
+    Colour fill;         // markers, area; bars under their hatch
+    MarkerShape marker;
+    int markerSize;          // pixels across
+    double barWidth;         // in values, for bars
+    const char* legendName;  // empty for Series1
+    bool inLegend;
+};
+
+// Series1..Series7, in order.
+extern const std::array<SeriesLook, kSeriesCount> kSeriesLooks;
+const SeriesLook& LookOf(Series series);
+
+// The lines under the tally chart's title, top to bottom, by object name.
+inline constexpr const char* kFitLine = "FitLine";
+inline constexpr const char* kRangeLine = "RangeLine";
+inline constexpr const char* kQuantileLine = "QuantileLine";
+inline constexpr std::array<const char*, 3> kChartLines = {kFitLine, kRangeLine, kQuantileLine};
+
+// A chart's menu, in order; the table's entry only on the tally chart, after
+// a separator.
+struct MenuEntry {
+    const char* name;
+    const char* text;
+};
+inline constexpr MenuEntry kCopyImage{"CopyImage", "Copier l'image"};
+inline constexpr MenuEntry kCopyData{"CopyData", "Copier les données"};
+inline constexpr MenuEntry kSaveImage{"SaveImage", "Enregistrer l'image…"};
+inline constexpr MenuEntry kOpenTable{"OpenTable", "Tableau…"};
+inline constexpr std::array<MenuEntry, 4> kChartMenu = {kCopyImage, kCopyData, kSaveImage,
+                                                        kOpenTable};
+// The title of the save dialog and of its failure.
+inline constexpr const char* kSaveImageTitle = "Enregistrer l'image";
+
+// The name a saved picture is offered under, without its suffix.
+inline constexpr const char* kValuesFileName = "velmarine-valeurs";
+inline constexpr const char* kTallyFileName = "velmarine-diagramme";
+
+}  // namespace velmarine::present
