@@ -128,6 +128,8 @@ LiveFrame LiveRun::TakeFrame(const NumberStyle& style) {
         for (std::size_t i = 0; i < frame.figures.size(); ++i)
             frame.figures[i] = {kLiveBoxes[i], std::string(kBlankText)};
         frame.tallyTop = peakCount_;
+        frame.valuesFrame = LiveValuesFrame(total_, std::nullopt);
+        frame.tallyFrame = TallyFrame(std::nullopt, frame.tallyTop);
         return frame;
     }
 
@@ -145,6 +147,10 @@ LiveFrame LiveRun::TakeFrame(const NumberStyle& style) {
          {&frame.tally.tallyPoints, &frame.tally.poissonPoints, &frame.tally.gaussPoints})
         for (const Point& p : *points) top = std::max(top, p.y);
     frame.tallyTop = top;
+    frame.valuesFrame = LiveValuesFrame(total_, AxisRange{double(sums_.min), double(sums_.max)});
+    const TallyPlot& t = frame.tally;
+    frame.tallyFrame =
+        TallyFrame(ExtentOf({&t.tallyPoints, &t.poissonPoints, &t.gaussPoints}), top);
     return frame;
 }
 

@@ -59,6 +59,9 @@ struct LiveFrame {
     // the Poisson count at the requested mean for the whole run, so the bars
     // grow into a steady frame instead of the axis shrinking under them.
     double tallyTop = 0;
+    // Chart1's frame: keys over the whole run, values around those so far;
+    // Chart2's: its keys around its points, its counts up to tallyTop.
+    ChartFrame valuesFrame, tallyFrame;
     std::int32_t shown = 0;  // values taken so far
     std::int32_t total = 0;  // the run's N: Chart1's keys run from 1 to it
 };

@@ -2,7 +2,6 @@
 #include "present/run.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "core/poisson_fit.h"
 #include "core/reference_curves.h"
@@ -23,6 +22,25 @@ Series PoissonSeries(std::int32_t lambda) {
 
 Series GaussSeries(std::int32_t lambda) {
     return lambda < kCurvePointsBelow ? Series::GaussPoints : Series::GaussLine;
+}
+
+std::optional<Extent> ExtentOf(std::initializer_list<const Points*> points) {
+    std::optional<Extent> e;
+    for (const Points* list : points)
+        for (const Point& p : *list) {
+            if (!e) e = Extent{p.x, p.x, p.y, p.y};
+            e->keyLow = std::min(e->keyLow, p.x);
+            e->keyHigh = std::max(e->keyHigh, p.x);
+            e->valueLow = std::min(e->valueLow, p.y);
+            e->valueHigh = std::max(e->valueHigh, p.y);
+        }
+    return e;
+}
+
+ChartFrame ValuesFrameOf(const Points& values) { return ValuesFrame(ExtentOf({&values})); }
+
+ChartFrame TallyFrameOf(const TallyPlot& plot) {
+    return TallyFrame(ExtentOf({&plot.tallyPoints, &plot.poissonPoints, &plot.gaussPoints}));
 }
 
 void Draw(RunData& run, std::int32_t lambda, std::int32_t n, std::uint32_t seed) {
@@ -81,47 +99,6 @@ PerSeries<Points> SeriesPoints(const Points& values, const TallyPlot& tally) {
     series[tally.poisson] = tally.poissonPoints;
     series[tally.gauss] = tally.gaussPoints;
     return series;
-}
-
-RunResult RunOnce(const RunRequest& request, RunData& run) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-
-    RunResult r;
-    r.lambda = ClampInput(request.lambda, kLambdaRange);
-    r.n = ClampInput(request.n, kPointsRange);
-    r.seed = request.seed.value_or(ClockSeed());
-    for (const Box box : kAllBoxes) r.boxes[box] = std::string(kBlankText);
-
-    Draw(run, r.lambda, r.n, r.seed);
-    r.seedText = SeedText(r.seed);
-    Tally(run.SampleList, r.n, run.Histogram);
-    r.figures = FinishRun(run, r.lambda);
-
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    const PerBox<std::string> texts = FigureTexts(r.figures, request.style);
-    for (const Box box : kFillOrder)
-        r.boxes[box] = box == Box::RunSeconds
-                           ? FormatMilliseconds(static_cast<std::uint32_t>(elapsed), request.style)
-                           : texts[box];
-
-    const TallyPlot tally = PlotTally(run, r.n, request.style);
-    r.fitLine = tally.fitLine;
-    r.series = SeriesPoints(ValuePoints(run), tally);
-    return r;
-}
-
-RunResult RunOnce(const RunRequest& request) { return RunOnce(request, TheRunData()); }
-
-RunResult RunOnce(std::int32_t lambda, std::int32_t n, std::optional<std::uint32_t> seed,
-                  char decimal) {
-    RunRequest request;
-    request.lambda = lambda;
-    request.n = n;
-    request.seed = seed;
-    request.style = StyleForSeparator(decimal);
-    return RunOnce(request);
 }
 
 }  // namespace velmarine::present

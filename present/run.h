@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "core/reference_curves.h"
 #include "core/run_data.h"
 #include "core/run_statistics.h"
+#include "present/chart_layout.h"
 #include "present/names.h"
 #include "present/number_text.h"
 
@@ -59,6 +61,9 @@ struct Point {
 };
 using Points = std::vector<Point>;
 
+// What points span; nothing when there are none.
+std::optional<Extent> ExtentOf(std::initializer_list<const Points*> points);
+
 // Step 2 of "Depart": stores N and the seed in the run's summary and draws n
 // values of mean lambda with that seed into run.SampleList. lambda and n must
 // be in their ranges (kLambdaRange, kPointsRange).
@@ -79,6 +84,10 @@ struct TallyPlot {
     Points tallyPoints, poissonPoints, gaussPoints;
     std::string fitLine;
 };
+
+// The frames of the two charts around what they hold.
+ChartFrame ValuesFrameOf(const Points& values);
+ChartFrame TallyFrameOf(const TallyPlot& plot);
 
 // Computes the reference curves of the stored run into run.PoissonCurve and
 // run.GaussCurve over the plot window, the normal counts scaled to nbox
