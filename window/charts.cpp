@@ -110,10 +110,10 @@ ChartSeries AddSeries(QCustomPlot& chart, Series series) {
     QCPGraph* graph = new FastGraph(chart.xAxis, chart.yAxis);
     if (look.kind == present::SeriesKind::Points) {
         graph->setLineStyle(QCPGraph::lsNone);
-        graph->setScatterStyle(
-            QCPScatterStyle(look.marker == present::MarkerShape::Square ? QCPScatterStyle::ssSquare
-                                                                        : QCPScatterStyle::ssCircle,
-                            pen, QBrush(ColourOf(look.fill)), look.markerSize));
+        graph->setScatterStyle(QCPScatterStyle(look.marker == present::MarkerShape::Square
+                                                   ? QCPScatterStyle::ssSquare
+                                                   : QCPScatterStyle::ssCircle,
+                                               pen, QBrush(ColourOf(look.fill)), look.markerSize));
         // Markers without outline: the graph's own pen is the one they would use.
         if (!look.stroked) graph->setPen(Qt::NoPen);
     } else {
@@ -126,24 +126,30 @@ ChartSeries AddSeries(QCustomPlot& chart, Series series) {
     return ChartSeries(graph);
 }
 
-// What the chart's points span, none when it holds none.
+// What the chart's points span, none when it holds none: their own keys and
+// values, not the room QCustomPlot gives bars around them.
 std::optional<present::Extent> DataExtent(QCustomPlot& chart) {
     std::optional<present::Extent> e;
-    for (int i = 0; i < chart.plottableCount(); ++i) {
-        const QCPAbstractPlottable* p = chart.plottable(i);
+    const auto add = [&e](auto& data) {
         bool hasKeys = false;
         bool hasValues = false;
-        const QCPRange key = p->getKeyRange(hasKeys);
-        const QCPRange value = p->getValueRange(hasValues);
-        if (!hasKeys || !hasValues) continue;
+        const QCPRange key = data.keyRange(hasKeys);
+        const QCPRange value = data.valueRange(hasValues);
+        if (!hasKeys || !hasValues) return;
         if (!e) {
             e = present::Extent{key.lower, key.upper, value.lower, value.upper};
-            continue;
+            return;
         }
         e->keyLow = std::min(e->keyLow, key.lower);
         e->keyHigh = std::max(e->keyHigh, key.upper);
         e->valueLow = std::min(e->valueLow, value.lower);
         e->valueHigh = std::max(e->valueHigh, value.upper);
+    };
+    for (int i = 0; i < chart.plottableCount(); ++i) {
+        if (const auto* graph = qobject_cast<QCPGraph*>(chart.plottable(i)))
+            add(*graph->data());
+        else if (const auto* bars = qobject_cast<QCPBars*>(chart.plottable(i)))
+            add(*bars->data());
     }
     return e;
 }

@@ -55,5 +55,4 @@ void ShowChartLine(QCustomPlot& chart, const QString& name, const QString& text)
 // The text of that line, empty when it is not shown.
 QString ChartLineText(const QCustomPlot& chart, const QString& name);
 
-
 }  // namespace velmarine

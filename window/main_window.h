@@ -19,6 +19,7 @@
 #include "present/names.h"
 #include "present/number_text.h"
 #include "present/run.h"
+#include "present/run_driver.h"
 #include "window/calculator.h"
 #include "window/charts.h"
 #include "window/fit_table_window.h"
@@ -34,7 +35,9 @@ namespace velmarine {
 // lose the focus.
 std::int32_t ReadSpinValue(const SpinEdit& box);
 
-class TForm1 : public QWidget {
+// The window performs runs and replots through the presentation layer's
+// driver, as the view it shows them in.
+class TForm1 : public QWidget, private present::RunView {
     Q_OBJECT
 
 public:
@@ -46,17 +49,19 @@ public:
     // True while a run or a replot is in progress; presses of "Depart" and
     // "Tracé" are then refused. An animated run between its frames is not
     // busy: "Depart" then starts anew.
-    bool isBusy() const { return busy_; }
+    bool isBusy() const { return driver_.Busy(); }
     // True from an animated run's "Depart" until its last value arrives.
-    bool isAnimating() const { return live_.Running(); }
+    bool isAnimating() const { return driver_.Animating(); }
 
-    // The run, called by Button1DepartClick after its preparation.
+    // The run that Button1DepartClick started: its steps up to the first
+    // wait for a display frame, or to its end.
     void poisson();
-    // The replot: clears the seven series and fills them again from the run data.
+    // The replot, after its busy delay: clears the seven series and fills
+    // them again from the run data. Refused while a run is in progress.
     void Trace();
     // Busy delay of count passes of an empty countdown from 10000; it neither
     // yields nor sleeps, and the optimiser cannot remove it.
-    static void TempoX(std::int32_t count);
+    static void TempoX(std::int32_t count) { present::TempoX(count); }
 
 public slots:
     void Button1DepartClick();
@@ -75,6 +80,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The controls, their places, texts and tab order (window/form_builder.cpp).
     void BuildControls();
     void BuildTabOrder();
     // Puts the charts in place for the given client size.
@@ -82,17 +88,14 @@ private:
     // The tooltip of a chart at the pointer's place, or none.
     void ShowChartTip(QCustomPlot& chart, const QPoint& pos, const QPoint& globalPos);
 
-    // The animation: a frame of the live run, its controls' state, and the
-    // end of the run, shared with the plain run.
-    void LiveFrame();
-    // Shows the values taken since the last frame, or ends the run once
-    // they are all in.
-    void ShowLiveProgress();
-    void ShowAnimationControls();
+    // Advances the driver until it waits for a frame or is done, letting the
+    // event loop in where it says. Stops at once when the window closes or is
+    // destroyed.
+    void Drive();
+    // A display frame of an animated run.
+    void NextFrame();
     void SpeedChanged(int index);
-    // Steps 5 and 6 of a run whose values are all tallied.
-    void CompleteRun(std::int32_t lambda);
-    // Seconds on the window's monotonic clock, for the live run's pace.
+    // Seconds on the window's monotonic clock.
     static double Now();
 
     // Lets the event loop handle every pending event. False when the caller
@@ -108,14 +111,22 @@ private:
     void OpenTable();
     // The calculator, the table and the lines follow what Chart2 shows.
     void ShowTallyExtras(bool plotted);
-    // Puts the stored run into the charts. False when stopped at its yield,
-    // with the same rule as Yield.
-    bool FillCharts();
     ResultBox* Edit(present::Box box) const { return edits_[box]; }
-    // Writes a result box.
-    void Show(present::Box box, const std::string& text);
     // Fills a series with points.
     void Fill(present::Series series, const present::Points& points);
+
+    // What the driver reads and shows.
+    present::RunInputs ReadInputs() override;
+    double NowMilliseconds() override;
+    void ShowBox(present::Box box, const std::string& text) override;
+    void ShowSeed(const std::string& text) override;
+    void ClearCharts() override { ClearAllSeries(); }
+    void ShowValues(const present::Points& values, const present::ChartFrame& frame) override;
+    void ShowTally(const present::TallyPlot& plot, const present::ChartFrame& frame) override;
+    // A frame of an animated run (window/live_view.cpp).
+    void ShowLiveFrame(const present::LiveFrame& frame) override;
+    void OfferTrace() override;
+    void ShowLiveControls(bool running, bool paused) override;
 
     present::PerBox<ResultBox*> edits_{};  // Edit1..Edit14
     SpinEdit* spinEdit1_ = nullptr;        // N, the number of values
@@ -133,7 +144,6 @@ private:
     QPushButton* buttonPause_ = nullptr;
     QPushButton* buttonStep_ = nullptr;
     QTimer* frameTimer_ = nullptr;
-    present::LiveRun live_;
     // Whether the two charts of a live run are drawn on alternate frames,
     // and which one is next.
     bool chartsTakeTurns_ = false;
@@ -141,7 +151,7 @@ private:
     ProbabilityCalculator* calculator_ = nullptr;
     QPointer<FitTableWindow> table_;
 
-    bool busy_ = false;
+    present::RunDriver driver_;
     bool closing_ = false;
 };
 

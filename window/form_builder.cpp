@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's controls, built from the form table at their designed places,
+// and their tab order.
+
+#include <string_view>
+
+#include <QLabel>
+#include <QShortcut>
+
+#include "present/chart_layout.h"
+#include "present/form.h"
+#include "present/texts.h"
+#include "window/chart_export.h"
+#include "window/fitted_label.h"
+#include "window/form_description.h"
+#include "window/main_window.h"
+#include "window/number_format.h"
+
+namespace velmarine {
+namespace {
+
+using namespace form;
+using present::Box;
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template <typename W>
+W* Named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// A label at its place, sized to its text, condensed if the text would run
+// under the control to its right.
+FittedLabel* MakeLabel(QWidget* parent, const LabelPlace& l) {
+    auto* label = Named(new FittedLabel(QString::fromUtf8(l.text), parent), l.name);
+    label->move(l.left, l.top);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const ButtonPlace& b) {
+    auto* button = Named(new QPushButton(QString::fromUtf8(b.caption), parent), b.place.name);
+    button->setGeometry(RectOf(b.place));
+    if (!b.initiallyVisible) button->setVisible(false);
+    return button;
+}
+
+SpinEdit* MakeSpin(QWidget* parent, const SpinPlace& s) {
+    auto* box = Named(new SpinEdit(parent), s.place.name);
+    box->setGeometry(RectOf(s.place));
+    box->setRange(s.minimum, s.maximum);
+    box->setValue(s.initial);
+    box->setAccessibleName(Text(present::form::LabelText(s.label)));
+    box->setToolTip(QString::fromUtf8(s.tip));
+    // A typed value outside the range is brought to the nearest bound, and
+    // an empty box to the minimum, when the box loses the focus.
+    box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    return box;
+}
+
+}  // namespace
+
+void TForm1::BuildControls() {
+    // Labels first: the boxes they sit beside are drawn over them.
+    for (const LabelPlace& l : kLabels) MakeLabel(this, l);
+
+    button1Depart_ = MakeButton(this, kButton1DepartControl);
+    button2Fin_ = MakeButton(this, kButton2FinControl);
+    button3Trace_ = MakeButton(this, kButton3TraceControl);
+
+    QStringList choices;
+    for (const char* item : kRadioGroup1Items) choices.append(QString::fromUtf8(item));
+    radioGroup1_ = Named(
+        new RadioGroup(QString::fromUtf8(kRadioGroup1Caption), choices, kRadioGroup1Columns, this),
+        kRadioGroup1.name);
+    radioGroup1_->setGeometry(RectOf(kRadioGroup1));
+    radioGroup1_->setItemIndex(kRadioGroup1Initial);
+
+    spinEdit1_ = MakeSpin(this, kSpinEdit1);
+    spinEdit2_ = MakeSpin(this, kSpinEdit2);
+
+    for (const BoxPlace& b : kBoxes) {
+        auto* box = new ResultBox(this);
+        box->setObjectName(QString::fromStdString(present::ObjectName(b.box)));
+        box->setGeometry(b.left, b.top, b.width, kBoxHeight);
+        box->setAccessibleName(QString::fromStdString(present::form::AccessibleName(b.box)));
+        box->setDescription(QString::fromUtf8(b.tip));
+        edits_[b.box] = box;
+        ShowBox(b.box, b.initialText);
+    }
+
+    // Replay: an input for the seed, empty by default, and the seed a run used.
+    for (const LabelPlace& l : {kSeedInputLabel, kSeedShownLabel}) MakeLabel(this, l);
+    seedInput_ = Named(new QLineEdit(this), kSeedInput.name);
+    seedInput_->setGeometry(RectOf(kSeedInput));
+    seedInput_->setValidator(new SeedValidator(seedInput_));
+    seedInput_->setAccessibleName(QString::fromUtf8(kSeedInputLabel.text));
+    seedInput_->setToolTip(QString::fromUtf8(kSeedInputTip));
+    // Enter here runs too: the seed is typed to replay a run.
+    connect(seedInput_, &QLineEdit::returnPressed, this, &TForm1::Button1DepartClick);
+    seedShown_ = Named(new ResultBox(this), kSeedShown.name);
+    seedShown_->setGeometry(RectOf(kSeedShown));
+    seedShown_->setAccessibleName(QString::fromUtf8(kSeedShownLabel.text));
+    seedShown_->setDescription(QString::fromUtf8(kSeedShownTip));
+
+    // The animation: its speed and the two buttons that act on a live run.
+    FittedLabel* animationLabel = MakeLabel(this, kAnimationLabel);
+    animationSpeed_ = Named(new QComboBox(this), kAnimationSpeed.name);
+    animationLabel->setBuddy(animationSpeed_);
+    animationSpeed_->setGeometry(RectOf(kAnimationSpeed));
+    for (const char* item : present::kAnimationSpeedItems)
+        animationSpeed_->addItem(QString::fromUtf8(item));
+    animationSpeed_->setAccessibleName(QString::fromUtf8(kAnimationLabel.text));
+    animationSpeed_->setToolTip(QString::fromUtf8(kAnimationSpeedTip));
+    buttonPause_ = MakeButton(this, kButtonPauseControl);
+    buttonPause_->setAccessibleName(QString::fromUtf8(kButtonPauseControl.caption));
+    buttonPause_->setToolTip(QString::fromUtf8(kButtonPauseTip));
+    buttonStep_ = MakeButton(this, kButtonStepControl);
+    buttonStep_->setAccessibleName(QString::fromUtf8(kButtonStepControl.caption));
+    buttonStep_->setToolTip(QString::fromUtf8(kButtonStepTip));
+    ShowLiveControls(false, false);
+
+    chart1_ = MakeValuesChart(this, font(), series_);
+    chart2_ = MakeTallyChart(this, font(), series_);
+    // Copied and saved pictures say which run they show.
+    for (QCustomPlot* chart : {chart1_, chart2_})
+        SetImageCaption(*chart, [] {
+            const RunSummary& s = TheRunData().Summary;
+            return s.N == 0 ? QString() : ImageCaption(s.Lambda, s.N, s.Seed);
+        });
+    // The charts' tooltips are written here, where the run data is read.
+    chart1_->installEventFilter(this);
+    chart2_->installEventFilter(this);
+
+    // The probability calculator and the table, over the tally chart.
+    calculator_ = new ProbabilityCalculator(*this, *chart2_);
+    AddTableAction(*chart2_, [this] { OpenTable(); });
+    // Échap takes the calculator's range away, wherever the focus is.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("ClearRange"));
+    connect(escape, &QShortcut::activated, calculator_, &ProbabilityCalculator::clearRange);
+}
+
+void TForm1::BuildTabOrder() {
+    // The form table's order; the radio group's stop is its two choices.
+    QList<QWidget*> order;
+    for (const char* name : present::form::kTabOrder) {
+        const std::string_view stop(name);
+        if (stop == "RadioGroup1.0" || stop == "RadioGroup1.1")
+            order.append(radioGroup1_->item(stop.back() - '0'));
+        else
+            order.append(findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly));
+    }
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::PlaceCharts(const QSize& client) {
+    const auto rect = [](const present::Rect& r) {
+        return QRect(r.left, r.top, r.width, r.height);
+    };
+    const present::ChartRects places = present::ChartPlaces({client.width(), client.height()});
+    chart1_->setGeometry(rect(places.values));
+    chart2_->setGeometry(rect(places.tally));
+}
+
+}  // namespace velmarine
