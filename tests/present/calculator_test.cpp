@@ -120,6 +120,7 @@ TEST(Calculator, QuantileLineAgainstASumOfTheLaw) {
         {49, "0.95", 0.95},
         {49, "0,95", 0.95},
         {49, " 0,5 ", 0.5},
+        {49, "\t0.95", 0.95},
         {49, "1e-9", 1e-9},
         {49, "0,000001", 1e-6},
         {49, "0.999999", 0.999999},
@@ -260,6 +261,67 @@ TEST(FitTable, ColumnsAddUpToTheRunAndTheFitLine) {
             }
         }
     }
+}
+
+// A real run's table and fit line against a chi-square computed here: its
+// classes read from the table's texts, the expected counts from the law of
+// the run's own mean, and the upper tail of the chi-square law in closed
+// form, which an even ddl allows.
+TEST(FitTable, ARealRunAgainstAChiSquareComputedHere) {
+    const SeededRun run(49, 1000, 123456789, ',');
+    const NumberStyle style = FrenchStyle();
+    const FitTable table = MakeFitTable(*run.data, style);
+    const RunData& d = *run.data;
+    ASSERT_EQ(table.classes.rows.size(), 34u);
+    EXPECT_EQ(table.classes.rows.front()[0].shown, "≤ 32");
+    EXPECT_EQ(table.classes.rows[1][0].shown, "33 à 34");
+    EXPECT_EQ(table.classes.rows[2][0].shown, "35");
+    EXPECT_EQ(table.classes.rows.back()[0].shown, "≥ 68");
+
+    long double mean = 0;
+    for (std::int32_t i = 1; i <= 1000; ++i) mean += d.SampleList[i];
+    mean /= 1000;
+    long double chi2 = 0;
+    for (const auto& row : table.classes.rows) {
+        const std::string& text = row[0].shown;
+        std::int32_t first = 0, last = 0;
+        if (text.starts_with("≤ ")) {
+            last = std::stoi(text.substr(std::string("≤ ").size()));
+        } else if (text.starts_with("≥ ")) {
+            first = std::stoi(text.substr(std::string("≥ ").size()));
+            last = kValueLast;
+        } else if (const auto to = text.find(" à "); to != std::string::npos) {
+            first = std::stoi(text.substr(0, to));
+            last = std::stoi(text.substr(to + std::string(" à ").size()));
+        } else {
+            first = last = std::stoi(text);
+        }
+        long double expected = 0;
+        if (last == kValueLast) {
+            expected = 1;
+            for (std::int32_t k = 0; k < first; ++k) expected -= Term(k, mean);
+        } else {
+            for (std::int32_t k = first; k <= last; ++k) expected += Term(k, mean);
+        }
+        expected *= 1000;
+        const auto observed = static_cast<long double>(run.CountIn(first, last));
+        chi2 += (observed - expected) * (observed - expected) / expected;
+    }
+    const int ddl = 34 - 2;
+    long double term = 1, tail = 0;
+    for (int i = 0; i < ddl / 2; ++i) {
+        tail += term;
+        term *= chi2 / 2 / (i + 1);
+    }
+    tail *= expl(-chi2 / 2);
+    const std::string fitLine = "Poisson : χ² = " + FormatSignificant(chi2, 3, style) +
+                                " ; ddl = 32 ; p = " + FormatSignificant(tail, 3, style);
+    EXPECT_EQ(fitLine, "Poisson : χ² = 39,2 ; ddl = 32 ; p = 0,178");
+    EXPECT_EQ(run.result.fitLine, fitLine);
+    EXPECT_EQ(table.classes.summary, "34 classes ; tirages : 1000 ; " + fitLine);
+    EXPECT_EQ(table.values.summary, "valeurs " + std::to_string(d.Summary.PlotLow) + " à " +
+                                        std::to_string(d.Summary.PlotHigh) +
+                                        " ; tirages : 1000 sur 1000");
 }
 
 TEST(FitTable, CopyFollowsTheOrderShownAndAnEmptyRunHasNoRow) {
