@@ -3,10 +3,13 @@
 
 #include "present/inputs.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+
+#include "present/form.h"
 
 using namespace velmarine;
 using namespace velmarine::present;
@@ -74,5 +77,39 @@ TEST(Inputs, SeedRules) {
         SCOPED_TRACE(r.text);
         EXPECT_EQ(ParseSeed(r.text), r.seed);
         EXPECT_EQ(SeedTextAcceptable(r.text), r.acceptable);
+    }
+}
+
+// The four bounds the spin boxes keep, on each side of each: as the readers
+// clamp a typed value, as the form's table gives them to the window's spin
+// boxes, and as its JSON gives them to the page.
+TEST(Inputs, TheKeptBoundsOfBothSpinBoxes) {
+    struct Row {
+        const char* spin;
+        IntRange range;
+        const form::SpinPlace& place;
+        std::int64_t typed;
+        std::int32_t kept;
+    };
+    const Row rows[] = {
+        {"SpinEdit1", kPointsRange, form::kSpinEdit1, 1, 2},
+        {"SpinEdit1", kPointsRange, form::kSpinEdit1, 2, 2},
+        {"SpinEdit1", kPointsRange, form::kSpinEdit1, 60000, 60000},
+        {"SpinEdit1", kPointsRange, form::kSpinEdit1, 60001, 60000},
+        {"SpinEdit2", kLambdaRange, form::kSpinEdit2, 0, 1},
+        {"SpinEdit2", kLambdaRange, form::kSpinEdit2, 1, 1},
+        {"SpinEdit2", kLambdaRange, form::kSpinEdit2, 50000, 50000},
+        {"SpinEdit2", kLambdaRange, form::kSpinEdit2, 50001, 50000},
+    };
+    const std::string json = form::FormJson();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.spin << " typed " << r.typed);
+        EXPECT_EQ(ReadSpinText(std::to_string(r.typed), r.range), r.kept);
+        EXPECT_EQ(ClampInput(r.typed, r.range), r.kept);
+        EXPECT_EQ(std::clamp<std::int64_t>(r.typed, r.place.minimum, r.place.maximum), r.kept);
+        EXPECT_STREQ(r.place.place.name, r.spin);
+        const std::string bounds = "\"minimum\":" + std::to_string(r.place.minimum) +
+                                   ",\"maximum\":" + std::to_string(r.place.maximum);
+        EXPECT_NE(json.find(bounds), std::string::npos) << bounds;
     }
 }
