@@ -179,6 +179,9 @@ QString ChartLineText(const QCustomPlot& chart, const QString& name) {
     return static_cast<const QCPTextElement*>(chart.plotLayout()->element(row, 0))->text();
 }
 
+namespace {
+
+// Red under horizontal hatch lines in the colour (1, 0, 0): the bars' fill.
 QBrush HatchedBarBrush() {
     // One hatch line every eight pixels, the usual spacing of a hatch pattern.
     QPixmap tile(8, 8);
@@ -188,6 +191,8 @@ QBrush HatchedBarBrush() {
     painter.drawLine(0, 0, 7, 0);
     return QBrush(tile);
 }
+
+}  // namespace
 
 QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& series) {
     QCustomPlot* chart = MakeChart(parent, "Chart1", font);

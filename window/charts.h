@@ -49,7 +49,4 @@ void ShowChartLine(QCustomPlot& chart, const QString& name, const QString& text)
 // The text of that line, empty when it is not shown.
 QString ChartLineText(const QCustomPlot& chart, const QString& name);
 
-// Red under horizontal hatch lines in the colour (1, 0, 0): the bars' fill.
-QBrush HatchedBarBrush();
-
 }  // namespace velmarine
