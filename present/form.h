@@ -165,8 +165,6 @@ inline constexpr SpinPlace kSpinEdit2{{"SpinEdit2", 266, 32, 60, 22},
                                       49,
                                       "Label3",
                                       "Moyenne λ de la loi de Poisson à simuler, de 1 à 50000"};
-inline constexpr const char* kSpinEdit1Tip = kSpinEdit1.tip;
-inline constexpr const char* kSpinEdit2Tip = kSpinEdit2.tip;
 
 struct ButtonPlace {
     Place place;
@@ -178,9 +176,6 @@ inline constexpr ButtonPlace kButton1DepartControl{
 inline constexpr ButtonPlace kButton2FinControl{{"Button2Fin", 263, 3, 75, 25}, "Fin", true};
 // Offered once a run has stored its summary.
 inline constexpr ButtonPlace kButton3TraceControl{{"Button3Trace", 7, 7, 60, 20}, "Tracé", false};
-inline constexpr Place kButton1Depart = kButton1DepartControl.place;
-inline constexpr Place kButton2Fin = kButton2FinControl.place;
-inline constexpr Place kButton3Trace = kButton3TraceControl.place;
 
 // "Tracé auto": plot after each run, "oui" or "non" (the initial choice).
 inline constexpr Place kRadioGroup1{"RadioGroup1", 72, 0, 111, 30};

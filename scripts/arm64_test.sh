@@ -11,24 +11,19 @@ velmarine_install_deps "${velmarine_test_packages[@]}"
 
 root=build/arm64
 toolchain=$PWD/cmake/aarch64-linux-gnu.cmake
-shards=2
+shards=$velmarine_jobs
 start=$(date +%s)
 
 cmake -S /usr/src/googletest -B "$root/googletest" --toolchain "$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PWD/$root/googletest-install" >/dev/null
-cmake --build "$root/googletest" -j "$shards"
+cmake --build "$root/googletest" -j "$velmarine_jobs"
 cmake --install "$root/googletest" >/dev/null
-# Boost.Math is header-only and the same on every architecture: a folder
-# that holds only Debian's Boost headers, so that the host's other headers
-# stay out of the cross build.
-mkdir -p "$root/boost-include"
-ln -sfn /usr/include/boost "$root/boost-include/boost"
 cmake -S . -B "$root/core" --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DBoost_INCLUDE_DIR="$PWD/$root/boost-include" -DCMAKE_CXX_FLAGS=-Wno-psabi \
+    "$(velmarine_boost_only "$root/boost-include")" -DCMAKE_CXX_FLAGS=-Wno-psabi \
     -DVELMARINE_BUILD_WINDOW=OFF -DVELMARINE_BUILD_BENCH=OFF -DVELMARINE_WARNINGS_AS_ERRORS=ON \
     -DGTest_DIR="$PWD/$root/googletest-install/lib/cmake/GTest" \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
-cmake --build "$root/core" -j "$shards" --target core_tests
+cmake --build "$root/core" -j "$velmarine_jobs" --target core_tests
 built=$(date +%s)
 echo "arm64: cross build $((built - start)) s"
 

@@ -1,8 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that the build and the tests need, when missing.
-# Sourced by run.sh and test.sh.
+# Installs the Debian packages that the build and the tests need, when missing,
+# and what every script builds with. Sourced by every script here.
 set -euo pipefail
+
+# Build jobs and parallel test runs: one per processor.
+velmarine_jobs=$(nproc 2>/dev/null || echo 2)
+
+# ccache when it is installed; the build does not need it.
+velmarine_launcher=()
+if command -v ccache >/dev/null; then velmarine_launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+
+# Boost.Math (for the goodness-of-fit test) is header-only and the same on
+# every architecture. For a cross or WebAssembly build: makes the folder $1
+# hold only a link to Debian's Boost headers, so that no other host header
+# reaches that build, and prints the option that points CMake at it.
+velmarine_boost_only() {
+    mkdir -p "$1"
+    ln -sfn /usr/include/boost "$1/boost"
+    echo "-DBoost_INCLUDE_DIR=$(cd "$1" && pwd)"
+}
 
 velmarine_packages=(cmake g++ make qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6
                     libgtest-dev libbenchmark-dev libboost-dev qt6-svg-dev fonts-liberation2)

@@ -15,9 +15,8 @@ velmarine_install_deps "${velmarine_test_packages[@]}"
 
 build=${1:-}
 if [ -z "$build" ]; then
-    jobs=$(nproc 2>/dev/null || echo 2)
     cmake --preset package
-    cmake --build --preset package -j "$jobs"
+    cmake --build --preset package -j "$velmarine_jobs"
     cpack --preset package
     build=build/package
 else

@@ -6,9 +6,8 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 velmarine_install_deps
 
-jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset release
-cmake --build --preset release -j "$jobs" --target velmarine
+cmake --build --preset release -j "$velmarine_jobs" --target velmarine
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Velmarine is built (build/release/app/velmarine) but no display is available to open its window." >&2
     exit 1

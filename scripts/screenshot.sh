@@ -12,11 +12,10 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 velmarine_install_deps
 
-jobs=$(nproc 2>/dev/null || echo 2)
 # A build folder of its own, with the window on whatever other builds chose.
 cmake -S . -B build/screenshot -DCMAKE_BUILD_TYPE=Release -DVELMARINE_BUILD_WINDOW=ON \
     -DVELMARINE_BUILD_TESTS=OFF -DVELMARINE_BUILD_BENCH=OFF
-cmake --build build/screenshot -j "$jobs" --target velmarine_screenshot
+cmake --build build/screenshot -j "$velmarine_jobs" --target velmarine_screenshot
 mkdir -p docs
 QT_QPA_PLATFORM=offscreen LANG=fr_FR.UTF-8 LC_ALL= \
     build/screenshot/app/velmarine_screenshot docs/screenshot.png

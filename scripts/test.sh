@@ -22,7 +22,6 @@ case "${1:-}" in
     *) echo "usage: bash scripts/test.sh [--quick]" >&2; exit 2 ;;
 esac
 
-jobs=$(nproc 2>/dev/null || echo 2)
 start=$(date +%s)
 step() { echo "== $1 ($(($(date +%s) - start)) s)"; }
 
@@ -30,7 +29,7 @@ if [ "$quick" -eq 1 ]; then
     velmarine_install_deps
     step "ci build"
     cmake --preset ci >/dev/null
-    cmake --build --preset ci -j "$jobs"
+    cmake --build --preset ci -j "$velmarine_jobs"
     step "quick tests"
     ctest --preset quick
     step "done"
@@ -51,7 +50,7 @@ trap 'kill -- -"$arm64" 2>/dev/null || true' EXIT
 
 step "ci build"
 cmake --preset ci >/dev/null
-cmake --build --preset ci -j "$jobs"
+cmake --build --preset ci -j "$velmarine_jobs"
 step "ci tests"
 ctest --preset ci
 step "package"
@@ -61,7 +60,7 @@ VELMARINE_RUN=$PWD/build/ci/cli/velmarine-run bash scripts/web_test.sh
 
 step "ci-asan build"
 cmake --preset ci-asan >/dev/null
-cmake --build --preset ci-asan -j "$jobs"
+cmake --build --preset ci-asan -j "$velmarine_jobs"
 step "ci-asan tests"
 ctest --preset ci-asan
 

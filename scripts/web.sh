@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The web page.
 #   bash scripts/web.sh build        builds the site into build/web/ and exits
+#   bash scripts/web.sh test-build   the same, and the test pages into build/web-test/
 #   bash scripts/web.sh [PORT]       builds it and serves it at http://127.0.0.1:PORT/
 #                                    (8000 by default) until Ctrl+C
 # The built folder needs no server: open build/web/index.html from a USB key,
@@ -14,15 +15,10 @@ velmarine_install_deps "${velmarine_web_packages[@]}"
 
 # emscripten's optimiser needs acorn, which Debian keeps outside node's own path.
 export NODE_PATH=/usr/share/nodejs
-# Boost.Math (for the goodness-of-fit test) is header-only: a folder that holds
-# only Debian's Boost headers, so that no other host header reaches emscripten.
-mkdir -p build/wasm-include
-ln -sfn /usr/include/boost build/wasm-include/boost
-launcher=()
-command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+mode="${1:-}"
 emcmake cmake -S . -B build/wasm -DCMAKE_BUILD_TYPE=Release \
-    -DBoost_INCLUDE_DIR="$PWD/build/wasm-include" "${launcher[@]}" > build/wasm-configure.log
-cmake --build build/wasm -j2 --target velmarine_wasm urn_digests_wasm
+    "$(velmarine_boost_only build/wasm-include)" "${velmarine_launcher[@]}" > build/wasm-configure.log
+cmake --build build/wasm -j "$velmarine_jobs" --target velmarine_wasm urn_digests_wasm
 
 # The page's npm packages, as pinned in package-lock.json.
 # A copy of the lock file in node_modules says which lock it was installed from.
@@ -30,10 +26,12 @@ if ! cmp -s web/package-lock.json web/node_modules/.velmarine-lock.json; then
     (cd web && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.velmarine-lock.json)
 fi
 rm -rf build/web
-node web/build.mjs build/web build/wasm/web/wasm
+test_pages=()
+[ "$mode" = test-build ] && test_pages=(build/web-test)
+node web/build.mjs build/web build/wasm/web/wasm "${test_pages[@]}"
 echo "The page is in build/web/ (open build/web/index.html)"
 
-[ "${1:-}" = build ] && exit 0
-port="${1:-8000}"
+case "$mode" in build | test-build) exit 0 ;; esac
+port="${mode:-8000}"
 echo "Serving it at http://127.0.0.1:$port/ (Ctrl+C stops)"
 exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web

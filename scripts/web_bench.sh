@@ -15,13 +15,10 @@ repetitions="${1:-15}"
 source scripts/deps.sh
 velmarine_install_deps "${velmarine_web_packages[@]}" "${velmarine_web_test_packages[@]}"
 
-bash scripts/web.sh build > /dev/null
-node web/build.mjs build/web build/wasm/web/wasm build/web-test
+bash scripts/web.sh test-build > /dev/null
 
-launcher=()
-command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake --preset release "${launcher[@]}" > /dev/null
-cmake --build build/release -j2 --target window_bench > /dev/null
+cmake --preset release "${velmarine_launcher[@]}" > /dev/null
+cmake --build build/release -j "$velmarine_jobs" --target window_bench > /dev/null
 
 echo "== The desktop program (window_bench), offscreen =="
 # Its run figures only: the chart figures that follow are not needed here,

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The web page's tests: builds the WebAssembly core and the site
-# (scripts/web.sh build, which installs the npm packages with npm ci when
+# and its test pages once (scripts/web.sh test-build, which installs the npm packages with npm ci when
 # package-lock.json changed), type-checks the TypeScript, then runs under node:
 #   - the urn test: the WebAssembly urns against tests/data/urn_digests.txt
 #     (every mean up to 300, every 25th above; VELMARINE_URN_ALL=1: all 50000);
@@ -15,8 +15,7 @@ velmarine_install_deps "${velmarine_web_packages[@]}" "${velmarine_web_test_pack
 
 # A fresh install from the lock file, as CI has it.
 (cd web && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.velmarine-lock.json)
-bash scripts/web.sh build
-node web/build.mjs build/web build/wasm/web/wasm build/web-test
+bash scripts/web.sh test-build
 (cd web && npx tsc --noEmit -p .)
 node --test --test-concurrency=1 web/tests/urn_digests.test.mjs web/tests/markers.test.mjs \
     web/tests/page.test.mjs

@@ -23,11 +23,8 @@ using present::form::kAnimationSpeed;
 using present::form::kAnimationSpeedTip;
 using present::form::kBoxes;
 using present::form::kBoxHeight;
-using present::form::kButton1Depart;
 using present::form::kButton1DepartControl;
-using present::form::kButton2Fin;
 using present::form::kButton2FinControl;
-using present::form::kButton3Trace;
 using present::form::kButton3TraceControl;
 using present::form::kButtonPauseControl;
 using present::form::kButtonPauseTip;
@@ -51,9 +48,7 @@ using present::form::kSeedShown;
 using present::form::kSeedShownLabel;
 using present::form::kSeedShownTip;
 using present::form::kSpinEdit1;
-using present::form::kSpinEdit1Tip;
 using present::form::kSpinEdit2;
-using present::form::kSpinEdit2Tip;
 
 constexpr QSize SizeOf(const present::form::Size& s) { return QSize(s.width, s.height); }
 

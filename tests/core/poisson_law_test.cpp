@@ -105,6 +105,7 @@ TEST(PoissonLaw, OutsideTheDomainNothingIsNaN) {
     }
     // The law of a run whose values are all 0.
     EXPECT_EQ(PoissonPmf(0, 0), 1);
+    EXPECT_EQ(PoissonCdf(0, 0), 1);
     EXPECT_EQ(PoissonCdf(5, 0), 1);
     EXPECT_EQ(PoissonRangeProbability(1, 5, 0), 0);
     EXPECT_EQ(PoissonQuantile(0.9L, 0), 0);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The probability calculator and the table behind the fit line, without Qt.
+// The probability calculator, without Qt.
 
 #include "present/calculator.h"
 
@@ -7,64 +7,17 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
-#include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "core/poisson_fit.h"
 #include "core/poisson_law.h"
 #include "core/run_data.h"
-#include "present/fit_table.h"
 #include "present/run.h"
+#include "present_test_support.h"
 
 using namespace velmarine;
 using namespace velmarine::present;
-
-namespace {
-
-// The law's terms, computed here from lgammal, independently of the layer.
-long double Term(std::int32_t k, long double mu) {
-    return expl(k * logl(mu) - mu - lgammal(k + 1.0L));
-}
-
-// A seeded run, plotted, in its own run data.
-struct SeededRun {
-    std::unique_ptr<RunData> data = std::make_unique<RunData>();
-    RunResult result;
-    SeededRun(std::int32_t lambda, std::int32_t n, std::uint32_t seed, char decimal = '.') {
-        RunRequest request;
-        request.lambda = lambda;
-        request.n = n;
-        request.seed = seed;
-        request.style = StyleForSeparator(decimal);
-        result = RunOnce(request, *data);
-    }
-    std::int64_t CountIn(std::int32_t first, std::int32_t last) const {
-        std::int64_t count = 0;
-        for (std::int32_t i = 1; i <= data->Summary.N; ++i)
-            count += data->SampleList[i] >= first && data->SampleList[i] <= last;
-        return count;
-    }
-};
-
-std::vector<std::string> Split(const std::string& text, char by) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, by)) parts.push_back(part);
-    return parts;
-}
-
-double Read(std::string text) {
-    for (char& c : text)
-        if (c == ',') c = '.';
-    for (std::size_t at = text.find('E'); at != std::string::npos; at = text.find('E'))
-        text[at] = 'e';
-    return std::stod(text);
-}
-
-}  // namespace
+using namespace velmarine::present::test;
 
 TEST(Calculator, RangeLineAgainstASumOfTheLawAndTheValuesDrawn) {
     struct Case {
@@ -120,6 +73,7 @@ TEST(Calculator, QuantileLineAgainstASumOfTheLaw) {
         {49, "0.95", 0.95},
         {49, "0,95", 0.95},
         {49, " 0,5 ", 0.5},
+        {49, "\t0.95", 0.95},
         {49, "1e-9", 1e-9},
         {49, "0,000001", 1e-6},
         {49, "0.999999", 0.999999},
@@ -193,120 +147,4 @@ TEST(Calculator, BoundsFollowThePlotWindowAndTheDrag) {
     }
     RunData none;
     EXPECT_FALSE(BoundsSpan(none));
-}
-
-TEST(FitTable, ColumnsAddUpToTheRunAndTheFitLine) {
-    struct Case {
-        std::int32_t lambda, n;
-        std::uint32_t seed;
-    };
-    for (const Case c :
-         {Case{49, 1000, 123456789}, Case{1, 500, 7}, Case{5000, 3000, 5}, Case{50000, 60000, 2}}) {
-        SCOPED_TRACE(::testing::Message() << "lambda " << c.lambda << " n " << c.n);
-        for (const char decimal : {'.', ','}) {
-            const SeededRun run(c.lambda, c.n, c.seed, decimal);
-            const NumberStyle style = StyleForSeparator(decimal);
-            const FitTable table = MakeFitTable(*run.data, style);
-            const RunSummary& s = run.data->Summary;
-            const PoissonFit fit = FitPoisson(run.data->Histogram, s.N, s.Mean);
-            ASSERT_TRUE(fit.Computable);
-
-            // Classes: every value in one class; the contributions make the chi-square.
-            ASSERT_EQ(static_cast<std::int32_t>(table.classes.rows.size()), fit.Classes);
-            double observed = 0;
-            long double chi2 = 0;
-            for (const auto& row : table.classes.rows) {
-                ASSERT_EQ(row.size(), table.classes.headers.size());
-                observed += Read(row[1].full);
-                chi2 += Read(row[3].full);
-            }
-            EXPECT_EQ(observed, c.n);
-            EXPECT_NEAR(chi2, fit.ChiSquare, fit.ChiSquare * 1e-12L);
-            EXPECT_EQ(FormatSignificant(chi2, 3, style),
-                      FormatSignificant(fit.ChiSquare, 3, style));
-
-            // Values: one row per value of the plot window, whose tallies add up
-            // to the values drawn inside it (Edit1).
-            ASSERT_EQ(static_cast<std::int32_t>(table.values.rows.size()),
-                      s.PlotHigh - s.PlotLow + 1);
-            double inWindow = 0;
-            for (std::size_t i = 0; i < table.values.rows.size(); ++i) {
-                const auto& row = table.values.rows[i];
-                const std::int32_t k = s.PlotLow + static_cast<std::int32_t>(i);
-                EXPECT_EQ(row[0].value, k);
-                inWindow += row[1].value;
-                // P(X = k) times N is the Poisson count below the chart's own
-                // exact range (Stirling's form above it).
-                if (k <= 300) {
-                    EXPECT_NEAR(row[4].value * c.n, row[2].value, row[2].value * 1e-9 + 1e-12);
-                }
-                // P(X <= k), summed between the law's own values, stays the law's.
-                const long double cdf = PoissonCdf(k, s.Mean);
-                EXPECT_NEAR(row[5].value, cdf, cdf * 1e-14L) << k;
-            }
-            EXPECT_EQ(inWindow, run.result.figures.InWindow);
-            EXPECT_EQ(run.result.boxes[Box::InWindowCount],
-                      std::to_string(static_cast<long>(inWindow)));
-
-            // The copy: two parts, full texts, the style's decimal mark only.
-            const std::string text = FitTableText(table);
-            const auto lines = Split(text, '\n');
-            EXPECT_EQ(lines.size(), table.classes.rows.size() + table.values.rows.size() + 7);
-            EXPECT_EQ(lines[1], "classe\ttirages\tattendus\t(O − E)² / E");
-            for (std::size_t i = 2; i < lines.size(); ++i) {
-                if (lines[i].empty() || Split(lines[i], '\t').size() < 2)
-                    continue;  // titles, summaries
-                EXPECT_EQ(lines[i].find(decimal == ',' ? '.' : ','), std::string::npos) << lines[i];
-            }
-        }
-    }
-}
-
-TEST(FitTable, CopyFollowsTheOrderShownAndAnEmptyRunHasNoRow) {
-    const SeededRun run(49, 1000, 123456789);
-    const FitTable table = MakeFitTable(*run.data, CStyle());
-    const std::size_t last = table.values.rows.size() - 1;
-    const auto lines = Split(FitTableText(table, {}, {last, 0}), '\n');
-    ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(Split(lines[6], '\t')[0], std::to_string(run.data->Summary.PlotHigh));
-    EXPECT_EQ(Split(lines[7], '\t')[0], std::to_string(run.data->Summary.PlotLow));
-
-    const FitTable empty = EmptyFitTable();
-    EXPECT_TRUE(empty.classes.rows.empty());
-    EXPECT_TRUE(empty.values.rows.empty());
-    EXPECT_EQ(empty.values.headers.size(), 6u);
-    EXPECT_EQ(empty.classes.summary, kNoRunSummary);
-
-    // Too few values for three classes: no class row, and the fit line says so.
-    const SeededRun tiny(49, 2, 1);
-    const FitTable small = MakeFitTable(*tiny.data, CStyle());
-    EXPECT_TRUE(small.classes.rows.empty());
-    EXPECT_EQ(small.classes.summary, "Poisson : χ² non calculable");
-}
-
-TEST(FitTable, JsonCarriesShownTextsSortValuesAndRowIndices) {
-    // Texts that JSON must escape, a real that must read back as the same
-    // double, and a sort value JSON cannot write.
-    FitTable table = EmptyFitTable();
-    table.classes.headers = {"classe", "tirages"};
-    table.classes.rows = {
-        {{"≤ 35", "≤ 35", 0}, {"12", "12", 12}},
-        {{"a\"b\\c\n", "", 0.1}, {"x", "x", std::numeric_limits<double>::infinity()}}};
-    table.classes.summary = "2 classes";
-    table.values.headers = {"valeur"};
-    table.values.rows = {{{"7", "7", 7}}};
-    EXPECT_EQ(FitTableJson(table),
-              std::string("{\"heading\":\"") + kFitTableHeading + "\",\"copy\":\"" + kCopyTable +
-                  "\",\"copyTip\":\"" + kCopyTableTip + "\",\"close\":\"" + kCloseTable +
-                  "\",\"parts\":["
-                  "{\"name\":\"FitClassTable\",\"title\":\"Classes du test du χ²\","
-                  "\"headers\":[\"classe\",\"tirages\"],\"rows\":["
-                  "{\"index\":0,\"cells\":[{\"text\":\"≤ 35\",\"value\":0},"
-                  "{\"text\":\"12\",\"value\":12}]},"
-                  "{\"index\":1,\"cells\":[{\"text\":\"a\\\"b\\\\c\\u000a\",\"value\":0.1},"
-                  "{\"text\":\"x\",\"value\":null}]}],\"summary\":\"2 classes\"},"
-                  "{\"name\":\"FitValueTable\",\"title\":\"Valeurs du tracé\","
-                  "\"headers\":[\"valeur\"],\"rows\":["
-                  "{\"index\":0,\"cells\":[{\"text\":\"7\",\"value\":7}]}],"
-                  "\"summary\":\"aucun tirage tracé\"}]}");
 }

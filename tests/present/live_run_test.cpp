@@ -159,6 +159,37 @@ TEST(LiveRun, PauseStepSpeedAndAClockThatStepsBack) {
     EXPECT_EQ(live.Advance(64), 0);
 }
 
+TEST(LiveRun, APauseForgetsTheValuesOwedAtIt) {
+    auto run = std::make_unique<RunData>();
+    Draw(*run, 49, 1000, 42);
+    LiveRun live;
+    live.Start(*run, 49, AnimationSpeed::Thousand, 0);
+    live.Advance(0);
+    EXPECT_EQ(live.Shown(), 1);
+    // 50 values are owed when the pause comes; back from it, one value is due
+    // at once and the rest at the pace, not all of them in one frame.
+    live.TogglePause(0.05);
+    live.TogglePause(0.05);
+    live.Advance(0.05);
+    EXPECT_EQ(live.Shown(), 2);
+}
+
+TEST(LiveRun, ASecondRunOnTheSameLiveRunStartsAfresh) {
+    auto run = std::make_unique<RunData>();
+    LiveRun live;
+    for (const std::uint32_t seed : {0u, 1u}) {
+        SCOPED_TRACE(seed);
+        Draw(*run, 1, 2, seed);
+        live.Start(*run, 1, AnimationSpeed::Fastest, 0);
+        live.Advance(0);
+        ASSERT_TRUE(live.Complete());
+        const LiveFrame f = live.TakeFrame(CStyle());
+        EXPECT_EQ(f.newValues,
+                  (Points{{1, double(run->SampleList[1])}, {2, double(run->SampleList[2])}}));
+        live.Stop();
+    }
+}
+
 // Every speed, with pauses, steps and changes of speed, ends as the plain
 // run of the same inputs and seed: the same boxes (but the durations), the
 // same series and the same fit line.
@@ -236,6 +267,9 @@ TEST(LiveRun, AFrameShowsOnlyTheValuesSoFar) {
     for (const Point& p : f.tally.poissonPoints) poisson += p.y;
     EXPECT_GT(poisson, 25);
     EXPECT_LT(poisson, 31.5);
+    // The counts' top is already the whole run's: 1000 · P(X = 49) at mean 49,
+    // not the highest bar of the 31 values so far.
+    EXPECT_NEAR(f.tallyTop, 56.894913, 1e-6);
     // A second frame with nothing new hands out no value twice.
     EXPECT_TRUE(live.TakeFrame(FrenchStyle()).newValues.empty());
 }

@@ -36,13 +36,10 @@
 using namespace velmarine;
 using namespace velmarine::testing;
 
-class CalculatorWindowTest : public QObject {
+class CalculatorWindowTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
     void controlsAtTheirPlaces();
     void rangeLineAndItsClearing();
     void shiftDragChoosesTheRangeAndPlainDragStillPans();
@@ -52,35 +49,18 @@ private slots:
 
 private:
     void run(int lambda, int n, bool plot = true);
-    QCustomPlot* chart2() const {
-        return Child<QCustomPlot>(form_.get(), QStringLiteral("Chart2"));
-    }
-    BoundBox* bound(const char* name) const {
-        return Child<BoundBox>(form_.get(), QLatin1String(name));
-    }
+    QCustomPlot* chart2() const { return Child<QCustomPlot>(form_, QStringLiteral("Chart2")); }
+    BoundBox* bound(const char* name) const { return Child<BoundBox>(form_, QLatin1String(name)); }
     QString line(const char* name) const { return ChartLineText(*chart2(), QLatin1String(name)); }
     void mouse(QEvent::Type type, double key, Qt::KeyboardModifiers modifiers);
-
-    std::unique_ptr<TForm1> form_;
 };
 
-void CalculatorWindowTest::initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-
-void CalculatorWindowTest::init() {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-}
-
-void CalculatorWindowTest::cleanup() { form_.reset(); }
-
 void CalculatorWindowTest::run(int lambda, int n, bool plot) {
-    Child<QSpinBox>(form_.get(), QStringLiteral("SpinEdit2"))->setValue(lambda);
-    Child<QSpinBox>(form_.get(), QStringLiteral("SpinEdit1"))->setValue(n);
-    Child<RadioGroup>(form_.get(), QStringLiteral("RadioGroup1"))->setItemIndex(plot ? 0 : 1);
-    Child<QLineEdit>(form_.get(), QStringLiteral("SeedInput"))
-        ->setText(QStringLiteral("123456789"));
-    Child<QPushButton>(form_.get(), QStringLiteral("Button1Depart"))->click();
+    Child<QSpinBox>(form_, QStringLiteral("SpinEdit2"))->setValue(lambda);
+    Child<QSpinBox>(form_, QStringLiteral("SpinEdit1"))->setValue(n);
+    Child<RadioGroup>(form_, QStringLiteral("RadioGroup1"))->setItemIndex(plot ? 0 : 1);
+    Child<QLineEdit>(form_, QStringLiteral("SeedInput"))->setText(QStringLiteral("123456789"));
+    Child<QPushButton>(form_, QStringLiteral("Button1Depart"))->click();
 }
 
 // A mouse event at a key of the tally chart, in the middle of its plot area's height.
@@ -96,8 +76,8 @@ void CalculatorWindowTest::mouse(QEvent::Type type, double key, Qt::KeyboardModi
 
 void CalculatorWindowTest::controlsAtTheirPlaces() {
     for (const present::form::CalculatorPlace& c : present::form::kCalculator) {
-        auto* control = Child<QWidget>(form_.get(), QLatin1String(c.place.name));
-        auto* label = Child<QLabel>(form_.get(), QLatin1String(c.label.name));
+        auto* control = Child<QWidget>(form_, QLatin1String(c.place.name));
+        auto* label = Child<QLabel>(form_, QLatin1String(c.label.name));
         QVERIFY2(control && label, c.place.name);
         QCOMPARE(control->geometry(), form::RectOf(c.place));
         QCOMPARE(label->text(), QString::fromUtf8(c.label.text));
@@ -113,7 +93,7 @@ void CalculatorWindowTest::controlsAtTheirPlaces() {
     const QStringList expected = {QStringLiteral("SeedShown"), QStringLiteral("RangeFrom"),
                                   QStringLiteral("RangeTo"), QStringLiteral("QuantileInput")};
     QStringList order;
-    QWidget* start = Child<QWidget>(form_.get(), QStringLiteral("SeedShown"));
+    QWidget* start = Child<QWidget>(form_, QStringLiteral("SeedShown"));
     QWidget* w = start;
     do {
         if (expected.contains(w->objectName()) && !order.contains(w->objectName()))
@@ -125,7 +105,7 @@ void CalculatorWindowTest::controlsAtTheirPlaces() {
     // No run yet: no plot window for the bounds, no line.
     QVERIFY(!bound("RangeFrom")->isEnabled());
     QVERIFY(!bound("RangeTo")->isEnabled());
-    QVERIFY(Child<QLineEdit>(form_.get(), QStringLiteral("QuantileInput"))->isEnabled());
+    QVERIFY(Child<QLineEdit>(form_, QStringLiteral("QuantileInput"))->isEnabled());
     QVERIFY(line("RangeLine").isEmpty());
 }
 
@@ -172,7 +152,7 @@ void CalculatorWindowTest::rangeLineAndItsClearing() {
     // Échap empties both, wherever the focus is.
     from->setValue(45);
     QVERIFY(!line("RangeLine").isEmpty());
-    QTest::keyClick(Child<QWidget>(form_.get(), QStringLiteral("SeedInput")), Qt::Key_Escape);
+    QTest::keyClick(Child<QWidget>(form_, QStringLiteral("SeedInput")), Qt::Key_Escape);
     QVERIFY(!from->bound() && !to->bound());
     QVERIFY(line("RangeLine").isEmpty());
     QVERIFY(!shade->visible());
@@ -243,7 +223,7 @@ void CalculatorWindowTest::quantileLine_data() {
 void CalculatorWindowTest::quantileLine() {
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
-    auto* box = Child<QLineEdit>(form_.get(), QStringLiteral("QuantileInput"));
+    auto* box = Child<QLineEdit>(form_, QStringLiteral("QuantileInput"));
     QVERIFY(FocusAndEmpty(box));
     QTest::keyClicks(box, typed);
     QVERIFY(line("QuantileLine").isEmpty());  // no run plotted yet
@@ -306,7 +286,7 @@ void CalculatorWindowTest::tableAddsUpSortsAndCopies() {
     QCOMPARE(columnSum(classes, 1), 1000.0);
     bool ok = false;
     const double plotted =
-        ReadFigure(Child<QLineEdit>(form_.get(), QStringLiteral("Edit1"))->text(), &ok);
+        ReadFigure(Child<QLineEdit>(form_, QStringLiteral("Edit1"))->text(), &ok);
     QVERIFY(ok);
     QCOMPARE(columnSum(values, 1), plotted);
 
@@ -321,7 +301,7 @@ void CalculatorWindowTest::tableAddsUpSortsAndCopies() {
         QVERIFY(ok);
     }
     const QString fitText = ChartLineText(*chart, QStringLiteral("FitLine"));
-    QVERIFY2(fitText.contains(QStringLiteral("χ² = ") + FormatSignificant(chi2, 3) + " ;"),
+    QVERIFY2(fitText.contains(QStringLiteral("χ² = ") + SignificantText(chi2, 3) + " ;"),
              qPrintable(fitText));
     // Reals carry the locale's mark, and only it.
     const QChar other = QLocale().decimalPoint() == "," ? QLatin1Char('.') : QLatin1Char(',');

@@ -28,6 +28,7 @@
 
 using namespace velmarine;
 using velmarine::testing::Child;
+using velmarine::testing::WindowTest;
 
 namespace {
 
@@ -95,13 +96,10 @@ QImage Picture(QCustomPlot& chart, bool fast) {
 
 }  // namespace
 
-class ChartDrawingTest : public QObject {
+class ChartDrawingTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void sameAsPlain_data();
     void sameAsPlain();
     void realDifferencesAreCaught_data();
@@ -118,20 +116,7 @@ private:
     // Compares the fast and the plain picture of the chart, and after a zoom
     // step and a pan step.
     void compareViews(QCustomPlot& chart);
-
-    TForm1* form_ = nullptr;
 };
-
-void ChartDrawingTest::init() {
-    form_ = new TForm1;
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
-}
-
-void ChartDrawingTest::cleanup() {
-    delete form_;
-    form_ = nullptr;
-}
 
 void ChartDrawingTest::run(int lambda) {
     Child<QSpinBox>(form_, QStringLiteral("SpinEdit2"))->setValue(lambda);
@@ -358,7 +343,6 @@ int main(int argc, char* argv[]) {
     screens.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
     ChartDrawingTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -158,13 +158,13 @@ private:
 
 }  // namespace
 
-class ChartExportTest : public QObject {
+class ChartExportTest : public WindowTest {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void cleanup();
+public:
+    ChartExportTest() : WindowTest(Opens::NoWindow) {}
 
+private slots:
     void copyData_data();
     void copyData();
     void copyDataNeedsPoints_data();
@@ -179,12 +179,12 @@ private slots:
     void saveDialog();
 
 private:
+    void setUpSuite() override;
     QTemporaryDir config_;
     QString pictures_;
 };
 
-void ChartExportTest::initTestCase() {
-    QApplication::setQuitOnLastWindowClosed(false);
+void ChartExportTest::setUpSuite() {
     // The user's folders, Pictures included, and the settings Qt's file
     // dialog keeps, live in the test's own folder for the whole run: Qt reads
     // where user settings go only once.
@@ -196,8 +196,6 @@ void ChartExportTest::initTestCase() {
     qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
     QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), pictures_);
 }
-
-void ChartExportTest::cleanup() { QLocale::setDefault(QLocale::c()); }
 
 void ChartExportTest::copyData_data() {
     QTest::addColumn<QString>("chartName");

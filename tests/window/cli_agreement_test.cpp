@@ -23,11 +23,13 @@
 using namespace velmarine;
 using namespace velmarine::testing;
 
-class CliAgreementTest : public QObject {
+class CliAgreementTest : public WindowTest {
     Q_OBJECT
 
+public:
+    CliAgreementTest() : WindowTest(Opens::NoWindow) {}
+
 private slots:
-    void initTestCase();
     void sameLines_data();
     void sameLines();
 };
@@ -71,11 +73,6 @@ QString CopiedData(QCustomPlot* chart) {
 }
 
 }  // namespace
-
-void CliAgreementTest::initTestCase() {
-    QApplication::setQuitOnLastWindowClosed(false);
-    StartLocale();
-}
 
 void CliAgreementTest::sameLines_data() {
     QTest::addColumn<int>("lambda");

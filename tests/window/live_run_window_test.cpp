@@ -42,13 +42,10 @@ struct Outcome {
 
 }  // namespace
 
-class LiveRunWindowTest : public QObject {
+class LiveRunWindowTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
     void controlsAtTheirPlaces();
     void endsAsThePlainRun_data();
     void endsAsThePlainRun();
@@ -57,7 +54,7 @@ private slots:
 private:
     template <typename T>
     T* child(const char* name) const {
-        return Child<T>(form_.get(), QLatin1String(name));
+        return Child<T>(form_, QLatin1String(name));
     }
     void setInputs(int lambda, int n, unsigned seed, bool plot);
     void setSpeed(present::AnimationSpeed speed) {
@@ -67,23 +64,11 @@ private:
     bool waitForTheEnd() {
         return QTest::qWaitFor([this] { return !form_->isAnimating() && !form_->isBusy(); }, 60000);
     }
-    int valuesShown() const { return PointsOf(Series(form_.get(), 1)).size(); }
+    int valuesShown() const { return PointsOf(Series(form_, 1)).size(); }
     Outcome outcome() const;
     // The chart and the four boxes show the first k values and their figures.
     void checkInProgress(int lambda);
-
-    std::unique_ptr<TForm1> form_;
 };
-
-void LiveRunWindowTest::initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-
-void LiveRunWindowTest::init() {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-}
-
-void LiveRunWindowTest::cleanup() { form_.reset(); }
 
 void LiveRunWindowTest::setInputs(int lambda, int n, unsigned seed, bool plot) {
     child<QSpinBox>("SpinEdit2")->setValue(lambda);
@@ -98,7 +83,7 @@ Outcome LiveRunWindowTest::outcome() const {
         if (box != present::Box::RunSeconds && box != present::Box::PlotSeconds)
             o.boxes << child<ResultBox>(present::ObjectName(box).c_str())->text();
     o.boxes << child<ResultBox>("SeedShown")->text();
-    for (int n = 1; n <= 7; ++n) o.series << PointsOf(Series(form_.get(), n));
+    for (int n = 1; n <= 7; ++n) o.series << PointsOf(Series(form_, n));
     o.fitLine = ChartLineText(*child<QCustomPlot>("Chart2"), QStringLiteral("FitLine"));
     return o;
 }
@@ -108,7 +93,7 @@ void LiveRunWindowTest::checkInProgress(int lambda) {
     QVERIFY(k > 0);
     const RunData& run = TheRunData();
     QCOMPARE(run.Summary.N, k);
-    const QList<QPointF> values = PointsOf(Series(form_.get(), 1));
+    const QList<QPointF> values = PointsOf(Series(form_, 1));
     for (int i = 1; i <= k; ++i) QCOMPARE(values[i - 1], QPointF(i, run.SampleList[i]));
     auto tally = std::make_unique<HistogramArray>();
     Tally(run.SampleList, k, *tally);
@@ -122,7 +107,7 @@ void LiveRunWindowTest::checkInProgress(int lambda) {
     // The tally holds the counts of those k values only.
     double counted = 0;
     for (int n = 2; n <= 3; ++n)
-        for (const QPointF& p : PointsOf(Series(form_.get(), n))) {
+        for (const QPointF& p : PointsOf(Series(form_, n))) {
             QCOMPARE(p.y(), double((*tally)[static_cast<std::size_t>(p.x())]));
             counted += p.y();
         }

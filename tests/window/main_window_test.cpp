@@ -31,7 +31,9 @@
 using namespace velmarine;
 using velmarine::testing::PointsOf;
 using velmarine::testing::ReadFigure;
+using velmarine::testing::RealText;
 using velmarine::testing::StartLocale;
+using velmarine::testing::WindowTest;
 
 namespace {
 
@@ -51,14 +53,10 @@ int TalliedValues() {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void startState_data();
     void startState();
     void startWindow();
@@ -97,26 +95,7 @@ private:
     void setInputs(int lambda, int n, bool plot);
     void run(int lambda, int n, bool plot);
     void verifyChartsShowRun(int tally, int poisson, int gauss, int nbox);
-
-    QPointer<TForm1> form_;
 };
-
-void MainWindowTest::initTestCase() {
-    // Several tests close the window; the test program goes on.
-    QApplication::setQuitOnLastWindowClosed(false);
-    StartLocale();
-}
-
-void MainWindowTest::init() {
-    form_ = new TForm1;
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
-}
-
-void MainWindowTest::cleanup() {
-    delete form_;
-    QLocale::setDefault(StartLocale());
-}
 
 void MainWindowTest::setInputs(int lambda, int n, bool plot) {
     spin(2)->setValue(lambda);
@@ -328,8 +307,8 @@ void MainWindowTest::defaultRun() {
         QString text;
     } expected[] = {
         {1, QString::number(f.InWindow)},
-        {2, FormatReal(f.Mean)},
-        {4, FormatReal(f.Std)},
+        {2, RealText(f.Mean)},
+        {4, RealText(f.Std)},
         {5, QStringLiteral("7")},
         {6, QString::number(f.Min)},
         {7, QString::number(f.Max)},
@@ -338,7 +317,7 @@ void MainWindowTest::defaultRun() {
         {10, QStringLiteral("112")},
         {11, QString::number(f.WindowHigh)},
         {12, QString::number(f.WindowLow)},
-        {13, FormatReal(f.InWindowShare)},
+        {13, RealText(f.InWindowShare)},
         {14, QStringLiteral(" ")},
     };
     for (const auto& e : expected)
@@ -495,7 +474,7 @@ void MainWindowTest::frenchLocale() {
     QCOMPARE(edit(5)->text(), theoStd);
     const RunData& data = TheRunData();
     const RunFigures f = ComputeRunFigures(data.SampleList, n, lambda, data.Histogram);
-    QCOMPARE(edit(2)->text(), FormatReal(f.Mean, QLocale(QLocale::French, QLocale::France)));
+    QCOMPARE(edit(2)->text(), RealText(f.Mean, QLocale(QLocale::French, QLocale::France)));
     for (int box = 1; box <= 14; ++box) {
         const QString text = edit(box)->text();
         QVERIFY2(!text.contains(QLatin1Char('.')), qPrintable(text));

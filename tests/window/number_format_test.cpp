@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The general real format of the result boxes, in an English and a French locale.
+// The general real format of the result boxes, in an English and a French
+// locale: the presentation layer's texts in the marks of each.
 
 #include "window/number_format.h"
 
@@ -10,7 +11,10 @@
 #include <QLocale>
 #include <QTest>
 
+#include "window_test_support.h"
+
 using velmarine::Extended;
+using namespace velmarine::testing;
 
 class NumberFormatTest : public QObject {
     Q_OBJECT
@@ -117,9 +121,8 @@ void NumberFormatTest::real() {
     QFETCH(double, value);
     QFETCH(QString, english);
     QFETCH(QString, french);
-    QCOMPARE(velmarine::FormatReal(value, QLocale(QLocale::English, QLocale::UnitedStates)),
-             english);
-    QCOMPARE(velmarine::FormatReal(value, QLocale(QLocale::French, QLocale::France)), french);
+    QCOMPARE(RealText(value, QLocale(QLocale::English, QLocale::UnitedStates)), english);
+    QCOMPARE(RealText(value, QLocale(QLocale::French, QLocale::France)), french);
 }
 
 void NumberFormatTest::width_data() {
@@ -140,7 +143,7 @@ void NumberFormatTest::width() {
     for (const QLocale& locale :
          {QLocale(QLocale::English, QLocale::UnitedStates),
           QLocale(QLocale::French, QLocale::France), QLocale(QLocale::German, QLocale::Germany)})
-        QCOMPARE(velmarine::FormatWidth(span, scale, locale), text);
+        QCOMPARE(WidthText(span, scale, locale), text);
 }
 
 void NumberFormatTest::significant_data() {
@@ -175,8 +178,8 @@ void NumberFormatTest::significant() {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     const QLocale france(QLocale::French, QLocale::France);
     // The exponent mark's case is the locale's own business.
-    QCOMPARE(velmarine::FormatSignificant(value, digits, us).toLower(), english);
-    QCOMPARE(velmarine::FormatSignificant(value, digits, france).toLower(), french);
+    QCOMPARE(SignificantText(value, digits, us).toLower(), english);
+    QCOMPARE(SignificantText(value, digits, france).toLower(), french);
 }
 
 void NumberFormatTest::fitLine_data() {
@@ -204,7 +207,7 @@ void NumberFormatTest::fitLine() {
     fit.ChiSquare = chi2;
     fit.Ddl = ddl;
     fit.P = p;
-    QCOMPARE(velmarine::FitLine(fit, QLocale(QLocale::French, QLocale::France)), french);
+    QCOMPARE(FitLineText(fit, QLocale(QLocale::French, QLocale::France)), french);
 }
 
 void NumberFormatTest::sameTextsAsQLocale() {
@@ -216,15 +219,14 @@ void NumberFormatTest::sameTextsAsQLocale() {
             // own test covers those.
             if (std::fpclassify(x) == FP_SUBNORMAL) continue;
             const QString where = QStringLiteral("%1 in %2").arg(x, 0, 'g', 17).arg(locale.name());
-            QVERIFY2(velmarine::FormatReal(x, locale) == QtReal(x, locale),
-                     qPrintable(where + QStringLiteral(": ") + velmarine::FormatReal(x, locale) +
+            QVERIFY2(RealText(x, locale) == QtReal(x, locale),
+                     qPrintable(where + QStringLiteral(": ") + RealText(x, locale) +
                                 QStringLiteral(" ≠ ") + QtReal(x, locale)));
             for (const int digits : {3, 4})
-                QVERIFY2(velmarine::FormatSignificant(x, digits, locale) ==
-                             QtSignificant(x, digits, locale),
+                QVERIFY2(SignificantText(x, digits, locale) == QtSignificant(x, digits, locale),
                          qPrintable(where + QStringLiteral(", %1 digits: ").arg(digits) +
-                                    velmarine::FormatSignificant(x, digits, locale) +
-                                    QStringLiteral(" ≠ ") + QtSignificant(x, digits, locale)));
+                                    SignificantText(x, digits, locale) + QStringLiteral(" ≠ ") +
+                                    QtSignificant(x, digits, locale)));
         }
     }
 }

@@ -89,13 +89,13 @@ bool IsSeconds(const QString& text) {
 
 }  // namespace
 
-class WindowAbuseTest : public QObject {
+class WindowAbuseTest : public WindowTest {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void cleanup();
+public:
+    WindowAbuseTest() : WindowTest(Opens::NoWindow) {}
 
+private slots:
     void pressesInsideRunsAndReplots_data();
     void pressesInsideRunsAndReplots();
     void finAtRandomMoments();
@@ -106,10 +106,6 @@ private:
     // the run data; plotted says whether the charts hold it.
     void verifyOneCompletedRun(const Window& w, bool plotted);
 };
-
-void WindowAbuseTest::initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-
-void WindowAbuseTest::cleanup() { QApplication::setQuitOnLastWindowClosed(false); }
 
 void WindowAbuseTest::verifyOneCompletedRun(const Window& w, bool plotted) {
     const RunData& data = TheRunData();
@@ -124,19 +120,19 @@ void WindowAbuseTest::verifyOneCompletedRun(const Window& w, bool plotted) {
 
     const QString boxes[] = {
         QString(),
-        FormatInteger(f.InWindow),
-        FormatReal(f.Mean),
+        IntegerText(f.InWindow),
+        RealText(f.Mean),
         QString(),  // the run time
-        FormatReal(f.Std),
-        FormatReal(f.TheoStd),
-        FormatReal(f.Min),
-        FormatReal(f.Max),
-        FormatWidth(f.WidthSpan, f.WidthScale),
-        FormatInteger(f.GenLowShown),
-        FormatInteger(f.GenHighShown),
-        FormatInteger(f.WindowHigh),
-        FormatInteger(f.WindowLow),
-        FormatReal(f.InWindowShare),
+        RealText(f.Std),
+        RealText(f.TheoStd),
+        RealText(f.Min),
+        RealText(f.Max),
+        WidthText(f.WidthSpan, f.WidthScale),
+        IntegerText(f.GenLowShown),
+        IntegerText(f.GenHighShown),
+        IntegerText(f.WindowHigh),
+        IntegerText(f.WindowLow),
+        RealText(f.InWindowShare),
     };
     for (int n = 1; n <= 13; ++n)
         if (n != 3)

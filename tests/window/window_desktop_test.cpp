@@ -59,13 +59,13 @@ QPair<QColor, QColor> TextAndBackground(const QWidget* w) {
 
 }  // namespace
 
-class WindowDesktopTest : public QObject {
+class WindowDesktopTest : public WindowTest {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void cleanup();
+public:
+    WindowDesktopTest() : WindowTest(Opens::NoWindow) {}
 
+private slots:
     void designedColours_data();
     void designedColours();
     void chartsFitTheClientArea_data();
@@ -81,20 +81,7 @@ private slots:
 private:
     void makeForm();
     void run(int lambda, int n);
-
-    QPointer<TForm1> form_;
-    QPalette startPalette_;
 };
-
-void WindowDesktopTest::initTestCase() {
-    QApplication::setQuitOnLastWindowClosed(false);
-    startPalette_ = QApplication::palette();
-}
-
-void WindowDesktopTest::cleanup() {
-    delete form_;
-    QApplication::setPalette(startPalette_);
-}
 
 void WindowDesktopTest::makeForm() {
     form_ = new TForm1;

@@ -70,17 +70,21 @@ const QWidget* NextControl(const QLabel* label) {
 
 }  // namespace
 
-class WindowLabelsTest : public QObject {
+class WindowLabelsTest : public WindowTest {
     Q_OBJECT
 
+public:
+    WindowLabelsTest() : WindowTest(Opens::NoWindow) {}
+
 private slots:
-    void initTestCase();
     void labelsEndBeforeTheNextControl_data();
     void labelsEndBeforeTheNextControl();
+
+private:
+    void setUpSuite() override;
 };
 
-void WindowLabelsTest::initTestCase() {
-    QApplication::setQuitOnLastWindowClosed(false);
+void WindowLabelsTest::setUpSuite() {
     TForm1 form;
     const QString family = QFontInfo(form.font()).family();
     qInfo("form font: %s, %d px", qPrintable(family), QFontInfo(form.font()).pixelSize());

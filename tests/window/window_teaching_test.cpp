@@ -52,14 +52,10 @@ struct RunPicture {
 
 }  // namespace
 
-class WindowTeachingTest : public QObject {
+class WindowTeachingTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void sameSeedSameRun();
     void emptySeedRunsDiffer();
     void shownSeedReplaysItsRun();
@@ -70,25 +66,15 @@ private slots:
     void everyBoxExplainsItself();
 
 private:
+    void setUpTest() override;
     void type(QWidget* w, const QString& text);
     RunPicture run(int lambda, int n, const QString& seed);
     QString fitLine() const;
     QLineEdit* seedInput() const { return Child<QLineEdit>(form_, QStringLiteral("SeedInput")); }
     QLineEdit* seedShown() const { return Child<QLineEdit>(form_, QStringLiteral("SeedShown")); }
-
-    QPointer<TForm1> form_;
 };
 
-void WindowTeachingTest::initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-
-void WindowTeachingTest::init() {
-    form_ = new TForm1;
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
-    QApplication::setActiveWindow(form_);
-}
-
-void WindowTeachingTest::cleanup() { delete form_; }
+void WindowTeachingTest::setUpTest() { QApplication::setActiveWindow(form_); }
 
 void WindowTeachingTest::type(QWidget* w, const QString& text) {
     QVERIFY(FocusAndEmpty(w));
@@ -180,7 +166,8 @@ void WindowTeachingTest::fitLineFollowsThePlot() {
     QCOMPARE(fitLine(), QString());
     const RunPicture plotted = run(49, 5000, QStringLiteral("42"));
     const RunData& data = TheRunData();
-    QCOMPARE(plotted.fit, FitLine(FitPoisson(data.Histogram, data.Summary.N, data.Summary.Mean)));
+    QCOMPARE(plotted.fit,
+             FitLineText(FitPoisson(data.Histogram, data.Summary.N, data.Summary.Mean)));
 
     // A run without plot clears the charts, and the line with them.
     Child<RadioGroup>(form_, QStringLiteral("RadioGroup1"))->setItemIndex(1);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Small helpers that the window's test programs share: finding the window's
-// parts by name, reading back what a chart series holds, typing into a box.
+// What the window's test programs share: the fixture every suite derives
+// from, and small helpers: finding the window's parts by name, reading back
+// what a chart series holds, typing into a box.
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +12,20 @@
 #include <QColor>
 #include <QList>
 #include <QLocale>
+#include <QObject>
+#include <QPalette>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QTest>
 #include <QWidget>
 #include <qcustomplot.h>
+
+#include "core/extended.h"
+#include "core/poisson_fit.h"
+#include "present/number_text.h"
+#include "window/main_window.h"
+#include "window/number_format.h"
 
 namespace velmarine::testing {
 
@@ -36,6 +46,24 @@ inline QList<QPointF> PointsOf(const QCPAbstractPlottable* p) {
 inline QLocale StartLocale() {
     static const QLocale start;
     return start;
+}
+
+// The presentation layer's number texts in the marks of a Qt locale, the
+// window's by default, as the window shows them.
+inline QString RealText(Extended value, const QLocale& locale = QLocale()) {
+    return QString::fromStdString(present::FormatReal(value, NumberStyleOf(locale)));
+}
+inline QString SignificantText(Extended value, int digits, const QLocale& locale = QLocale()) {
+    return QString::fromStdString(present::FormatSignificant(value, digits, NumberStyleOf(locale)));
+}
+inline QString IntegerText(std::int64_t value) {
+    return QString::fromStdString(present::FormatInteger(value));
+}
+inline QString WidthText(std::int32_t span, std::int32_t scale, const QLocale& locale = QLocale()) {
+    return QString::fromStdString(present::FormatWidth(span, scale, NumberStyleOf(locale)));
+}
+inline QString FitLineText(const PoissonFit& fit, const QLocale& locale = QLocale()) {
+    return QString::fromStdString(present::FitLine(fit, NumberStyleOf(locale)));
 }
 
 // A real figure as the window shows it, read with the window's locale.
@@ -79,5 +107,37 @@ T* Child(const QWidget* form, const QString& name) {
 inline QCPAbstractPlottable* Series(const QWidget* form, int n) {
     return Child<QCPAbstractPlottable>(form, QStringLiteral("Series%1").arg(n));
 }
+
+// The fixture of every window suite. Once: the program goes on when a test
+// closes the last window, and the start locale and palette are taken. Before
+// each test, unless the suite opens its windows itself, a new window is
+// shown in form_. After each test: no tooltip left up, form_ deleted if it
+// is still alive, and the locale, the palette and the quit rule as at the
+// start, whatever the test changed.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Opens { WindowPerTest, NoWindow };
+    explicit WindowTest(Opens opens = Opens::WindowPerTest) : opens_(opens) {}
+
+protected:
+    // A suite's own setting up, after the shared one: once for the suite,
+    // and before each test once its window is shown. QVERIFY may fail them.
+    virtual void setUpSuite() {}
+    virtual void setUpTest() {}
+
+    // The test's window; null once the test deleted it.
+    QPointer<TForm1> form_;
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+private:
+    Opens opens_;
+    QPalette startPalette_;
+};
 
 }  // namespace velmarine::testing

@@ -29,14 +29,10 @@
 using namespace velmarine;
 using namespace velmarine::testing;
 
-class WindowViewTest : public QObject {
+class WindowViewTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void chartsFollowTheWindow_data();
     void chartsFollowTheWindow();
     void zoomPanAndReset_data();
@@ -52,27 +48,7 @@ private slots:
 private:
     QCustomPlot* chart(const QString& name) const { return Child<QCustomPlot>(form_, name); }
     void run(int lambda, int n, bool plot);
-
-    QPointer<TForm1> form_;
 };
-
-void WindowViewTest::initTestCase() {
-    QApplication::setQuitOnLastWindowClosed(false);
-    StartLocale();
-}
-
-void WindowViewTest::init() {
-    form_ = new TForm1;
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
-}
-
-void WindowViewTest::cleanup() {
-    QToolTip::hideText();
-    QTRY_VERIFY(!QToolTip::isVisible());
-    delete form_;
-    QLocale::setDefault(StartLocale());
-}
 
 void WindowViewTest::run(int lambda, int n, bool plot) {
     Child<QSpinBox>(form_, QStringLiteral("SpinEdit2"))->setValue(lambda);
@@ -277,7 +253,7 @@ void WindowViewTest::tooltips() {
         expected = QStringLiteral("valeur %1\ntirages : %2\nPoisson : %3\nGauss : %4")
                        .arg(target)
                        .arg(tally)
-                       .arg(FormatSignificant(poisson, 4), FormatSignificant(gauss, 4));
+                       .arg(SignificantText(poisson, 4), SignificantText(gauss, 4));
         if (french) QVERIFY2(expected.contains(QLatin1Char(',')), qPrintable(expected));
     }
     QCOMPARE(tip, expected);

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The texts a run writes beyond its boxes.
+
+#include "present/texts.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmarine;
+using namespace velmarine::present;
+
+TEST(Texts, ImageCaption) {
+    EXPECT_EQ(ImageCaption(49, 1000, 4294967295U), "λ = 49 ; N = 1000 ; graine 4294967295");
+}
