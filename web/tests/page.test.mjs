@@ -975,11 +975,64 @@ describe("narrow screens", () => {
                     }
                 const scrollWidth = await page.evaluate(() => document.documentElement.scrollWidth);
                 assert.ok(scrollWidth <= width, "no sideways scrolling");
+                // Every part of a control lies inside the control's box, and
+                // the spin arrows are what a tap at their centre reaches.
+                const strays = await page.evaluate(() => {
+                    const found = [];
+                    for (const control of document.querySelectorAll("#controls .spin, #controls fieldset")) {
+                        const box = control.getBoundingClientRect();
+                        const name = control.id || control.querySelector("input").id;
+                        for (const part of control.querySelectorAll("*")) {
+                            const r = part.getBoundingClientRect();
+                            if (r.width === 0 && r.height === 0) continue;
+                            if (r.left < box.left - 0.5 || r.right > box.right + 0.5 ||
+                                r.top < box.top - 0.5 || r.bottom > box.bottom + 0.5)
+                                found.push(`${name}: ${part.tagName}.${part.className} at ` +
+                                    `${r.left},${r.top}..${r.right},${r.bottom} outside ` +
+                                    `${box.left},${box.top}..${box.right},${box.bottom}`);
+                        }
+                        for (const step of control.querySelectorAll(".step")) {
+                            const r = step.getBoundingClientRect();
+                            if (document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2) !== step)
+                                found.push(`${name}: its ${step.textContent} cannot be reached`);
+                        }
+                    }
+                    return found;
+                });
+                assert.deepEqual(strays, [], "every control's parts inside its box");
             } finally {
                 await browser.close();
             }
         });
     }
+});
+
+describe("a phone's touch screen", () => {
+    test("390 px: a tap on a spin box's arrows steps that box, and only it", async () => {
+        const browser = await OpenBrowser({ width: 390, height: 844, touch: true });
+        try {
+            const page = await browser.page();
+            await Load(page);
+            const spins = () => page.evaluate(() =>
+                ["SpinEdit1", "SpinEdit2"].map((id) => document.getElementById(id).value));
+            assert.deepEqual(await spins(), ["1000", "49"]);
+            await page.tap(".spin:has(#SpinEdit2) .up");
+            assert.deepEqual(await spins(), ["1000", "50"], "Moyenne's ▴");
+            await page.tap(".spin:has(#SpinEdit2) .down");
+            await page.tap(".spin:has(#SpinEdit2) .down");
+            assert.deepEqual(await spins(), ["1000", "48"], "Moyenne's ▾");
+            await page.tap(".spin:has(#SpinEdit1) .up");
+            assert.deepEqual(await spins(), ["1001", "48"], "nb de points demandés' ▴");
+            // The page's top-right corner, where the arrows once strayed, and
+            // the middle of Chart1 leave the boxes alone.
+            await page.touchscreen.tap(386, 4);
+            const chart = await page.locator("#Chart1").boundingBox();
+            await page.touchscreen.tap(chart.x + chart.width / 2, chart.y + chart.height / 2);
+            assert.deepEqual(await spins(), ["1001", "48"]);
+        } finally {
+            await browser.close();
+        }
+    });
 });
 
 describe("the table on a phone", () => {
