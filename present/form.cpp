@@ -64,8 +64,7 @@ bool InLegend(Series series) {
 std::string FormJson() {
     Json j;
     j.Open('{');
-    j.SizeObject("designSize", kDesignSize).SizeObject("minimumSize", kMinimumSize);
-    j.Field("boxHeight", kBoxHeight);
+    j.SizeObject("designSize", kDesignSize);
 
     j.Key("labels").Open('[');
     for (const LabelPlace& l : kLabels)
@@ -88,6 +87,7 @@ std::string FormJson() {
     for (const BoxPlace& b : kBoxes)
         j.Open('{')
             .Field("name", ObjectName(b.box))
+            .Field("key", BoxKey(b.box))
             .Field("number", Number(b.box))
             .Field("left", b.left)
             .Field("top", b.top)
@@ -95,7 +95,6 @@ std::string FormJson() {
             .Field("height", kBoxHeight)
             .Field("initialText", b.initialText)
             .Field("label", b.label)
-            .Field("labelText", LabelText(b.label))
             .Field("accessibleName", AccessibleName(b.box))
             .Field("bound", b.bound)
             .Field("tip", b.tip)
@@ -110,7 +109,6 @@ std::string FormJson() {
             .Field("maximum", s.maximum)
             .Field("initial", s.initial)
             .Field("label", s.label)
-            .Field("labelText", LabelText(s.label))
             .Field("tip", s.tip)
             .Close('}');
     j.Close(']');
@@ -128,7 +126,7 @@ std::string FormJson() {
     j.Key("items").Open('[');
     for (const char* item : kRadioGroup1Items) j.Item(item);
     j.Close(']');
-    j.Field("columns", kRadioGroup1Columns).Field("initial", kRadioGroup1Initial).Close('}');
+    j.Field("initial", kRadioGroup1Initial).Close('}');
 
     j.Key("seedInput")
         .Open('{')

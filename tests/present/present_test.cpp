@@ -124,6 +124,40 @@ TEST(Inputs, SpinTextReadsAsTheWindowReadsIt) {
     }
 }
 
+TEST(Inputs, SpinTextAcceptedAsTyped) {
+    struct Row {
+        const char* text;
+        bool points;  // let into the points box, 2..60000
+        bool lambda;  // let into the mean's box, 1..50000
+    };
+    const Row rows[] = {
+        {"", true, true},
+        {"   ", true, true},
+        {"0", true, true},  // below the minimum: the start of a longer number
+        {"1", true, true},
+        {"+7", true, true},
+        {" 49 ", true, true},
+        {"50000", true, true},
+        {"50001", true, false},
+        {"0060000", true, false},
+        {"60000", true, false},
+        {"60001", false, false},
+        {"99999999999999999999999", false, false},
+        {"-5", false, false},
+        {"-", false, false},
+        {"+", false, false},
+        {"12a", false, false},
+        {"1.5", false, false},
+        {"1 2", false, false},
+        {"x", false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(SpinTextAcceptable(r.text, kPointsRange), r.points);
+        EXPECT_EQ(SpinTextAcceptable(r.text, kLambdaRange), r.lambda);
+    }
+}
+
 TEST(Inputs, SeedRules) {
     struct Row {
         const char* text;
@@ -192,6 +226,16 @@ TEST(Names, ObjectNamesKeepTheirNumbers) {
     }
     for (std::size_t i = 0; i < kSeriesCount; ++i)
         EXPECT_EQ(Number(kAllSeries[i]), static_cast<int>(i) + 1);
+}
+
+TEST(Names, BoxKeysNameEachBoxOnce) {
+    EXPECT_EQ(BoxKey(Box::Mean), "Mean");
+    EXPECT_EQ(BoxKey(Box::RunSeconds), "RunSeconds");
+    EXPECT_EQ(BoxKey(Box::PlotSeconds), "PlotSeconds");
+    for (std::size_t i = 0; i < kBoxCount; ++i) {
+        EXPECT_FALSE(BoxKey(kAllBoxes[i]).empty()) << i;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(BoxKey(kAllBoxes[i]), BoxKey(kAllBoxes[j]));
+    }
 }
 
 // One run of each look, on a record of its own.
@@ -316,4 +360,7 @@ TEST(Form, TableAndItsJson) {
           "\"accessibleName\":\"Bornes "
           "autorisées du tracé (maxi)\""})
         EXPECT_NE(json.find(name), std::string::npos) << name;
+    // The page finds the boxes by their keys.
+    for (const char* key : {"\"key\":\"RunSeconds\"", "\"key\":\"PlotSeconds\""})
+        EXPECT_NE(json.find(key), std::string::npos) << key;
 }
