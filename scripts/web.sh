@@ -4,10 +4,21 @@
 #   bash scripts/web.sh build        builds the site into build/web/ and exits
 #   bash scripts/web.sh [PORT]       builds it and serves it at http://127.0.0.1:PORT/
 #                                    (8000 by default) until Ctrl+C
+#   --debug, with either:            the page's script unminified, with its source map
 # The built folder needs no server: open build/web/index.html from a USB key,
 # or copy the folder to any web server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build_only=0
+port=8000
+debug=()
+for arg in "$@"; do
+    case "$arg" in
+        build) build_only=1 ;;
+        --debug) debug=(--debug) ;;
+        *) port="$arg" ;;
+    esac
+done
 source scripts/deps.sh
 velmarine_packages=()  # the page needs nothing of the desktop program
 velmarine_install_deps "${velmarine_web_packages[@]}"
@@ -30,10 +41,9 @@ if ! cmp -s web/package-lock.json web/node_modules/.velmarine-lock.json; then
     (cd web && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.velmarine-lock.json)
 fi
 rm -rf build/web
-node web/build.mjs build/web build/wasm/web/wasm
+node web/build.mjs "${debug[@]}" build/web build/wasm/web/wasm
 echo "The page is in build/web/ (open build/web/index.html)"
 
-[ "${1:-}" = build ] && exit 0
-port="${1:-8000}"
+[ "$build_only" = 1 ] && exit 0
 echo "Serving it at http://127.0.0.1:$port/ (Ctrl+C stops)"
 exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web

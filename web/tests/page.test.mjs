@@ -607,8 +607,58 @@ describe("the page from file://, in French", () => {
         });
         assert.ok(size > 1000, `${size} bytes`);
         // The caption the pictures carry.
-        assert.equal(await page.evaluate(() => window.velmarinePage.core.caption()),
+        assert.equal(await page.evaluate(() => window.velmarinePage.presenter.caption()),
             "λ = 49 ; N = 1000 ; graine 123456789");
+    });
+
+    test("a copy or a save that fails says so in the status line", async () => {
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        await page.evaluate(() => {
+            window.velmarineRejections = 0;
+            addEventListener("unhandledrejection", () => ++window.velmarineRejections);
+            // Neither way of copying a text works, nor copying or encoding a picture.
+            navigator.clipboard.writeText = () => Promise.reject(new DOMException("refusé", "NotAllowedError"));
+            document.execCommand = () => false;
+            navigator.clipboard.write = () => Promise.reject(new DOMException("pas d'image", "NotAllowedError"));
+            window.velmarineToBlob = HTMLCanvasElement.prototype.toBlob;
+            HTMLCanvasElement.prototype.toBlob = function (done) { setTimeout(() => done(null), 0); };
+        });
+        const status = () => page.evaluate(() => {
+            const e = document.getElementById("Status");
+            const r = e.getBoundingClientRect();
+            return { text: e.textContent, role: e.getAttribute("role"), live: e.getAttribute("aria-live"),
+                shown: r.width > 0 && r.height > 0 && r.top >= 0 && r.bottom <= innerHeight &&
+                    document.elementFromPoint(r.left + 2, r.top + 2) === e };
+        });
+        const said = (text) => page.waitForFunction((t) => document.getElementById("Status").textContent === t,
+            text, { timeout: 10000 });
+        for (const [chart, item, text] of [
+            ["Chart1", "CopyData", "Copie impossible : refusé"],
+            ["Chart2", "CopyImage", "Copie impossible : pas d'image"],
+            ["Chart2", "SaveImage", "Enregistrement impossible : l'image n'a pas pu être encodée"],
+        ]) {
+            await page.click(`#${chart} .u-over`, { button: "right" });
+            await page.click(`#${item}`);
+            await said(text);
+            assert.deepEqual(await status(), { text, role: "status", live: "polite", shown: true }, item);
+        }
+        // The table's copy too.
+        await page.click("#Chart2 .u-over", { button: "right" });
+        await page.click("#OpenTable");
+        await page.click("#CopyTable");
+        await said("Copie impossible : refusé");
+        // Copying works again: the status line empties.
+        await page.evaluate(() => {
+            delete navigator.clipboard.writeText;
+            delete navigator.clipboard.write;
+            delete document.execCommand;
+            HTMLCanvasElement.prototype.toBlob = window.velmarineToBlob;
+        });
+        await page.click("#CopyTable");
+        await said("");
+        assert.equal((await status()).shown, false, "empty, it takes no room");
+        await page.click("#CloseTable");
+        assert.equal(await page.evaluate(() => window.velmarineRejections), 0, "no unhandled rejection");
     });
 
     test("the calculator: a range, a quantile, a bad q, Échap", async () => {
