@@ -74,8 +74,7 @@ const char* MarkerName(MarkerShape marker) {
 std::string FormJson() {
     Json j;
     j.Open('{');
-    j.SizeObject("designSize", kDesignSize).SizeObject("minimumSize", kMinimumSize);
-    j.Field("boxHeight", kBoxHeight);
+    j.SizeObject("designSize", kDesignSize);
 
     j.Key("labels").Open('[');
     for (const LabelPlace& l : kLabels)
@@ -98,6 +97,7 @@ std::string FormJson() {
     for (const BoxPlace& b : kBoxes)
         j.Open('{')
             .Field("name", ObjectName(b.box))
+            .Field("key", BoxKey(b.box))
             .Field("number", Number(b.box))
             .Field("left", b.left)
             .Field("top", b.top)
@@ -105,7 +105,6 @@ std::string FormJson() {
             .Field("height", kBoxHeight)
             .Field("initialText", b.initialText)
             .Field("label", b.label)
-            .Field("labelText", LabelText(b.label))
             .Field("accessibleName", AccessibleName(b.box))
             .Field("bound", b.bound)
             .Field("tip", b.tip)
@@ -120,7 +119,6 @@ std::string FormJson() {
             .Field("maximum", s.maximum)
             .Field("initial", s.initial)
             .Field("label", s.label)
-            .Field("labelText", LabelText(s.label))
             .Field("tip", s.tip)
             .Close('}');
     j.Close(']');
@@ -138,7 +136,7 @@ std::string FormJson() {
     j.Key("items").Open('[');
     for (const char* item : kRadioGroup1Items) j.Item(item);
     j.Close(']');
-    j.Field("columns", kRadioGroup1Columns).Field("initial", kRadioGroup1Initial).Close('}');
+    j.Field("initial", kRadioGroup1Initial).Close('}');
 
     j.Key("seedInput")
         .Open('{')

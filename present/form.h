@@ -209,15 +209,15 @@ inline constexpr const char* kButtonStepTip = "Tire une seule valeur de plus, le
 extern const char* const kTabOrder[31];
 
 // The whole table above as one JSON object, UTF-8:
-// {"designSize":{"width":812,"height":612},"minimumSize":{...},"boxHeight":21,
+// {"designSize":{"width":812,"height":612},
 //  "labels":[{"name","text","left","top"}...],
-//  "boxes":[{"name":"Edit1","number":1,"left","top","width","height",
-//            "initialText","label","labelText","accessibleName","bound","tip"}...],
+//  "boxes":[{"name":"Edit1","key":"InWindowCount","number":1,"left","top","width",
+//            "height","initialText","label","accessibleName","bound","tip"}...],
 //  "spins":[{"name","left","top","width","height","minimum","maximum","initial",
-//            "label","labelText","tip"}...],
+//            "label","tip"}...],
 //  "buttons":[{"name","left","top","width","height","caption","visible"}...],
 //  "radioGroup":{"name","left","top","width","height","caption","items":[...],
-//                "columns","initial"},
+//                "initial"},
 //  "seedInput":{"name",...,"label","labelText","tip","initialText":""},
 //  "seedShown":{...},
 //  "calculator":[{"name","left","top","width","height","label","labelText",

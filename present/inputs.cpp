@@ -99,6 +99,14 @@ std::int32_t ReadSpinText(std::string_view text, IntRange range) {
     return ClampInput(ParseWholeNumber(text), range);
 }
 
+bool SpinTextAcceptable(std::string_view text, IntRange range) {
+    text = TrimSpaces(text);
+    if (text.empty()) return true;
+    if (text.front() == '-' && range.minimum >= 0) return false;
+    const std::optional<std::int64_t> value = ParseWholeNumber(text);
+    return value && *value <= range.maximum;
+}
+
 bool IsSpace(char32_t c) {
     if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
     return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||

@@ -33,6 +33,13 @@ std::int32_t ClampInput(std::optional<std::int64_t> value, IntRange range);
 // ClampInput(ParseWholeNumber(text), range).
 std::int32_t ReadSpinText(std::string_view text, IntRange range);
 
+// What a spin box lets through as it is typed: empty or only spaces, or a
+// whole number (ParseWholeNumber) of at most the range's maximum, with no
+// minus sign when the range has no value below 0. A value below the minimum
+// is let through, as it may be the start of a longer one; leaving the box
+// brings it into the range.
+bool SpinTextAcceptable(std::string_view text, IntRange range);
+
 // A seed as typed (UTF-8): a whole number from 0 to 4294967295, white space
 // around it ignored (ASCII and Unicode spaces alike). Empty or only spaces is
 // no seed: the run takes one from the clock. So is anything else; the seed

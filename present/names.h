@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace velmarine::present {
 
@@ -41,6 +42,8 @@ inline constexpr std::array<Box, kBoxCount> kAllBoxes = {
 constexpr int Number(Box box) { return static_cast<int>(box); }
 // "Edit1".."Edit14".
 std::string ObjectName(Box box);
+// The box's name as written above ("RunSeconds"), by which the page finds it.
+std::string_view BoxKey(Box box);
 
 // A chart series, named after what it draws; its value is the number in its
 // object name, Series<n>.

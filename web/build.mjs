@@ -3,9 +3,11 @@
 // (file:// allows neither ES modules nor fetching the .wasm), its style sheet,
 // the icon and index.html, into the folder given as the first argument.
 //
-//   node build.mjs OUTPUT_DIR WASM_DIR [TEST_DIR]
+//   node build.mjs [--debug] OUTPUT_DIR WASM_DIR [TEST_DIR]
 //
 // With TEST_DIR it also builds there the marker test page (tests/markers_page.ts).
+// With --debug the script is left unminified, with a source map beside it
+// (velmarine.js.map) that the browser's developer tools read.
 
 import { copyFileSync, mkdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
@@ -14,9 +16,11 @@ import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [outDir, wasmDir, testDir] = process.argv.slice(2).map((p) => resolve(p));
+const args = process.argv.slice(2);
+const debug = args.includes("--debug");
+const [outDir, wasmDir, testDir] = args.filter((a) => a !== "--debug").map((p) => resolve(p));
 if (!outDir || !wasmDir) {
-    console.error("usage: node build.mjs OUTPUT_DIR WASM_DIR");
+    console.error("usage: node build.mjs [--debug] OUTPUT_DIR WASM_DIR [TEST_DIR]");
     process.exit(2);
 }
 mkdirSync(outDir, { recursive: true });
@@ -25,7 +29,8 @@ await esbuild.build({
     entryPoints: { velmarine: join(here, "src/main.ts") },
     outdir: outDir,
     bundle: true,
-    minify: true,
+    minify: !debug,
+    sourcemap: debug,
     format: "iife",
     target: ["es2020"],
     platform: "browser",

@@ -47,4 +47,7 @@ TEST(Form, TableAndItsJson) {
           "\"accessibleName\":\"Bornes "
           "autorisées du tracé (maxi)\""})
         EXPECT_NE(json.find(name), std::string::npos) << name;
+    // The page finds the boxes by their keys.
+    for (const char* key : {"\"key\":\"RunSeconds\"", "\"key\":\"PlotSeconds\""})
+        EXPECT_NE(json.find(key), std::string::npos) << key;
 }

@@ -113,3 +113,37 @@ TEST(Inputs, TheKeptBoundsOfBothSpinBoxes) {
         EXPECT_NE(json.find(bounds), std::string::npos) << bounds;
     }
 }
+
+TEST(Inputs, SpinTextAcceptedAsTyped) {
+    struct Row {
+        const char* text;
+        bool points;  // let into the points box, 2..60000
+        bool lambda;  // let into the mean's box, 1..50000
+    };
+    const Row rows[] = {
+        {"", true, true},
+        {"   ", true, true},
+        {"0", true, true},  // below the minimum: the start of a longer number
+        {"1", true, true},
+        {"+7", true, true},
+        {" 49 ", true, true},
+        {"50000", true, true},
+        {"50001", true, false},
+        {"0060000", true, false},
+        {"60000", true, false},
+        {"60001", false, false},
+        {"99999999999999999999999", false, false},
+        {"-5", false, false},
+        {"-", false, false},
+        {"+", false, false},
+        {"12a", false, false},
+        {"1.5", false, false},
+        {"1 2", false, false},
+        {"x", false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(SpinTextAcceptable(r.text, kPointsRange), r.points);
+        EXPECT_EQ(SpinTextAcceptable(r.text, kLambdaRange), r.lambda);
+    }
+}

@@ -23,3 +23,13 @@ TEST(Names, ObjectNamesKeepTheirNumbers) {
     for (std::size_t i = 0; i < kSeriesCount; ++i)
         EXPECT_EQ(Number(kAllSeries[i]), static_cast<int>(i) + 1);
 }
+
+TEST(Names, BoxKeysNameEachBoxOnce) {
+    EXPECT_EQ(BoxKey(Box::Mean), "Mean");
+    EXPECT_EQ(BoxKey(Box::RunSeconds), "RunSeconds");
+    EXPECT_EQ(BoxKey(Box::PlotSeconds), "PlotSeconds");
+    for (std::size_t i = 0; i < kBoxCount; ++i) {
+        EXPECT_FALSE(BoxKey(kAllBoxes[i]).empty()) << i;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(BoxKey(kAllBoxes[i]), BoxKey(kAllBoxes[j]));
+    }
+}

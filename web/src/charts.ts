@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two charts: uPlot for the scales, axes and the pointer, the markers
-// through MarkerPlugin, the window's colours, legend, hatch and titles, and
-// its ways of looking closer: the wheel or a pinch zooms, a drag pans, a
-// double-click or double-tap fits the whole run again.
+// through markerPlugin, the window's colours, legend, hatch and titles, the
+// tips and the calculator's shade. Their gestures are in gestures.ts, their
+// picture for copying and saving in picture.ts.
 
 import uPlot from "uplot";
 
-import { MarkerLayer, MarkerPlugin, MarkerStyle } from "./markers";
+import { allowLookingCloser } from "./gestures";
+import { MarkerLayer, markerPlugin, MarkerStyle } from "./markers";
+import { chartPicture, kFont } from "./picture";
 
 export type ChartKind = "values" | "tally";
 
@@ -25,11 +27,9 @@ const kGaussMarker: MarkerStyle = { shape: "square", size: 7, fill: kBlue, strok
 const kWholeSteps: number[] = [];
 for (let p = 1; p <= 1e7; p *= 10) kWholeSteps.push(p, 2 * p, 5 * p);
 
-const kFont = '11px "Liberation Sans", Arial, "DejaVu Sans", sans-serif';
-
 // The bars' brush: red, with a line of the points' colour (red 1) every
 // eight pixels, as the window's hatch tile.
-function HatchPattern(ctx: CanvasRenderingContext2D): CanvasPattern | string {
+function hatchPattern(ctx: CanvasRenderingContext2D): CanvasPattern | string {
     const tile = document.createElement("canvas");
     tile.width = tile.height = 8;
     const t = tile.getContext("2d");
@@ -104,7 +104,7 @@ export class Chart {
                     // Series2: hatched bars, 0.7 wide, a 2 px red outline.
                     stroke: kRed,
                     width: 2,
-                    fill: (u: uPlot) => HatchPattern(u.ctx),
+                    fill: (u: uPlot) => hatchPattern(u.ctx),
                     paths: uPlot.paths.bars!({ size: [0.7, Infinity], align: 0 }),
                     points: { show: false },
                 },
@@ -136,7 +136,7 @@ export class Chart {
             axes: [axis("x"), axis("y")],
             series,
             padding: [8, values ? 18 : 14, 0, 0],
-            plugins: [MarkerPlugin(() => layers, () => this.appending)],
+            plugins: [markerPlugin(() => layers, () => this.appending)],
             hooks: { draw: [() => this.placeShade()] },
         };
         this.u = new uPlot(options, this.alignedData(), this.plotBox);
@@ -146,7 +146,7 @@ export class Chart {
         });
         this.addLegend(legend);
         this.followSize();
-        this.allowLookingCloser();
+        allowLookingCloser(this);
     }
 
     private alignedData(): uPlot.AlignedData {
@@ -288,115 +288,6 @@ export class Chart {
         resize();
     }
 
-    private allowLookingCloser(): void {
-        const over = this.u.over;
-        over.addEventListener(
-            "wheel",
-            (e) => {
-                e.preventDefault();
-                // 0.85 per wheel notch of 120.
-                this.zoomAt(e.offsetX, e.offsetY, Math.pow(0.85, -e.deltaY / 120));
-            },
-            { passive: false },
-        );
-        const pointers = new Map<number, { x: number; y: number }>();
-        let pinch = 0;
-        let lastTap = { time: 0, x: 0, y: 0 };
-        let press: { id: number; timer: number; x: number; y: number } | null = null;
-        let dragFrom: number | null = null;
-        const keyAt = (e: PointerEvent) =>
-            this.u.posToVal(e.clientX - over.getBoundingClientRect().left, "x");
-        const endPress = () => {
-            if (press) clearTimeout(press.timer);
-            press = null;
-        };
-        over.addEventListener("pointerdown", (e) => {
-            if (e.button !== 0) return;
-            over.setPointerCapture(e.pointerId);
-            if (e.shiftKey && this.onShiftDrag && this.hasPoints()) {
-                dragFrom = keyAt(e);
-                this.onShiftDrag(dragFrom, dragFrom);
-                this.hideTip();
-                return;
-            }
-            pointers.set(e.pointerId, { x: e.clientX, y: e.clientY });
-            if (pointers.size === 2) {
-                const [a, b] = [...pointers.values()];
-                pinch = Math.hypot(a.x - b.x, a.y - b.y);
-                endPress();
-            } else if (e.pointerType !== "mouse") {
-                // A long press opens the menu, as a right click does.
-                const x = e.clientX;
-                const y = e.clientY;
-                press = {
-                    id: e.pointerId,
-                    x,
-                    y,
-                    timer: window.setTimeout(() => {
-                        press = null;
-                        pointers.clear();
-                        this.onMenu?.(x, y);
-                    }, 550),
-                };
-            }
-            this.hideTip();
-        });
-        over.addEventListener("pointermove", (e) => {
-            if (dragFrom !== null) {
-                this.onShiftDrag?.(dragFrom, keyAt(e));
-                return;
-            }
-            const last = pointers.get(e.pointerId);
-            if (!last) {
-                if (e.pointerType === "mouse") this.showTip(e);
-                return;
-            }
-            if (press && Math.hypot(e.clientX - press.x, e.clientY - press.y) > 8) endPress();
-            if (pointers.size === 2) {
-                pointers.set(e.pointerId, { x: e.clientX, y: e.clientY });
-                const [a, b] = [...pointers.values()];
-                const d = Math.hypot(a.x - b.x, a.y - b.y);
-                if (pinch > 0 && d > 0) {
-                    const rect = over.getBoundingClientRect();
-                    this.zoomAt((a.x + b.x) / 2 - rect.left, (a.y + b.y) / 2 - rect.top, pinch / d);
-                }
-                pinch = d;
-                return;
-            }
-            if (press) return;
-            this.panBy(e.clientX - last.x, e.clientY - last.y);
-            pointers.set(e.pointerId, { x: e.clientX, y: e.clientY });
-        });
-        const up = (e: PointerEvent) => {
-            dragFrom = null;
-            if (!pointers.delete(e.pointerId)) return;
-            const wasPress = press !== null;
-            endPress();
-            if (e.pointerType !== "mouse" && wasPress && e.type === "pointerup") {
-                const now = performance.now();
-                if (
-                    now - lastTap.time < 350 &&
-                    Math.hypot(e.clientX - lastTap.x, e.clientY - lastTap.y) < 24
-                ) {
-                    this.fit();
-                    lastTap = { time: 0, x: 0, y: 0 };
-                } else {
-                    lastTap = { time: now, x: e.clientX, y: e.clientY };
-                }
-            }
-            pinch = 0;
-        };
-        over.addEventListener("pointerup", up);
-        over.addEventListener("pointercancel", up);
-        over.addEventListener("dblclick", () => this.fit());
-        over.addEventListener("pointerleave", () => this.hideTip());
-        this.figure.addEventListener("contextmenu", (e) => {
-            e.preventDefault();
-            this.onMenu?.(e.clientX, e.clientY);
-        });
-        over.style.touchAction = "none";
-    }
-
     // Shades the bars of the values low..high, or none.
     setShade(range: { low: number; high: number } | null): void {
         this.shaded = range;
@@ -423,7 +314,8 @@ export class Chart {
 
     private tip: HTMLElement | null = null;
 
-    private showTip(e: PointerEvent): void {
+    // The tip of the key under a mouse pointer, from onTip.
+    showTip(e: PointerEvent): void {
         const text = this.hasPoints() && this.onTip ? this.onTip(this.u.posToVal(e.offsetX, "x")) : "";
         if (text === "") {
             this.hideTip();
@@ -448,95 +340,8 @@ export class Chart {
         if (this.tip) this.tip.hidden = true;
     }
 
-    // The chart as a picture for copying and saving: its title, the caption
-    // line under it, the fit line (Chart2), then the plot, on white, at the
-    // screen's pixel ratio.
+    // The chart as a picture for copying and saving (picture.ts).
     picture(caption: string): HTMLCanvasElement {
-        const ratio = this.u.ctx.canvas.width / this.u.width || 1;
-        const lines: { text: string; align: CanvasTextAlign }[] = [];
-        const title = this.figure.querySelector(".title") as HTMLElement;
-        const align: CanvasTextAlign = title.classList.contains("center") ? "center" : "left";
-        lines.push({ text: title.textContent ?? "", align });
-        if (caption !== "") lines.push({ text: caption, align });
-        // The fit line, then the calculator's lines, as the chart shows them.
-        for (const line of this.figure.querySelectorAll("output"))
-            if (line.textContent) lines.push({ text: line.textContent, align: "left" });
-        const lineHeight = 16;
-        const width = this.u.width;
-        const height = this.u.height + lines.length * lineHeight + 4;
-        const canvas = document.createElement("canvas");
-        canvas.width = Math.round(width * ratio);
-        canvas.height = Math.round(height * ratio);
-        const ctx = canvas.getContext("2d")!;
-        ctx.scale(ratio, ratio);
-        ctx.fillStyle = "#ffffff";
-        ctx.fillRect(0, 0, width, height);
-        ctx.fillStyle = "#000000";
-        ctx.font = kFont;
-        ctx.textBaseline = "middle";
-        lines.forEach((l, i) => {
-            ctx.textAlign = l.align;
-            ctx.fillText(l.text, l.align === "center" ? width / 2 : 4, 3 + lineHeight * (i + 0.5));
-        });
-        const top = lines.length * lineHeight + 4;
-        ctx.drawImage(this.u.ctx.canvas, 0, top, width, this.u.height);
-        const base = this.u.root.querySelector(".u-wrap")!.getBoundingClientRect();
-        // The calculator's range is HTML over the plot: shade it as the page does.
-        if (this.shade && !this.shade.hidden) {
-            const box = this.shade.getBoundingClientRect();
-            const x = box.left - base.left;
-            const y = box.top - base.top + top;
-            const look = getComputedStyle(this.shade);
-            ctx.fillStyle = look.backgroundColor;
-            ctx.fillRect(x, y, box.width, box.height);
-            ctx.strokeStyle = look.borderLeftColor;
-            ctx.lineWidth = 1;
-            ctx.setLineDash([3, 2]);
-            ctx.beginPath();
-            for (const edge of [x + 0.5, x + box.width - 0.5]) {
-                ctx.moveTo(edge, y);
-                ctx.lineTo(edge, y + box.height);
-            }
-            ctx.stroke();
-            ctx.setLineDash([]);
-        }
-        // The legend is HTML over the plot: draw it too.
-        const legend = this.u.over.querySelector(".legend") as HTMLElement | null;
-        if (legend) {
-            const box = legend.getBoundingClientRect();
-            const lx = box.left - base.left;
-            const ly = box.top - base.top + top;
-            ctx.fillStyle = "#ffffff";
-            ctx.fillRect(lx, ly, box.width, box.height);
-            ctx.strokeStyle = "#000000";
-            ctx.lineWidth = 1;
-            ctx.strokeRect(lx + 0.5, ly + 0.5, box.width - 1, box.height - 1);
-            ctx.textAlign = "left";
-            for (const row of legend.children) {
-                const icon = row.children[0] as HTMLElement;
-                const label = row.children[1] as HTMLElement;
-                const ib = icon.getBoundingClientRect();
-                const lb = label.getBoundingClientRect();
-                const colour = icon.style.getPropertyValue("--colour");
-                const lineWidth = parseFloat(icon.style.getPropertyValue("--width")) || 1;
-                ctx.fillStyle = colour;
-                if (icon.classList.contains("fill"))
-                    ctx.fillRect(ib.left - base.left, ib.top - base.top + top, ib.width, ib.height);
-                else
-                    ctx.fillRect(
-                        ib.left - base.left,
-                        ib.top - base.top + top + ib.height / 2 - lineWidth / 2,
-                        ib.width,
-                        lineWidth,
-                    );
-                ctx.fillStyle = "#000000";
-                ctx.fillText(
-                    label.textContent ?? "",
-                    lb.left - base.left,
-                    lb.top - base.top + top + lb.height / 2,
-                );
-            }
-        }
-        return canvas;
+        return chartPicture(this, caption);
     }
 }

@@ -33,7 +33,7 @@ const kPhases = 4;
 // The marker's picture with its centre at (phaseX, phaseY) / kPhases of a
 // pixel right of and below the sprite's middle, drawn by the canvas itself so
 // that its edges are antialiased as a path's would be.
-function SpriteOf(style: MarkerStyle, ratio: number, phaseX: number, phaseY: number): Sprite {
+function spriteOf(style: MarkerStyle, ratio: number, phaseX: number, phaseY: number): Sprite {
     const key = JSON.stringify([style, ratio, phaseX, phaseY]);
     const cached = sprites.get(key);
     if (cached) return cached;
@@ -72,17 +72,17 @@ function SpriteOf(style: MarkerStyle, ratio: number, phaseX: number, phaseY: num
 }
 
 // The sprites of a marker for every phase, [phaseY * kPhases + phaseX].
-function SpritesOf(style: MarkerStyle, ratio: number): Sprite[] {
+function spritesOf(style: MarkerStyle, ratio: number): Sprite[] {
     const all: Sprite[] = [];
     for (let py = 0; py < kPhases; ++py)
-        for (let px = 0; px < kPhases; ++px) all.push(SpriteOf(style, ratio, px, py));
+        for (let px = 0; px < kPhases; ++px) all.push(spriteOf(style, ratio, px, py));
     return all;
 }
 
 // Composites the sprite of the right phase (source over) into the image,
 // seen as 32-bit words, with its centre at (cx, cy), device px relative to
 // the image; clipped to the image.
-function Stamp(image: Uint32Array, iw: number, ih: number, phased: Sprite[], cx: number,
+function stamp(image: Uint32Array, iw: number, ih: number, phased: Sprite[], cx: number,
     cy: number): void {
     const w = phased[0].width;
     const mid = Math.floor(w / 2);
@@ -135,7 +135,7 @@ export interface MarkerLayer {
 // the new points are stamped onto the kept image: the same pixels as
 // stamping them all again, for the cost of the new ones (a live run adds a
 // few points a frame to tens of thousands).
-export function MarkerPlugin(layers: () => MarkerLayer[], appended: () => boolean = () => false):
+export function markerPlugin(layers: () => MarkerLayer[], appended: () => boolean = () => false):
     uPlot.Plugin {
     let scratch: HTMLCanvasElement | null = null;
     let image: ImageData | null = null;
@@ -184,7 +184,7 @@ export function MarkerPlugin(layers: () => MarkerLayer[], appended: () => boolea
                     const ox = pad - xs.min * kx;
                     const oy = pad + height + ys.min * ky;
                     for (const layer of active) {
-                        const sprite = SpritesOf(layer.style, ratio);
+                        const sprite = spritesOf(layer.style, ratio);
                         const ydata = u.data[layer.series] as ArrayLike<number | null>;
                         const reach = sprite[0].width;
                         for (let i = from; i < xdata.length; ++i) {
@@ -194,7 +194,7 @@ export function MarkerPlugin(layers: () => MarkerLayer[], appended: () => boolea
                             const py = oy - y * ky;
                             if (px < -reach || px > iw + reach || py < -reach || py > ih + reach)
                                 continue;
-                            Stamp(words, iw, ih, sprite, px, py);
+                            stamp(words, iw, ih, sprite, px, py);
                         }
                     }
                     const sctx = scratch!.getContext("2d")!;

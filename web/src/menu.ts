@@ -2,7 +2,10 @@
 // A chart's menu, opened by a right click or a long press: "Copier l'image",
 // "Copier les données" (enabled when the chart holds points) and
 // "Enregistrer l'image…" (a PNG download); on the tally chart also
-// "Tableau…", enabled when the chart holds points.
+// "Tableau…", enabled when the chart holds points. A copy or a save that
+// fails says so in the status line.
+
+import { attempt, kCopyFailed, kSaveFailed, StatusLine } from "./status";
 
 export interface MenuTarget {
     hasData: boolean;
@@ -13,13 +16,16 @@ export interface MenuTarget {
     table?: () => void;
 }
 
-export async function CopyText(text: string): Promise<void> {
+// Copies text; rejects when neither way of copying works.
+export async function copyText(text: string): Promise<void> {
+    let refusal: unknown;
     try {
         await navigator.clipboard.writeText(text);
         return;
-    } catch {
+    } catch (error) {
         // Without the asynchronous clipboard (an old browser, a refused
         // permission), the selection of a hidden text area is copied.
+        refusal = error;
     }
     const area = document.createElement("textarea");
     area.value = text;
@@ -27,13 +33,15 @@ export async function CopyText(text: string): Promise<void> {
     area.className = "offscreen";
     document.body.append(area);
     area.select();
-    document.execCommand("copy");
+    const copied = document.execCommand("copy");
     area.remove();
+    if (!copied) throw refusal;
 }
 
-function PngOf(canvas: HTMLCanvasElement): Promise<Blob> {
+function pngOf(canvas: HTMLCanvasElement): Promise<Blob> {
     return new Promise((resolve, reject) =>
-        canvas.toBlob((b) => (b ? resolve(b) : reject(new Error("toBlob"))), "image/png"),
+        canvas.toBlob((b) => (b ? resolve(b) : reject(new Error("l'image n'a pas pu être encodée"))),
+            "image/png"),
     );
 }
 
@@ -44,12 +52,14 @@ export class ChartMenu {
     private returnFocus: HTMLElement | null = null;
 
     // tableAction: the text of the table's entry.
-    constructor(tableAction: string) {
+    constructor(tableAction: string, private readonly status: StatusLine) {
         this.menu = document.createElement("div");
         this.menu.id = "ChartMenu";
         this.menu.setAttribute("role", "menu");
         this.menu.hidden = true;
-        const add = (id: string, text: string, action: (t: MenuTarget) => Promise<void> | void) => {
+        // failure: what the status line says when the action fails.
+        const add = (id: string, text: string, failure: string,
+            action: (t: MenuTarget) => Promise<void> | void) => {
             const item = document.createElement("button");
             item.type = "button";
             item.id = id;
@@ -58,22 +68,26 @@ export class ChartMenu {
             item.addEventListener("click", () => {
                 const t = this.target;
                 this.close();
-                if (t) void action(t);
+                if (t) void attempt(this.status, failure, () => action(t));
             });
             this.menu.append(item);
             this.items.push(item);
         };
-        add("CopyImage", "Copier l'image", (t) =>
+        add("CopyImage", "Copier l'image", kCopyFailed, (t) => {
             // The picture's promise goes to the clipboard at once, while the
-            // click still counts as the person's gesture.
-            navigator.clipboard.write([new ClipboardItem({ "image/png": PngOf(t.picture()) })]),
-        );
-        add("CopyData", "Copier les données", (t) => {
-            // A run may have cleared the chart since the menu opened.
-            if (t.hasData) return CopyText(t.data());
+            // click still counts as the person's gesture. Its failure is the
+            // clipboard's to report: a clipboard that fails first leaves it
+            // unread.
+            const png = pngOf(t.picture());
+            png.catch(() => {});
+            return navigator.clipboard.write([new ClipboardItem({ "image/png": png })]);
         });
-        add("SaveImage", "Enregistrer l'image…", async (t) => {
-            const url = URL.createObjectURL(await PngOf(t.picture()));
+        add("CopyData", "Copier les données", kCopyFailed, (t) => {
+            // A run may have cleared the chart since the menu opened.
+            if (t.hasData) return copyText(t.data());
+        });
+        add("SaveImage", "Enregistrer l'image…", kSaveFailed, async (t) => {
+            const url = URL.createObjectURL(await pngOf(t.picture()));
             const a = document.createElement("a");
             a.href = url;
             a.download = t.fileName;
@@ -82,7 +96,7 @@ export class ChartMenu {
             a.remove();
             setTimeout(() => URL.revokeObjectURL(url), 10000);
         });
-        add("OpenTable", tableAction, (t) => {
+        add("OpenTable", tableAction, "", (t) => {
             if (t.hasData) t.table?.();
         });
         this.items[3].classList.add("separated");

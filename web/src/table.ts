@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table behind the fit line, below the tally chart: the classes of the
 // chi-square test and the values of the plot window, as the presentation
-// layer writes them (core.fitTable). A column's header sorts its part on the
+// layer writes them (presenter.fitTable). A column's header sorts its part on the
 // cells' numbers, a second click the other way; "Copier le tableau" (or
 // Ctrl+C inside the table) copies both parts in the order shown, as the
-// layer writes them (core.fitTableText). This file only places and orders.
+// layer writes them (presenter.fitTableText). This file only places and orders.
 
-import { Core, FitTableData, FitTablePart } from "./core";
-import { CopyText } from "./menu";
+import { copyText } from "./menu";
+import { FitTableData, FitTablePart, Presenter } from "./presenter";
+import { attempt, kCopyFailed, StatusLine } from "./status";
 
 interface PartView {
     caption: HTMLElement;
@@ -30,8 +31,8 @@ export class FitTableView {
     // Whether a refresh waits for the charts to be painted.
     private pending = false;
 
-    constructor(private readonly core: Core) {
-        const empty = core.fitTable(false);
+    constructor(private readonly presenter: Presenter, private readonly status: StatusLine) {
+        const empty = presenter.fitTable(false);
         this.element = document.createElement("section");
         this.element.id = "FitTable";
         this.element.hidden = true;
@@ -110,7 +111,7 @@ export class FitTableView {
 
     // The text "Copier le tableau" copies: both parts in the order shown.
     text(): string {
-        return this.core.fitTableText(this.parts[0].order, this.parts[1].order);
+        return this.presenter.fitTableText(this.parts[0].order, this.parts[1].order);
     }
 
     // The charts make room for the table while it shows (the style sheet).
@@ -119,13 +120,13 @@ export class FitTableView {
     }
 
     private copy(): Promise<void> {
-        return CopyText(this.text());
+        return attempt(this.status, kCopyFailed, () => copyText(this.text()));
     }
 
     private refresh(): void {
         this.pending = false;
         this.element.removeAttribute("aria-busy");
-        const data: FitTableData = this.core.fitTable(this.plotted);
+        const data: FitTableData = this.presenter.fitTable(this.plotted);
         data.parts.forEach((p, i) => this.fill(this.parts[i], p));
     }
 

@@ -17,9 +17,10 @@ const kArgs = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", 
     "--disable-background-networking", "--disable-component-update", "--disable-sync"];
 
 // A browser context in language locale ("fr-FR", "en-US") at the given
-// viewport; close() ends the browser and removes its profile.
+// viewport, with a touch screen when asked; close() ends the browser and
+// removes its profile.
 export async function OpenBrowser({ locale = "fr-FR", width = 1280, height = 800,
-    bypassCSP = false } = {}) {
+    bypassCSP = false, touch = false } = {}) {
     const profile = mkdtempSync(join(tmpdir(), "velmarine-chromium-"));
     const context = await chromium.launchPersistentContext(profile, {
         executablePath: process.env.VELMARINE_CHROMIUM ?? "/usr/bin/chromium",
@@ -27,6 +28,7 @@ export async function OpenBrowser({ locale = "fr-FR", width = 1280, height = 800
         args: [...kArgs, `--lang=${locale}`],
         locale,
         viewport: { width, height },
+        hasTouch: touch,
         bypassCSP,
     });
     const outside = [];

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The test page for the marker plugin: the same 60000 points drawn by uPlot's
-// own points and by MarkerPlugin, at 960 x 960 CSS px each, for
+// own points and by markerPlugin, at 960 x 960 CSS px each, for
 // markers.test.mjs to compare and web_bench.mjs to time.
 
 import uPlot from "uplot";
 
-import { MarkerPlugin, MarkerStyle } from "../src/markers";
+import { markerPlugin, MarkerStyle } from "../src/markers";
 
 const kCount = 60000;
 const kStyle: MarkerStyle = { shape: "circle", size: 3, fill: "#ff0000", stroke: null };
 
 // A fixed sequence of values around 49 (a small linear congruential generator).
-function Values(): number[][] {
+function makeValues(): number[][] {
     const x: number[] = [];
     const y: number[] = [];
     let state = 12345;
@@ -23,7 +23,7 @@ function Values(): number[][] {
     return [x, y];
 }
 
-function Make(ownPoints: boolean, target: HTMLElement): uPlot {
+function makePlot(ownPoints: boolean, target: HTMLElement): uPlot {
     const series: uPlot.Series = ownPoints
         ? { paths: () => null, points: { show: true, size: kStyle.size, width: 0, fill: kStyle.fill,
             stroke: kStyle.fill } }
@@ -38,8 +38,8 @@ function Make(ownPoints: boolean, target: HTMLElement): uPlot {
         axes: [{ show: false }, { show: false }],
         series: [{}, series],
         padding: [0, 0, 0, 0],
-        plugins: ownPoints ? [] : [MarkerPlugin(() => [{ series: 1, style: kStyle }])],
-    }, Values() as uPlot.AlignedData, target);
+        plugins: ownPoints ? [] : [markerPlugin(() => [{ series: 1, style: kStyle }])],
+    }, makeValues() as uPlot.AlignedData, target);
     u.batch(() => {
         u.setScale("x", { min: 0.5, max: kCount + 0.5 });
         u.setScale("y", { min: 29.5, max: 69.5 });
@@ -47,13 +47,13 @@ function Make(ownPoints: boolean, target: HTMLElement): uPlot {
     return u;
 }
 
-function PlotPixels(u: uPlot): Uint8ClampedArray {
+function plotPixels(u: uPlot): Uint8ClampedArray {
     const { left, top, width, height } = u.bbox;
     return u.ctx.getImageData(left, top, width, height).data;
 }
 
 // Medians of `repetitions` redraws, in ms.
-function TimeRedraws(u: uPlot, repetitions: number): number {
+function timeRedraws(u: uPlot, repetitions: number): number {
     const times: number[] = [];
     for (let i = 0; i < repetitions; ++i) {
         const t0 = performance.now();
@@ -66,10 +66,10 @@ function TimeRedraws(u: uPlot, repetitions: number): number {
 
 // uPlot draws in a microtask after it is made: compare once both have drawn.
 setTimeout(() => {
-    const own = Make(true, document.getElementById("own")!);
-    const stamped = Make(false, document.getElementById("stamped")!);
-    const a = PlotPixels(own);
-    const b = PlotPixels(stamped);
+    const own = makePlot(true, document.getElementById("own")!);
+    const stamped = makePlot(false, document.getElementById("stamped")!);
+    const a = plotPixels(own);
+    const b = plotPixels(stamped);
     // Coverage (alpha) compared pixel by pixel.
     let covered = 0;
     let differing = 0;
@@ -85,7 +85,7 @@ setTimeout(() => {
         covered,
         differing,
         inkRatio: sumB / sumA,
-        time: () => ({ own: TimeRedraws(own, 15), stamped: TimeRedraws(stamped, 15) }),
+        time: () => ({ own: timeRedraws(own, 15), stamped: timeRedraws(stamped, 15) }),
     };
     document.documentElement.dataset.ready = "1";
 }, 0);

@@ -607,8 +607,58 @@ describe("the page from file://, in French", () => {
         });
         assert.ok(size > 1000, `${size} bytes`);
         // The caption the pictures carry.
-        assert.equal(await page.evaluate(() => window.velmarinePage.core.caption()),
+        assert.equal(await page.evaluate(() => window.velmarinePage.presenter.caption()),
             "λ = 49 ; N = 1000 ; graine 123456789");
+    });
+
+    test("a copy or a save that fails says so in the status line", async () => {
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        await page.evaluate(() => {
+            window.velmarineRejections = 0;
+            addEventListener("unhandledrejection", () => ++window.velmarineRejections);
+            // Neither way of copying a text works, nor copying or encoding a picture.
+            navigator.clipboard.writeText = () => Promise.reject(new DOMException("refusé", "NotAllowedError"));
+            document.execCommand = () => false;
+            navigator.clipboard.write = () => Promise.reject(new DOMException("pas d'image", "NotAllowedError"));
+            window.velmarineToBlob = HTMLCanvasElement.prototype.toBlob;
+            HTMLCanvasElement.prototype.toBlob = function (done) { setTimeout(() => done(null), 0); };
+        });
+        const status = () => page.evaluate(() => {
+            const e = document.getElementById("Status");
+            const r = e.getBoundingClientRect();
+            return { text: e.textContent, role: e.getAttribute("role"), live: e.getAttribute("aria-live"),
+                shown: r.width > 0 && r.height > 0 && r.top >= 0 && r.bottom <= innerHeight &&
+                    document.elementFromPoint(r.left + 2, r.top + 2) === e };
+        });
+        const said = (text) => page.waitForFunction((t) => document.getElementById("Status").textContent === t,
+            text, { timeout: 10000 });
+        for (const [chart, item, text] of [
+            ["Chart1", "CopyData", "Copie impossible : refusé"],
+            ["Chart2", "CopyImage", "Copie impossible : pas d'image"],
+            ["Chart2", "SaveImage", "Enregistrement impossible : l'image n'a pas pu être encodée"],
+        ]) {
+            await page.click(`#${chart} .u-over`, { button: "right" });
+            await page.click(`#${item}`);
+            await said(text);
+            assert.deepEqual(await status(), { text, role: "status", live: "polite", shown: true }, item);
+        }
+        // The table's copy too.
+        await page.click("#Chart2 .u-over", { button: "right" });
+        await page.click("#OpenTable");
+        await page.click("#CopyTable");
+        await said("Copie impossible : refusé");
+        // Copying works again: the status line empties.
+        await page.evaluate(() => {
+            delete navigator.clipboard.writeText;
+            delete navigator.clipboard.write;
+            delete document.execCommand;
+            HTMLCanvasElement.prototype.toBlob = window.velmarineToBlob;
+        });
+        await page.click("#CopyTable");
+        await said("");
+        assert.equal((await status()).shown, false, "empty, it takes no room");
+        await page.click("#CloseTable");
+        assert.equal(await page.evaluate(() => window.velmarineRejections), 0, "no unhandled rejection");
     });
 
     test("the calculator: a range, a quantile, a bad q, Échap", async () => {
@@ -975,11 +1025,64 @@ describe("narrow screens", () => {
                     }
                 const scrollWidth = await page.evaluate(() => document.documentElement.scrollWidth);
                 assert.ok(scrollWidth <= width, "no sideways scrolling");
+                // Every part of a control lies inside the control's box, and
+                // the spin arrows are what a tap at their centre reaches.
+                const strays = await page.evaluate(() => {
+                    const found = [];
+                    for (const control of document.querySelectorAll("#controls .spin, #controls fieldset")) {
+                        const box = control.getBoundingClientRect();
+                        const name = control.id || control.querySelector("input").id;
+                        for (const part of control.querySelectorAll("*")) {
+                            const r = part.getBoundingClientRect();
+                            if (r.width === 0 && r.height === 0) continue;
+                            if (r.left < box.left - 0.5 || r.right > box.right + 0.5 ||
+                                r.top < box.top - 0.5 || r.bottom > box.bottom + 0.5)
+                                found.push(`${name}: ${part.tagName}.${part.className} at ` +
+                                    `${r.left},${r.top}..${r.right},${r.bottom} outside ` +
+                                    `${box.left},${box.top}..${box.right},${box.bottom}`);
+                        }
+                        for (const step of control.querySelectorAll(".step")) {
+                            const r = step.getBoundingClientRect();
+                            if (document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2) !== step)
+                                found.push(`${name}: its ${step.textContent} cannot be reached`);
+                        }
+                    }
+                    return found;
+                });
+                assert.deepEqual(strays, [], "every control's parts inside its box");
             } finally {
                 await browser.close();
             }
         });
     }
+});
+
+describe("a phone's touch screen", () => {
+    test("390 px: a tap on a spin box's arrows steps that box, and only it", async () => {
+        const browser = await OpenBrowser({ width: 390, height: 844, touch: true });
+        try {
+            const page = await browser.page();
+            await Load(page);
+            const spins = () => page.evaluate(() =>
+                ["SpinEdit1", "SpinEdit2"].map((id) => document.getElementById(id).value));
+            assert.deepEqual(await spins(), ["1000", "49"]);
+            await page.tap(".spin:has(#SpinEdit2) .up");
+            assert.deepEqual(await spins(), ["1000", "50"], "Moyenne's ▴");
+            await page.tap(".spin:has(#SpinEdit2) .down");
+            await page.tap(".spin:has(#SpinEdit2) .down");
+            assert.deepEqual(await spins(), ["1000", "48"], "Moyenne's ▾");
+            await page.tap(".spin:has(#SpinEdit1) .up");
+            assert.deepEqual(await spins(), ["1001", "48"], "nb de points demandés' ▴");
+            // The page's top-right corner, where the arrows once strayed, and
+            // the middle of Chart1 leave the boxes alone.
+            await page.touchscreen.tap(386, 4);
+            const chart = await page.locator("#Chart1").boundingBox();
+            await page.touchscreen.tap(chart.x + chart.width / 2, chart.y + chart.height / 2);
+            assert.deepEqual(await spins(), ["1001", "48"]);
+        } finally {
+            await browser.close();
+        }
+    });
 });
 
 describe("the table on a phone", () => {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's binding: plain C functions over the presentation layer, called
-// from web/src/core.ts. Texts come back as NUL-terminated UTF-8 in a buffer
+// from web/src/presenter.ts. Texts come back as NUL-terminated UTF-8 in a buffer
 // that the next call returning text overwrites; points as (x, y) doubles.
 //
 // The page keeps two runs: the one being drawn and the last completed one.
@@ -47,14 +47,14 @@ struct State {
     std::string text;
 };
 
-State& S() {
+State& PageState() {
     static State state;
     return state;
 }
 
 const char* Text(std::string value) {
-    S().text = std::move(value);
-    return S().text.c_str();
+    PageState().text = std::move(value);
+    return PageState().text.c_str();
 }
 
 struct Live {
@@ -64,7 +64,7 @@ struct Live {
     std::array<std::pair<Series, const Points*>, 3> tally{};
 };
 
-Live& L() {
+Live& LiveState() {
     static Live live;
     return live;
 }
@@ -72,13 +72,16 @@ Live& L() {
 // The run the charts show, which the tips, the copied data and the caption
 // read: the working one while a live run shows it, else the completed one.
 const RunData& ShownRun() {
-    return L().run.Running() || L().run.Complete() ? *S().working : *S().completed;
+    return LiveState().run.Running() || LiveState().run.Complete() ? *PageState().working
+                                                                   : *PageState().completed;
 }
 
 bool ValidLiveFigure(int index) {
     return index >= 0 && index < static_cast<int>(kLiveBoxes.size());
 }
 bool ValidLiveSeries(int index) { return index >= 0 && index < 3; }
+
+IntRange SpinRange(int spin) { return spin == 1 ? kPointsRange : kLambdaRange; }
 
 bool ValidBox(int number) { return number >= 1 && number <= static_cast<int>(kBoxCount); }
 bool ValidSeries(int number) { return number >= 1 && number <= static_cast<int>(kSeriesCount); }
@@ -92,12 +95,21 @@ EMSCRIPTEN_KEEPALIVE const char* VmFormJson() { return Text(form::FormJson()); }
 
 // ',' for the French decimal comma, anything else for the point.
 EMSCRIPTEN_KEEPALIVE void VmSetDecimal(int decimal) {
-    S().style = StyleForSeparator(static_cast<char>(decimal));
+    PageState().style = StyleForSeparator(static_cast<char>(decimal));
 }
 
-// A spin box's text read as a run reads it: box 1 is N (SpinEdit1), box 2 lambda (SpinEdit2).
-EMSCRIPTEN_KEEPALIVE std::int32_t VmReadSpin(const char* text, int box) {
-    return ReadSpinText(text, box == 1 ? kPointsRange : kLambdaRange);
+// The spin boxes' rules; spin 1 is N (SpinEdit1), spin 2 lambda (SpinEdit2).
+// Its text read as a run reads it.
+EMSCRIPTEN_KEEPALIVE std::int32_t VmReadSpin(const char* text, int spin) {
+    return ReadSpinText(text, SpinRange(spin));
+}
+// Whether the spin box lets this text through as it is typed.
+EMSCRIPTEN_KEEPALIVE int VmSpinTextAcceptable(const char* text, int spin) {
+    return SpinTextAcceptable(text, SpinRange(spin));
+}
+// A value brought into the spin box's range (an arrow's step).
+EMSCRIPTEN_KEEPALIVE std::int32_t VmClampSpin(std::int32_t value, int spin) {
+    return ClampInput(value, SpinRange(spin));
 }
 
 // Whether the seed box lets this text through as it is typed.
@@ -110,18 +122,18 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t VmSeedFor(const char* text) {
 
 // "Depart", step 2: draws into the working run.
 EMSCRIPTEN_KEEPALIVE void VmDraw(std::int32_t lambda, std::int32_t n, std::uint32_t seed) {
-    Draw(*S().working, ClampInput(lambda, kLambdaRange), ClampInput(n, kPointsRange), seed);
+    Draw(*PageState().working, ClampInput(lambda, kLambdaRange), ClampInput(n, kPointsRange), seed);
 }
 
 // Step 4: the tally of the working run.
 EMSCRIPTEN_KEEPALIVE void VmTally() {
-    RunData& run = *S().working;
+    RunData& run = *PageState().working;
     Tally(run.SampleList, run.Summary.N, run.Histogram);
 }
 
 // Step 5: the figures of the working run, which becomes the completed one.
 EMSCRIPTEN_KEEPALIVE void VmFinish(std::int32_t lambda) {
-    State& s = S();
+    State& s = PageState();
     const RunFigures figures = FinishRun(*s.working, ClampInput(lambda, kLambdaRange));
     s.boxTexts = FigureTexts(figures, s.style);
     std::swap(s.working, s.completed);
@@ -130,82 +142,79 @@ EMSCRIPTEN_KEEPALIVE void VmFinish(std::int32_t lambda) {
 // The text of box Edit<number> from the last VmFinish (empty for the two durations).
 EMSCRIPTEN_KEEPALIVE const char* VmBoxText(int number) {
     if (!ValidBox(number)) return Text("");
-    return Text(S().boxTexts[static_cast<Box>(number)]);
+    return Text(PageState().boxTexts[static_cast<Box>(number)]);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* VmSeedText(std::uint32_t seed) { return Text(SeedText(seed)); }
 
 // A duration in milliseconds as the duration boxes write it.
 EMSCRIPTEN_KEEPALIVE const char* VmSeconds(std::uint32_t milliseconds) {
-    return Text(FormatMilliseconds(milliseconds, S().style));
+    return Text(FormatMilliseconds(milliseconds, PageState().style));
 }
 
-// The plot of the completed run, the normal counts scaled to nbox values
-// (what the points box shows now). Then VmSeriesCount, VmSeriesData and
-// VmFitLine read it.
-EMSCRIPTEN_KEEPALIVE void VmPlot(std::int32_t nbox) {
-    State& s = S();
-    const TallyPlot tally = PlotTally(*s.completed, ClampInput(nbox, kPointsRange), s.style);
+// The plot of the completed run, the normal counts scaled to pointsShown
+// values (what the points box shows now). Then VmSeriesCount, VmSeriesData
+// and VmFitLine read it.
+EMSCRIPTEN_KEEPALIVE void VmPlot(std::int32_t pointsShown) {
+    State& s = PageState();
+    const TallyPlot tally = PlotTally(*s.completed, ClampInput(pointsShown, kPointsRange), s.style);
     s.series = SeriesPoints(ValuePoints(*s.completed), tally);
     s.fitLine = tally.fitLine;
 }
 
 EMSCRIPTEN_KEEPALIVE int VmSeriesCount(int number) {
-    return ValidSeries(number) ? static_cast<int>(S().series[static_cast<Series>(number)].size())
-                               : 0;
+    return ValidSeries(number)
+               ? static_cast<int>(PageState().series[static_cast<Series>(number)].size())
+               : 0;
 }
 
 // The points of Series<number>: x0, y0, x1, y1, ...
 EMSCRIPTEN_KEEPALIVE const double* VmSeriesData(int number) {
     static_assert(sizeof(Point) == 2 * sizeof(double));
-    if (!ValidSeries(number) || S().series[static_cast<Series>(number)].empty()) return nullptr;
-    return &S().series[static_cast<Series>(number)].front().x;
+    if (!ValidSeries(number) || PageState().series[static_cast<Series>(number)].empty())
+        return nullptr;
+    return &PageState().series[static_cast<Series>(number)].front().x;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* VmFitLine() { return Text(S().fitLine); }
+EMSCRIPTEN_KEEPALIVE const char* VmFitLine() { return Text(PageState().fitLine); }
 
 // Drops the plotted points, as clearing the charts does.
 EMSCRIPTEN_KEEPALIVE void VmClearPlot() {
-    S().series = {};
-    S().fitLine.clear();
+    PageState().series = {};
+    PageState().fitLine.clear();
 }
-
-// The completed run's summary: lambda, N and the seed.
-EMSCRIPTEN_KEEPALIVE std::int32_t VmRunLambda() { return S().completed->Summary.Lambda; }
-EMSCRIPTEN_KEEPALIVE std::int32_t VmRunN() { return S().completed->Summary.N; }
-EMSCRIPTEN_KEEPALIVE std::uint32_t VmRunSeed() { return S().completed->Summary.Seed; }
 
 EMSCRIPTEN_KEEPALIVE const char* VmValueTip(double key) { return Text(ValueTip(ShownRun(), key)); }
 EMSCRIPTEN_KEEPALIVE const char* VmTallyTip(double key) {
-    return Text(TallyTip(ShownRun(), key, S().style));
+    return Text(TallyTip(ShownRun(), key, PageState().style));
 }
 EMSCRIPTEN_KEEPALIVE const char* VmValuesData() { return Text(ValuesDataText(ShownRun())); }
 EMSCRIPTEN_KEEPALIVE const char* VmTallyData() {
-    return Text(TallyDataText(ShownRun(), S().style));
+    return Text(TallyDataText(ShownRun(), PageState().style));
 }
 // The plot window that bounds the calculator's range, for the completed run:
 // its low and high ends, or -1 for both when there is none.
 EMSCRIPTEN_KEEPALIVE std::int32_t VmBoundsLow() {
-    const std::optional<ValueSpan> span = BoundsSpan(*S().completed);
+    const std::optional<ValueSpan> span = BoundsSpan(*PageState().completed);
     return span ? span->low : -1;
 }
 EMSCRIPTEN_KEEPALIVE std::int32_t VmBoundsHigh() {
-    const std::optional<ValueSpan> span = BoundsSpan(*S().completed);
+    const std::optional<ValueSpan> span = BoundsSpan(*PageState().completed);
     return span ? span->high : -1;
 }
 
 // The range line for the bounds a..b (either order), or an empty text when
 // no run is stored.
 EMSCRIPTEN_KEEPALIVE const char* VmRangeLine(std::int32_t a, std::int32_t b) {
-    const RunData& run = *S().completed;
+    const RunData& run = *PageState().completed;
     if (!BoundsSpan(run)) return Text("");
-    return Text(RangeLine(RangeOf(run, a, b), S().style));
+    return Text(RangeLine(RangeOf(run, a, b), PageState().style));
 }
 
 // The range a drag across Chart2 from key a to key b selects, written as
 // "low high", or an empty text when there is none.
 EMSCRIPTEN_KEEPALIVE const char* VmDraggedRange(double a, double b) {
-    const std::optional<ValueSpan> span = BoundsSpan(*S().completed);
+    const std::optional<ValueSpan> span = BoundsSpan(*PageState().completed);
     if (!span) return Text("");
     const std::optional<ValueSpan> range = DraggedRange(a, b, *span);
     if (!range) return Text("");
@@ -215,16 +224,16 @@ EMSCRIPTEN_KEEPALIVE const char* VmDraggedRange(double a, double b) {
 // The quantile line for the quantile box's text: empty for an empty text or
 // when no run is stored, the refusal for a text that is not a probability.
 EMSCRIPTEN_KEEPALIVE const char* VmQuantileLine(const char* text) {
-    const RunData& run = *S().completed;
+    const RunData& run = *PageState().completed;
     if (!BoundsSpan(run)) return Text("");
-    return Text(QuantileLine(run, text, S().style));
+    return Text(QuantileLine(run, text, PageState().style));
 }
 
 // The table behind the fit line as JSON (present/fit_table.h): the completed
 // run's when it is plotted, else (and before any run) the empty table. The
 // page shows it, and VmFitTableText copies it.
 EMSCRIPTEN_KEEPALIVE const char* VmFitTableJson(int plotted) {
-    State& s = S();
+    State& s = PageState();
     s.table = plotted != 0 && s.completed->Summary.N > 0 ? MakeFitTable(*s.completed, s.style)
                                                          : EmptyFitTable();
     return Text(FitTableJson(s.table));
@@ -238,7 +247,7 @@ EMSCRIPTEN_KEEPALIVE const char* VmFitTableText(const std::uint32_t* classOrder,
         return count > 0 && rows ? std::vector<std::size_t>(rows, rows + count)
                                  : std::vector<std::size_t>();
     };
-    const State& s = S();
+    const State& s = PageState();
     return Text(
         FitTableText(s.table, order(classOrder, classCount), order(valueOrder, valueCount)));
 }
@@ -260,77 +269,82 @@ extern "C" {
 // Starts showing the working run drawn by VmDraw at the speed of the
 // Animation box's item index (0 "non" ... 4 "au plus vite").
 EMSCRIPTEN_KEEPALIVE void VmLiveStart(std::int32_t lambda, int speed, double nowSeconds) {
-    L().frame = LiveFrame{};
-    L().tally = {};
-    L().run.Start(*S().working, ClampInput(lambda, kLambdaRange), SpeedAt(speed), nowSeconds);
+    LiveState().frame = LiveFrame{};
+    LiveState().tally = {};
+    LiveState().run.Start(*PageState().working, ClampInput(lambda, kLambdaRange), SpeedAt(speed),
+                          nowSeconds);
 }
 
 // Forgets the live run: "Fin", or a new "Depart".
 EMSCRIPTEN_KEEPALIVE void VmLiveStop() {
-    L().run.Stop();
-    L().frame = LiveFrame{};
-    L().tally = {};
+    LiveState().run.Stop();
+    LiveState().frame = LiveFrame{};
+    LiveState().tally = {};
 }
 
 // Takes the values due by now; returns how many.
 EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveAdvance(double nowSeconds) {
-    return L().run.Advance(nowSeconds);
+    return LiveState().run.Advance(nowSeconds);
 }
-EMSCRIPTEN_KEEPALIVE void VmLiveTogglePause(double nowSeconds) { L().run.TogglePause(nowSeconds); }
-EMSCRIPTEN_KEEPALIVE void VmLiveStep(double nowSeconds) { L().run.Step(nowSeconds); }
+EMSCRIPTEN_KEEPALIVE void VmLiveTogglePause(double nowSeconds) {
+    LiveState().run.TogglePause(nowSeconds);
+}
+EMSCRIPTEN_KEEPALIVE void VmLiveStep(double nowSeconds) { LiveState().run.Step(nowSeconds); }
 EMSCRIPTEN_KEEPALIVE void VmLiveSetSpeed(int speed, double nowSeconds) {
-    L().run.SetSpeed(SpeedAt(speed), nowSeconds);
+    LiveState().run.SetSpeed(SpeedAt(speed), nowSeconds);
 }
 
-EMSCRIPTEN_KEEPALIVE int VmLiveRunning() { return L().run.Running(); }
-EMSCRIPTEN_KEEPALIVE int VmLivePaused() { return L().run.Paused(); }
-EMSCRIPTEN_KEEPALIVE int VmLiveComplete() { return L().run.Complete(); }
-EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveShown() { return L().run.Shown(); }
+EMSCRIPTEN_KEEPALIVE int VmLivePaused() { return LiveState().run.Paused(); }
+EMSCRIPTEN_KEEPALIVE int VmLiveComplete() { return LiveState().run.Complete(); }
+EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveShown() { return LiveState().run.Shown(); }
 
 // What the charts and boxes show now; then VmLiveFrame... read it until the next call.
 EMSCRIPTEN_KEEPALIVE void VmLiveTakeFrame() {
-    Live& live = L();
-    live.frame = live.run.TakeFrame(S().style);
+    Live& live = LiveState();
+    live.frame = live.run.TakeFrame(PageState().style);
     const TallyPlot& t = live.frame.tally;
     live.tally = {std::pair{t.tally, &t.tallyPoints}, std::pair{t.poisson, &t.poissonPoints},
                   std::pair{t.gauss, &t.gaussPoints}};
 }
 
 // The frame's new points for Chart1: their count, then x0, y0, x1, y1, ...
-EMSCRIPTEN_KEEPALIVE int VmLiveNewCount() { return static_cast<int>(L().frame.newValues.size()); }
+EMSCRIPTEN_KEEPALIVE int VmLiveNewCount() {
+    return static_cast<int>(LiveState().frame.newValues.size());
+}
 EMSCRIPTEN_KEEPALIVE const double* VmLiveNewData() {
-    const Points& points = L().frame.newValues;
+    const Points& points = LiveState().frame.newValues;
     return points.empty() ? nullptr : &points.front().x;
 }
 
 // The frame's figure index (0..3): its box number, and its text.
 EMSCRIPTEN_KEEPALIVE int VmLiveFigureBox(int index) {
     if (!ValidLiveFigure(index)) return 0;
-    return static_cast<int>(L().frame.figures[static_cast<std::size_t>(index)].first);
+    return static_cast<int>(LiveState().frame.figures[static_cast<std::size_t>(index)].first);
 }
 EMSCRIPTEN_KEEPALIVE const char* VmLiveFigureText(int index) {
     if (!ValidLiveFigure(index)) return Text("");
-    return Text(L().frame.figures[static_cast<std::size_t>(index)].second);
+    return Text(LiveState().frame.figures[static_cast<std::size_t>(index)].second);
 }
 
 // The frame's Chart2 series index (0 the tally, 1 the Poisson counts, 2 the
 // normal counts): its series number, its points' count and its points.
 EMSCRIPTEN_KEEPALIVE int VmLiveSeries(int index) {
-    if (!ValidLiveSeries(index) || L().tally[static_cast<std::size_t>(index)].second == nullptr)
+    if (!ValidLiveSeries(index) ||
+        LiveState().tally[static_cast<std::size_t>(index)].second == nullptr)
         return 0;
-    return static_cast<int>(L().tally[static_cast<std::size_t>(index)].first);
+    return static_cast<int>(LiveState().tally[static_cast<std::size_t>(index)].first);
 }
 EMSCRIPTEN_KEEPALIVE int VmLiveSeriesCount(int index) {
     if (VmLiveSeries(index) == 0) return 0;
-    return static_cast<int>(L().tally[static_cast<std::size_t>(index)].second->size());
+    return static_cast<int>(LiveState().tally[static_cast<std::size_t>(index)].second->size());
 }
 EMSCRIPTEN_KEEPALIVE const double* VmLiveSeriesData(int index) {
     if (VmLiveSeriesCount(index) == 0) return nullptr;
-    return &L().tally[static_cast<std::size_t>(index)].second->front().x;
+    return &LiveState().tally[static_cast<std::size_t>(index)].second->front().x;
 }
 
-EMSCRIPTEN_KEEPALIVE double VmLiveTallyTop() { return L().frame.tallyTop; }
-EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameShown() { return L().frame.shown; }
-EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameTotal() { return L().frame.total; }
+EMSCRIPTEN_KEEPALIVE double VmLiveTallyTop() { return LiveState().frame.tallyTop; }
+EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameShown() { return LiveState().frame.shown; }
+EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameTotal() { return LiveState().frame.total; }
 
 }  // extern "C"

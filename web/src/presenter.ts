@@ -12,7 +12,9 @@ interface Exports {
     _free(pointer: number): void;
     _VmFormJson(): number;
     _VmSetDecimal(decimal: number): void;
-    _VmReadSpin(text: number, box: number): number;
+    _VmReadSpin(text: number, spin: number): number;
+    _VmSpinTextAcceptable(text: number, spin: number): number;
+    _VmClampSpin(value: number, spin: number): number;
     _VmSeedAcceptable(text: number): number;
     _VmSeedFor(text: number): number;
     _VmDraw(lambda: number, n: number, seed: number): void;
@@ -21,14 +23,11 @@ interface Exports {
     _VmBoxText(box: number): number;
     _VmSeedText(seed: number): number;
     _VmSeconds(milliseconds: number): number;
-    _VmPlot(nbox: number): void;
+    _VmPlot(pointsShown: number): void;
     _VmSeriesCount(series: number): number;
     _VmSeriesData(series: number): number;
     _VmFitLine(): number;
     _VmClearPlot(): void;
-    _VmRunLambda(): number;
-    _VmRunN(): number;
-    _VmRunSeed(): number;
     _VmValueTip(key: number): number;
     _VmTallyTip(key: number): number;
     _VmValuesData(): number;
@@ -48,7 +47,6 @@ interface Exports {
     _VmLiveTogglePause(nowSeconds: number): void;
     _VmLiveStep(nowSeconds: number): void;
     _VmLiveSetSpeed(speed: number, nowSeconds: number): void;
-    _VmLiveRunning(): number;
     _VmLivePaused(): number;
     _VmLiveComplete(): number;
     _VmLiveShown(): number;
@@ -68,10 +66,11 @@ interface Exports {
 // The form table of present/form.h (FormJson).
 export interface FormTable {
     designSize: { width: number; height: number };
-    boxHeight: number;
     labels: { name: string; text: string; left: number; top: number }[];
     boxes: {
         name: string;
+        // The box's name in the presentation layer ("RunSeconds"), by which the page finds it.
+        key: BoxKey;
         number: number;
         left: number;
         top: number;
@@ -79,7 +78,6 @@ export interface FormTable {
         height: number;
         initialText: string;
         label: string;
-        labelText: string;
         accessibleName: string;
         bound: string | null;
         tip: string;
@@ -94,7 +92,6 @@ export interface FormTable {
         maximum: number;
         initial: number;
         label: string;
-        labelText: string;
         tip: string;
     }[];
     buttons: {
@@ -114,7 +111,6 @@ export interface FormTable {
         height: number;
         caption: string;
         items: string[];
-        columns: number;
         initial: number;
     };
     seedInput: Place & { label: string; labelText: string; tip: string; initialText: string };
@@ -163,6 +159,26 @@ export interface FitTablePart {
     summary: string;
 }
 
+// The result boxes by their names in the presentation layer (present/names.h).
+export type BoxKey =
+    | "InWindowCount"
+    | "Mean"
+    | "RunSeconds"
+    | "Std"
+    | "TheoStd"
+    | "Min"
+    | "Max"
+    | "Width"
+    | "GeneratorLow"
+    | "GeneratorHigh"
+    | "WindowHigh"
+    | "WindowLow"
+    | "InWindowShare"
+    | "PlotSeconds";
+
+// The two spin boxes, as the binding numbers them: N, then lambda.
+export type Spin = 1 | 2;
+
 export interface Place {
     name: string;
     left: number;
@@ -187,12 +203,13 @@ export interface LiveFrame {
     total: number;
 }
 
-export class Core {
+// The presentation layer (present/) through the binding.
+export class Presenter {
     private constructor(private readonly m: Exports) {}
 
-    static async load(): Promise<Core> {
+    static async load(): Promise<Presenter> {
         const m = (await createVelmarine({ wasmBinary })) as Exports;
-        return new Core(m);
+        return new Presenter(m);
     }
 
     private text(pointer: number): string {
@@ -221,9 +238,17 @@ export class Core {
     setDecimal(decimal: "," | "."): void {
         this.m._VmSetDecimal(decimal.charCodeAt(0));
     }
-    // A spin box's text as a run reads it; box 1 is N, box 2 lambda.
-    readSpin(text: string, box: 1 | 2): number {
-        return this.withText(text, (p) => this.m._VmReadSpin(p, box));
+    // The spin boxes' rules; spin 1 is N, spin 2 lambda. Its text as a run reads it.
+    readSpin(text: string, spin: Spin): number {
+        return this.withText(text, (p) => this.m._VmReadSpin(p, spin));
+    }
+    // Whether the spin box lets this text through as it is typed.
+    spinAcceptable(text: string, spin: Spin): boolean {
+        return this.withText(text, (p) => this.m._VmSpinTextAcceptable(p, spin) !== 0);
+    }
+    // A value brought into the spin box's range.
+    clampSpin(value: number, spin: Spin): number {
+        return this.m._VmClampSpin(value, spin);
     }
     seedAcceptable(text: string): boolean {
         return this.withText(text, (p) => this.m._VmSeedAcceptable(p) !== 0);
@@ -249,8 +274,9 @@ export class Core {
     seconds(milliseconds: number): string {
         return this.text(this.m._VmSeconds(Math.max(0, Math.round(milliseconds)) >>> 0));
     }
-    plot(nbox: number): void {
-        this.m._VmPlot(nbox);
+    // The plot of the completed run, its normal counts scaled to pointsShown values.
+    plot(pointsShown: number): void {
+        this.m._VmPlot(pointsShown);
     }
     clearPlot(): void {
         this.m._VmClearPlot();
@@ -277,9 +303,6 @@ export class Core {
     }
     fitLine(): string {
         return this.text(this.m._VmFitLine());
-    }
-    runN(): number {
-        return this.m._VmRunN();
     }
     valueTip(key: number): string {
         return this.text(this.m._VmValueTip(key));

@@ -1,0 +1,314 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's form built from the presentation layer's table (FormJson):
+// every control at its designed place, under its label, in the window's tab
+// order, and the two charts. This file only makes and places; the inputs'
+// behaviour, the calculator and the run give the controls their actions.
+
+import { Chart } from "./charts";
+import { element, place, showBox } from "./dom";
+import { BoxKey, FormTable } from "./presenter";
+
+// A result box, Edit<number>, which the page finds by its key.
+export interface ResultBox {
+    key: BoxKey;
+    number: number;
+    input: HTMLInputElement;
+}
+
+export interface SpinBox {
+    input: HTMLInputElement;
+    up: HTMLButtonElement;
+    down: HTMLButtonElement;
+}
+
+export interface Form {
+    table: FormTable;
+    root: HTMLElement;
+    controls: HTMLElement;
+    boxes: ResultBox[];
+    // N, then lambda.
+    spins: [SpinBox, SpinBox];
+    seedInput: HTMLInputElement;
+    seedShown: HTMLInputElement;
+    radios: HTMLInputElement[];
+    depart: HTMLButtonElement;
+    fin: HTMLButtonElement;
+    trace: HTMLButtonElement;
+    // The probability calculator: the range's two bounds and the quantile box.
+    rangeFrom: HTMLInputElement;
+    rangeTo: HTMLInputElement;
+    quantileInput: HTMLInputElement;
+    // The lines under Chart2's title: the fit's, the range's and the quantile's.
+    fitLine: HTMLOutputElement;
+    rangeLine: HTMLOutputElement;
+    quantileLine: HTMLOutputElement;
+    // The live run: the "Animation" box and its two buttons.
+    speed: HTMLSelectElement;
+    pause: HTMLButtonElement;
+    step: HTMLButtonElement;
+    resumeCaption: string;
+    values: Chart;
+    tally: Chart;
+}
+
+// The result box of that key.
+export function boxOf(form: Form, key: BoxKey): HTMLInputElement {
+    return form.boxes.find((b) => b.key === key)!.input;
+}
+
+// The legend's look of the series in it, by series number.
+const kLegendStyle: Record<number, { colour: string; fill: boolean; width: number }> = {
+    3: { colour: "#ff0000", fill: true, width: 8 },
+    4: { colour: "#0000ff", fill: false, width: 3 },
+    7: { colour: "#00ff00", fill: false, width: 2 },
+};
+
+export function buildForm(t: FormTable): Form {
+    const root = document.getElementById("Form1")!;
+    const controls = element("div", { id: "controls" });
+    root.append(controls);
+
+    // Narrower than the design, the fields flow in reading order: by
+    // rows of the designed form, then from left to right.
+    const field = (left = 0, top = 0) => {
+        const f = element("div", { class: "field" });
+        const row = top < 25 ? 0 : top < 45 ? 1 : top < 70 ? 2 : 3;
+        f.style.order = String(row * 1000 + left);
+        controls.append(f);
+        return f;
+    };
+    const addLabel = (f: HTMLElement, name: string, forId: string) => {
+        const l = t.labels.find((x) => x.name === name) ?? (name === t.seedInput.label
+            ? { name, text: t.seedInput.labelText, left: 0, top: 0 }
+            : { name, text: t.seedShown.labelText, left: 0, top: 0 });
+        const label = element("label", { id: name, for: forId }, l.text);
+        place(label, l.left, l.top);
+        f.append(label);
+    };
+
+    // The buttons and the radio group, in the window's tab order further down.
+    const buttons = new Map<string, HTMLButtonElement>();
+    for (const b of t.buttons) {
+        const button = element("button", { id: b.name, type: "button" }, b.caption);
+        place(button, b.left, b.top, b.width, b.height);
+        if (!b.visible) button.hidden = true;
+        buttons.set(b.name, button);
+    }
+    const group = element("fieldset", { id: t.radioGroup.name });
+    place(group, t.radioGroup.left, t.radioGroup.top, t.radioGroup.width, t.radioGroup.height);
+    group.append(element("legend", {}, t.radioGroup.caption));
+    const radios = t.radioGroup.items.map((item, i) => {
+        const id = `${t.radioGroup.name}_${i}`;
+        const radio = element("input", { type: "radio", name: t.radioGroup.name, id, value: item });
+        radio.checked = i === t.radioGroup.initial;
+        const cell = element("span", { class: "item" });
+        cell.append(radio, element("label", { for: id }, item));
+        group.append(cell);
+        return radio;
+    });
+    // Narrower, the buttons and the radio group come first, on a line of their own.
+    ["Button3Trace", t.radioGroup.name, "Button1Depart", "Button2Fin"].forEach((name, i) => {
+        const f = field();
+        f.classList.add("head");
+        f.style.order = String(i - 5);
+        f.append(name === t.radioGroup.name ? group : buttons.get(name)!);
+    });
+    const lineBreak = element("div", { class: "line-break" });
+    lineBreak.style.order = "-1";
+    controls.append(lineBreak);
+
+    // The two spin boxes: N and lambda.
+    const spins = t.spins.map((s): SpinBox => {
+        const f = field(s.left, s.top);
+        addLabel(f, s.label, s.name);
+        const wrap = element("span", { class: "spin" });
+        place(wrap, s.left, s.top, s.width, s.height);
+        const input = element("input", {
+            id: s.name,
+            type: "text",
+            inputmode: "numeric",
+            role: "spinbutton",
+            autocomplete: "off",
+            "aria-valuemin": String(s.minimum),
+            "aria-valuemax": String(s.maximum),
+            "aria-valuenow": String(s.initial),
+            title: s.tip,
+            value: String(s.initial),
+        });
+        const up = element("button", { type: "button", tabindex: "-1", "aria-hidden": "true",
+            class: "step up" }, "▴");
+        const down = element("button", { type: "button", tabindex: "-1", "aria-hidden": "true",
+            class: "step down" }, "▾");
+        wrap.append(input, up, down);
+        f.append(wrap);
+        return { input, up, down };
+    });
+
+    // The result boxes, each beside its label; the two pairs that share a
+    // label keep it for the first and name the second for screen readers.
+    const shared = new Set(t.boxes.filter((b) => b.bound).map((b) => b.label));
+    const boxes = t.boxes.map((b): ResultBox => {
+        const f = field(b.left, b.top);
+        const input = element("input", {
+            id: b.name,
+            type: "text",
+            autocomplete: "off",
+            spellcheck: "false",
+            "aria-label": b.accessibleName,
+        });
+        input.dataset.tip = b.tip;
+        place(input, b.left, b.top, b.width, b.height);
+        if (!shared.has(b.label) || b.bound === "mini") {
+            addLabel(f, b.label, b.name);
+        } else {
+            f.append(element("label", { for: b.name, class: "hidden-label" }, b.accessibleName));
+        }
+        f.append(input);
+        showBox(input, b.initialText);
+        input.addEventListener("blur", () => (input.scrollLeft = 0));
+        return { key: b.key, number: b.number, input };
+    });
+
+    // The seed a run is asked to use, and the one it used.
+    const seedBox = (s: FormTable["seedInput"], attributes: Record<string, string>) => {
+        const f = field(s.left, s.top);
+        addLabel(f, s.label, s.name);
+        const input = element("input", { id: s.name, type: "text", ...attributes });
+        place(input, s.left, s.top, s.width, s.height);
+        f.append(input);
+        return input;
+    };
+    const seedInput = seedBox(t.seedInput, { inputmode: "numeric", autocomplete: "off",
+        title: t.seedInput.tip, value: t.seedInput.initialText });
+    const seedShown = seedBox(t.seedShown, { autocomplete: "off" });
+    seedShown.dataset.tip = t.seedShown.tip;
+    showBox(seedShown, t.seedShown.initialText);
+
+    // The probability calculator: the two bounds of a range of values,
+    // empty and disabled until a run is plotted, and the quantile box.
+    const calculator = new Map<string, HTMLInputElement>();
+    for (const c of t.calculator) {
+        const f = field(c.left, c.top);
+        const label = element("label", { id: c.label, for: c.name }, c.labelText);
+        place(label, c.labelLeft, c.labelTop);
+        f.append(label);
+        const bound = c.name !== "QuantileInput";
+        const input = element("input", bound
+            ? { id: c.name, type: "number", step: "1", autocomplete: "off", title: c.tip }
+            : { id: c.name, type: "text", inputmode: "decimal", autocomplete: "off",
+                spellcheck: "false", title: c.tip });
+        input.disabled = bound;
+        place(input, c.left, c.top, c.width, c.height);
+        f.append(input);
+        calculator.set(c.name, input);
+    }
+
+    // The live run: the "Animation" box, and its two buttons, disabled
+    // unless an animated run is in progress. Asked for less motion, the
+    // page starts with "non".
+    const a = t.animation;
+    const f = field(a.left, a.top);
+    const label = element("label", { id: a.label, for: a.name }, a.labelText);
+    place(label, a.labelLeft, a.labelTop);
+    const speed = element("select", { id: a.name, title: a.tip });
+    for (const item of a.items) speed.append(element("option", {}, item));
+    const reduced = matchMedia("(prefers-reduced-motion: reduce)").matches;
+    speed.selectedIndex = reduced ? 0 : a.initial;
+    place(speed, a.left, a.top, a.width, a.height);
+    f.append(label, speed);
+    // Narrower, the buttons follow the box on its line.
+    const [pause, step] = a.buttons.map((b, i) => {
+        const button = element("button", { id: b.name, type: "button", title: b.tip }, b.caption);
+        button.disabled = true;
+        place(button, b.left, b.top, b.width, b.height);
+        const g = field(b.left, b.top);
+        g.classList.add("live");
+        g.style.order = String(Number(f.style.order) + 1 + i);
+        g.append(button);
+        return button;
+    });
+
+    // The charts, and the lines under Chart2's title.
+    const charts = element("div", { id: "charts" });
+    root.append(charts);
+    const [fitName, rangeName, quantileName] = t.chartLines;
+    const fitLine = element("output", { id: fitName, "aria-live": "polite" });
+    const rangeLine = element("output", { id: rangeName, "aria-live": "polite",
+        class: "calculator-line" });
+    const quantileLine = element("output", { id: quantileName, "aria-live": "polite",
+        class: "calculator-line" });
+    const makeChart = (index: number) => {
+        const c = t.charts[index];
+        const figure = element("figure", {
+            id: c.name,
+            class: "chart",
+            tabindex: "0",
+            "aria-labelledby": `${c.name}Title`,
+        });
+        const title = element("figcaption", { id: `${c.name}Title`,
+            class: index === 0 ? "title center" : "title" }, c.title);
+        figure.append(title);
+        if (index === 1) figure.append(fitLine, rangeLine, quantileLine);
+        figure.append(element("div", { class: "plot" }));
+        charts.append(figure);
+        const legend = t.series
+            .filter((s) => s.chart === c.name && s.inLegend)
+            .map((s) => ({ name: s.legendName, ...kLegendStyle[s.number] }));
+        return new Chart(index === 0 ? "values" : "tally", figure, legend);
+    };
+    const values = makeChart(0);
+    const tally = makeChart(1);
+
+    // The window's tab order, as the order of the fields in the document
+    // (their places come from the style sheet, not from that order). The
+    // charts follow the controls.
+    const byName = (name: string): HTMLElement | null => {
+        const m = /^(\w+)\.(\d)$/.exec(name);
+        return m ? radios[Number(m[2])] ?? null : document.getElementById(name);
+    };
+    for (const name of t.tabOrder) {
+        const g = byName(name)?.closest(".field");
+        if (g && g.parentElement === controls) controls.append(g);
+    }
+
+    return {
+        table: t,
+        root,
+        controls,
+        boxes,
+        spins: [spins[0], spins[1]],
+        seedInput,
+        seedShown,
+        radios,
+        depart: buttons.get("Button1Depart")!,
+        fin: buttons.get("Button2Fin")!,
+        trace: buttons.get("Button3Trace")!,
+        rangeFrom: calculator.get("RangeFrom")!,
+        rangeTo: calculator.get("RangeTo")!,
+        quantileInput: calculator.get("QuantileInput")!,
+        fitLine,
+        rangeLine,
+        quantileLine,
+        speed,
+        pause,
+        step,
+        resumeCaption: a.resumeCaption,
+        values,
+        tally,
+    };
+}
+
+// The window's charts fill the room under the controls, sharing the width
+// in their designed proportion; narrower, the layout stacks them (CSS).
+export function placeCharts(t: FormTable): void {
+    const [c1, c2] = t.charts;
+    const overlap = c1.left + c1.width - 1 - c2.left + 1;
+    const widths = innerWidth - c1.left + overlap;
+    const w1 = Math.round((widths * c1.width) / (c1.width + c2.width));
+    const root = document.documentElement.style;
+    root.setProperty("--chart1-left", `${c1.left}px`);
+    root.setProperty("--chart1-width", `${w1}px`);
+    root.setProperty("--chart2-left", `${c1.left + w1 - overlap}px`);
+    root.setProperty("--chart2-width", `${widths - w1}px`);
+    root.setProperty("--charts-top", `${c1.top}px`);
+}

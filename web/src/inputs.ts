@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The inputs' behaviour as the window's: the spin boxes' typing, clamping
+// and arrows, and the seed box's typing, each rule from the presentation
+// layer.
+
+import { refuseKeystroke } from "./dom";
+import { Presenter, Spin } from "./presenter";
+
+// A spin box: a keystroke that leaves the text unreadable or above the
+// maximum is refused; leaving the box brings its value into the range
+// (empty: the minimum). The arrow keys and the two arrows step by one.
+export function spinBehaviour(presenter: Presenter, input: HTMLInputElement, spin: Spin,
+    up: HTMLButtonElement, down: HTMLButtonElement): void {
+    let accepted = input.value;
+    input.addEventListener("input", () => {
+        if (presenter.spinAcceptable(input.value, spin)) accepted = input.value;
+        else refuseKeystroke(input, accepted);
+    });
+    const show = (value: number) => {
+        input.value = accepted = String(value);
+        input.setAttribute("aria-valuenow", input.value);
+    };
+    const correct = () => show(presenter.readSpin(input.value, spin));
+    input.addEventListener("change", correct);
+    input.addEventListener("blur", correct);
+    const step = (by: number) => show(presenter.clampSpin(presenter.readSpin(input.value, spin) + by, spin));
+    input.addEventListener("keydown", (e) => {
+        if (e.key === "ArrowUp" || e.key === "ArrowDown") {
+            e.preventDefault();
+            step(e.key === "ArrowUp" ? 1 : -1);
+        }
+    });
+    up.addEventListener("click", () => step(1));
+    down.addEventListener("click", () => step(-1));
+}
+
+// The seed box lets through only what reads as a seed, or nothing.
+export function seedBehaviour(presenter: Presenter, input: HTMLInputElement): void {
+    let accepted = input.value;
+    input.addEventListener("input", () => {
+        if (presenter.seedAcceptable(input.value)) accepted = input.value;
+        else refuseKeystroke(input, accepted);
+    });
+}

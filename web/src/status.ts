@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's status line, read out by screen readers: what went wrong when a
+// copy or a picture could not be made, shown for a while.
+
+import { element } from "./dom";
+
+const kShownMs = 10000;
+
+export class StatusLine {
+    readonly element: HTMLElement;
+    private timer = 0;
+
+    constructor() {
+        this.element = element("p", { id: "Status", role: "status", "aria-live": "polite" });
+    }
+
+    // "Copie impossible : <reason>".
+    failed(what: string, error: unknown): void {
+        const reason = error instanceof Error ? error.message : String(error ?? "");
+        this.show(reason === "" ? what : `${what} : ${reason}`);
+    }
+
+    clear(): void {
+        clearTimeout(this.timer);
+        this.element.textContent = "";
+    }
+
+    private show(text: string): void {
+        clearTimeout(this.timer);
+        this.element.textContent = text;
+        this.timer = window.setTimeout(() => (this.element.textContent = ""), kShownMs);
+    }
+}
+
+// Runs a copy or a save, telling the status line when it fails. The action
+// starts at once, so that a click still counts as the person's gesture.
+export async function attempt(status: StatusLine, what: string,
+    action: () => Promise<void> | void): Promise<void> {
+    status.clear();
+    try {
+        await action();
+    } catch (error) {
+        status.failed(what, error);
+    }
+}
+
+export const kCopyFailed = "Copie impossible";
+export const kSaveFailed = "Enregistrement impossible";
