@@ -23,6 +23,7 @@ bool RunDriver::Busy() const { return step_ != Step::Idle && step_ != Step::Live
 
 bool RunDriver::Depart() {
     if (Busy()) return false;
+    overtookLive_ = Animating();
     live_.Stop();
     step_ = Step::Blank;
     return true;
@@ -77,6 +78,9 @@ std::optional<Next> RunDriver::DoStep(RunView& view) {
             return Next::Done;
 
         case Step::Blank:
+            // The buttons of a live run this one took over from act no more.
+            if (overtookLive_) view.ShowLiveControls(false, false);
+            overtookLive_ = false;
             startMs_ = view.NowMilliseconds();
             drawn_->Summary.StartTick = static_cast<std::uint32_t>(startMs_);
             for (const Box box : kAllBoxes) view.ShowBox(box, kBlankText);

@@ -129,6 +129,9 @@ public:
     void StepOnce(RunView& view);
     void SetSpeed(AnimationSpeed speed, RunView& view);
     const LiveRun& Live() const { return live_; }
+    // What a live run would show now, as its frames do; for measuring a
+    // frame's work. Its new values are then no longer new.
+    LiveFrame FrameNow() { return live_.TakeFrame(style_); }
 
     // The run the tips, the copied data and the caption read: the drawn one
     // while a live run shows it, else the shown one.
@@ -162,6 +165,7 @@ private:
     bool replotDelay_;
     Step step_ = Step::Idle;
     bool everFinished_ = false;
+    bool overtookLive_ = false;
 
     // The run in progress.
     double startMs_ = 0;

@@ -122,7 +122,7 @@ try {
             const layer = [];
             for (let i = 0; i < 30; ++i) {
                 const t0 = performance.now();
-                p.presenter.liveFrame();
+                p.presenter.liveFrameAgain();
                 layer.push(performance.now() - t0);
             }
             result.layer = layer;

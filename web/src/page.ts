@@ -35,7 +35,7 @@ export class Page {
         const status = new StatusLine();
         const fitTable = new FitTableView(presenter, status);
         form.root.append(fitTable.element, status.element);
-        const menu = new ChartMenu(t.tableAction, status);
+        const menu = new ChartMenu(t.menu.find((e) => e.name === "OpenTable")!.text, status);
         for (const chart of [form.values, form.tally]) {
             chart.onMenu = (x, y) =>
                 menu.open(x, y, {

@@ -16,18 +16,21 @@ interface Exports {
     _VmSpinTextAcceptable(text: number, spin: number): number;
     _VmClampSpin(value: number, spin: number): number;
     _VmSeedAcceptable(text: number): number;
-    _VmSeedFor(text: number): number;
-    _VmDraw(lambda: number, n: number, seed: number): void;
-    _VmTally(): void;
-    _VmFinish(lambda: number): void;
-    _VmBoxText(box: number): number;
-    _VmSeedText(seed: number): number;
-    _VmSeconds(milliseconds: number): number;
-    _VmPlot(pointsShown: number): void;
+    _VmSetInputs(points: number, lambda: number, seed: number, traceAuto: number, speed: number): void;
+    _VmDepart(): number;
+    _VmReplot(): number;
+    _VmStop(): void;
+    _VmBusy(): number;
+    _VmAnimating(): number;
+    _VmAdvance(): number;
+    _VmShown(): number;
+    _VmTogglePause(): void;
+    _VmStepOnce(): void;
+    _VmSetSpeed(speed: number): void;
+    _VmLivePaused(): number;
     _VmSeriesCount(series: number): number;
     _VmSeriesData(series: number): number;
     _VmFitLine(): number;
-    _VmClearPlot(): void;
     _VmValueTip(key: number): number;
     _VmTallyTip(key: number): number;
     _VmValuesData(): number;
@@ -40,17 +43,8 @@ interface Exports {
     _VmQuantileLine(text: number): number;
     _VmFitTableJson(plotted: number): number;
     _VmFitTableText(classOrder: number, classCount: number, valueOrder: number, valueCount: number): number;
-    // The live run.
-    _VmLiveStart(lambda: number, speed: number, nowSeconds: number): void;
-    _VmLiveStop(): void;
-    _VmLiveAdvance(nowSeconds: number): number;
-    _VmLiveTogglePause(nowSeconds: number): void;
-    _VmLiveStep(nowSeconds: number): void;
-    _VmLiveSetSpeed(speed: number, nowSeconds: number): void;
-    _VmLivePaused(): number;
-    _VmLiveComplete(): number;
-    _VmLiveShown(): number;
-    _VmLiveTakeFrame(): void;
+    // The last frame of a live run.
+    _VmLiveFrameAgain(): void;
     _VmLiveNewCount(): number;
     _VmLiveNewData(): number;
     _VmLiveFigureBox(index: number): number;
@@ -125,7 +119,7 @@ export interface FormTable {
         tip: string;
     })[];
     chartLines: string[];
-    tableAction: string;
+    menu: { name: string; text: string }[];
     animation: Place & {
         label: string;
         labelText: string;
@@ -203,6 +197,42 @@ export interface LiveFrame {
     total: number;
 }
 
+// What the page set in the form, as the run driver reads it.
+export interface RunInputs {
+    points: string;
+    lambda: string;
+    seed: string;
+    traceAuto: boolean;
+    speed: number;
+}
+
+// What the page does before advancing the driver again.
+export enum Next {
+    Yield = 0,
+    Frame = 1,
+    Done = 2,
+}
+
+// A chart's axes.
+export interface Frame {
+    xLow: number;
+    xHigh: number;
+    yLow: number;
+    yHigh: number;
+}
+
+// What the driver showed in its last steps, in the order to apply it.
+export interface Shown {
+    live?: { running: boolean; paused: boolean };
+    clear?: boolean;
+    boxes: Record<string, string>;
+    seed?: string;
+    values?: Frame;
+    tally?: Frame;
+    frame?: { values: Frame; tally: Frame };
+    trace?: boolean;
+}
+
 // The presentation layer (present/) through the binding.
 export class Presenter {
     private constructor(private readonly m: Exports) {}
@@ -253,35 +283,51 @@ export class Presenter {
     seedAcceptable(text: string): boolean {
         return this.withText(text, (p) => this.m._VmSeedAcceptable(p) !== 0);
     }
-    seedFor(text: string): number {
-        return this.withText(text, (p) => this.m._VmSeedFor(p)) >>> 0;
+    // The inputs the driver's next steps read.
+    setInputs(inputs: RunInputs): void {
+        this.withText(inputs.points, (points) =>
+            this.withText(inputs.lambda, (lambda) =>
+                this.withText(inputs.seed, (seed) =>
+                    this.m._VmSetInputs(points, lambda, seed, inputs.traceAuto ? 1 : 0, inputs.speed))));
     }
-    draw(lambda: number, n: number, seed: number): void {
-        this.m._VmDraw(lambda, n, seed >>> 0);
+    // "Depart" and "Tracé"; false when refused.
+    depart(): boolean {
+        return this.m._VmDepart() !== 0;
     }
-    tally(): void {
-        this.m._VmTally();
+    replot(): boolean {
+        return this.m._VmReplot() !== 0;
     }
-    finish(lambda: number): void {
-        this.m._VmFinish(lambda);
+    // "Fin": forgets the run in progress.
+    stop(): void {
+        this.m._VmStop();
     }
-    boxText(box: number): string {
-        return this.text(this.m._VmBoxText(box));
+    busy(): boolean {
+        return this.m._VmBusy() !== 0;
     }
-    seedText(seed: number): string {
-        return this.text(this.m._VmSeedText(seed >>> 0));
+    animating(): boolean {
+        return this.m._VmAnimating() !== 0;
     }
-    seconds(milliseconds: number): string {
-        return this.text(this.m._VmSeconds(Math.max(0, Math.round(milliseconds)) >>> 0));
+    // The driver's next steps, and what they showed.
+    advance(): { next: Next; shown: Shown } {
+        const next = this.m._VmAdvance() as Next;
+        return { next, shown: this.shown() };
     }
-    // The plot of the completed run, its normal counts scaled to pointsShown values.
-    plot(pointsShown: number): void {
-        this.m._VmPlot(pointsShown);
+    // What the driver showed since the last look, without a step.
+    shown(): Shown {
+        return JSON.parse(this.text(this.m._VmShown())) as Shown;
     }
-    clearPlot(): void {
-        this.m._VmClearPlot();
+    togglePause(): void {
+        this.m._VmTogglePause();
     }
-    // The points of Series<number> from the last plot, copied out.
+    stepOnce(): void {
+        this.m._VmStepOnce();
+    }
+    setSpeed(speed: number): void {
+        this.m._VmSetSpeed(speed);
+    }
+    paused(): boolean {
+        return this.m._VmLivePaused() !== 0;
+    }
     series(number: number): SeriesPoints {
         const count = this.m._VmSeriesCount(number);
         return this.columns(count, () => this.m._VmSeriesData(number));
@@ -353,39 +399,14 @@ export class Presenter {
         }
     }
 
-    // The live run over the run drawn last; speed is the Animation box's item
-    // index, now the time in seconds.
-    liveStart(lambda: number, speed: number, now: number): void {
-        this.m._VmLiveStart(lambda, speed, now);
+    // The live run's frame again, as it would be shown now, for the benchmark.
+    liveFrameAgain(): LiveFrame {
+        this.m._VmLiveFrameAgain();
+        return this.liveFrame();
     }
-    liveStop(): void {
-        this.m._VmLiveStop();
-    }
-    // Takes the values due by now; returns how many.
-    liveAdvance(now: number): number {
-        return this.m._VmLiveAdvance(now);
-    }
-    liveTogglePause(now: number): void {
-        this.m._VmLiveTogglePause(now);
-    }
-    liveStep(now: number): void {
-        this.m._VmLiveStep(now);
-    }
-    liveSetSpeed(speed: number, now: number): void {
-        this.m._VmLiveSetSpeed(speed, now);
-    }
-    livePaused(): boolean {
-        return this.m._VmLivePaused() !== 0;
-    }
-    liveComplete(): boolean {
-        return this.m._VmLiveComplete() !== 0;
-    }
-    liveShown(): number {
-        return this.m._VmLiveShown();
-    }
+    // The last frame the driver showed.
     liveFrame(): LiveFrame {
         const m = this.m;
-        m._VmLiveTakeFrame();
         const { x: newX, y: newY } = this.columns(m._VmLiveNewCount(), () => m._VmLiveNewData());
         const figures: [number, string][] = [];
         for (let i = 0; i < 4; ++i) figures.push([m._VmLiveFigureBox(i), this.text(m._VmLiveFigureText(i))]);

@@ -43,14 +43,7 @@ export async function Reference(root, { lambda, n, seed, decimal }) {
         return { source: "velmarine-run", ...ParseCommandLine(out) };
     }
     const m = await Module(root);
-    m._VmSetDecimal(decimal.charCodeAt(0));
-    m._VmDraw(lambda, n, seed);
-    m._VmTally();
-    m._VmFinish(lambda);
-    const boxes = {};
-    for (let b = 1; b <= 14; ++b) boxes[`Edit${b}`] = Str(m, m._VmBoxText(b));
-    boxes.SeedShown = Str(m, m._VmSeedText(seed));
-    m._VmPlot(n);
+    const boxes = DriveRun(m, { lambda, n, seed, decimal });
     return { source: "presentation layer (WebAssembly under node)", boxes,
         fit: Str(m, m._VmFitLine()), values: Str(m, m._VmValuesData()),
         tally: Str(m, m._VmTallyData()) };
@@ -61,11 +54,7 @@ export async function Reference(root, { lambda, n, seed, decimal }) {
 // presentation layer's WebAssembly module under node.
 export async function ReferenceTable(root, { lambda, n, seed, decimal }, classOrder, valueOrder) {
     const m = await Module(root);
-    m._VmSetDecimal(decimal.charCodeAt(0));
-    m._VmDraw(lambda, n, seed);
-    m._VmTally();
-    m._VmFinish(lambda);
-    m._VmPlot(n);
+    DriveRun(m, { lambda, n, seed, decimal });
     m._VmFitTableJson(1);
     const order = [...classOrder, ...valueOrder];
     const pointer = m._malloc(4 * Math.max(1, order.length));
@@ -76,6 +65,32 @@ export async function ReferenceTable(root, { lambda, n, seed, decimal }, classOr
     } finally {
         m._free(pointer);
     }
+}
+
+// A plotted run through the binding's run driver, as the page performs it
+// without its waits; the boxes it leaves, the two durations empty.
+function DriveRun(m, { lambda, n, seed, decimal }) {
+    m._VmSetDecimal(decimal.charCodeAt(0));
+    const texts = [String(n), String(lambda), String(seed)].map((t) => {
+        const bytes = new TextEncoder().encode(t);
+        const pointer = m._malloc(bytes.length + 1);
+        m.HEAPU8.set(bytes, pointer);
+        m.HEAPU8[pointer + bytes.length] = 0;
+        return pointer;
+    });
+    m._VmSetInputs(texts[0], texts[1], texts[2], 1, 0);
+    for (const pointer of texts) m._free(pointer);
+    m._VmDepart();
+    const boxes = {};
+    for (;;) {
+        const next = m._VmAdvance();
+        const shown = JSON.parse(Str(m, m._VmShown()));
+        Object.assign(boxes, shown.boxes);
+        if (shown.seed !== undefined) boxes.SeedShown = shown.seed;
+        if (next === 2) break;
+    }
+    boxes.Edit3 = boxes.Edit14 = "";
+    return boxes;
 }
 
 let module = null;

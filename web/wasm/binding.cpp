@@ -3,6 +3,11 @@
 // from web/src/presenter.ts. Texts come back as NUL-terminated UTF-8 in a buffer
 // that the next call returning text overwrites; points as (x, y) doubles.
 //
+// The page performs its runs through the run driver (present/run_driver.h):
+// it sets the inputs, calls VmAdvance, shows what VmShown lists, and waits as
+// VmAdvance says. The binding is the driver's view: it keeps what the driver
+// showed until the page reads it.
+//
 // The page keeps two runs: the one being drawn and the last completed one.
 // "Fin" abandons the first, and the tips, the copied data and "Tracé" read
 // the second, so an abandoned run leaves the page as the last completed run
@@ -24,10 +29,12 @@
 #include "present/fit_table.h"
 #include "present/form.h"
 #include "present/inputs.h"
+#include "present/json.h"
 #include "present/live_run.h"
 #include "present/names.h"
 #include "present/number_text.h"
 #include "present/run.h"
+#include "present/run_driver.h"
 #include "present/texts.h"
 
 namespace {
@@ -35,14 +42,111 @@ namespace {
 using namespace velmarine;
 using namespace velmarine::present;
 
-struct State {
-    RunData runs[2];  // about 2.6 MB each: static storage
-    RunData* working = &runs[0];
-    RunData* completed = &runs[1];
-    NumberStyle style = FrenchStyle();
-    PerBox<std::string> boxTexts;
+// The driver's view: the inputs the page set last, and what the driver
+// showed since the page last read it.
+class PageView final : public RunView {
+public:
+    RunInputs inputs;
     PerSeries<Points> series;
     std::string fitLine;
+    LiveFrame frame;
+    // The frame's tally plot as Chart2's series numbers and their points.
+    std::array<std::pair<Series, const Points*>, 3> frameTally{};
+
+    RunInputs ReadInputs() override { return inputs; }
+    double NowMilliseconds() override { return emscripten_get_now(); }
+    void ShowBox(Box box, const std::string& text) override { boxes_[box] = text; }
+    void ShowSeed(const std::string& text) override { seed_ = text; }
+    void ClearCharts() override {
+        series = {};
+        fitLine.clear();
+        cleared_ = true;
+        values_.reset();
+        tally_.reset();
+    }
+    void ShowValues(const Points& values, const ChartFrame& frame) override {
+        series[Series::Values] = values;
+        values_ = frame;
+    }
+    void ShowTally(const TallyPlot& plot, const ChartFrame& frame) override {
+        const PerSeries<Points> all = SeriesPoints(series[Series::Values], plot);
+        series = all;
+        fitLine = plot.fitLine;
+        tally_ = frame;
+    }
+    void ShowLiveFrame(const LiveFrame& f) override {
+        frame = f;
+        const TallyPlot& t = frame.tally;
+        frameTally = {std::pair{t.tally, &t.tallyPoints}, std::pair{t.poisson, &t.poissonPoints},
+                      std::pair{t.gauss, &t.gaussPoints}};
+        framed_ = true;
+    }
+    void OfferTrace() override { trace_ = true; }
+    void ShowLiveControls(bool running, bool paused) override { live_ = {running, paused}; }
+
+    // What was shown since the last call, as JSON, in the order the page
+    // applies it: {"live":{"running","paused"},"clear":true,
+    // "boxes":{"Edit1":" ",...},"seed":"…","values":{frame},"tally":{frame},
+    // "frame":{"values":{frame},"tally":{frame}},"trace":true}, each only when
+    // it was shown; a frame is {"xLow","xHigh","yLow","yHigh"}.
+    std::string TakeShown() {
+        Json j;
+        j.Open('{');
+        if (live_)
+            j.Key("live")
+                .Open('{')
+                .Flag("running", live_->first)
+                .Flag("paused", live_->second)
+                .Close('}');
+        if (cleared_) j.Flag("clear", true);
+        j.Key("boxes").Open('{');
+        for (const Box box : kAllBoxes)
+            if (boxes_[box]) j.Field(ObjectName(box), *boxes_[box]);
+        j.Close('}');
+        if (seed_) j.Field("seed", *seed_);
+        if (values_) Frame(j.Key("values"), *values_);
+        if (tally_) Frame(j.Key("tally"), *tally_);
+        if (framed_) {
+            j.Key("frame").Open('{');
+            Frame(j.Key("values"), frame.valuesFrame);
+            Frame(j.Key("tally"), frame.tallyFrame);
+            j.Close('}');
+        }
+        if (trace_) j.Flag("trace", true);
+        j.Close('}');
+        boxes_ = {};
+        seed_.reset();
+        cleared_ = trace_ = framed_ = false;
+        values_.reset();
+        tally_.reset();
+        live_.reset();
+        return j.Text();
+    }
+
+private:
+    static void Frame(Json& j, const ChartFrame& f) {
+        j.Open('{')
+            .Real("xLow", f.key.low)
+            .Real("xHigh", f.key.high)
+            .Real("yLow", f.value.low)
+            .Real("yHigh", f.value.high)
+            .Close('}');
+    }
+
+    PerBox<std::optional<std::string>> boxes_;
+    std::optional<std::string> seed_;
+    bool cleared_ = false;
+    bool trace_ = false;
+    bool framed_ = false;
+    std::optional<ChartFrame> values_, tally_;
+    std::optional<std::pair<bool, bool>> live_;
+};
+
+struct State {
+    RunData runs[2];  // about 2.6 MB each: static storage
+    RunDriver driver{runs[0], runs[1], Pace::Steps, /*replotDelay=*/false};
+    PageView view;
+    NumberStyle style = FrenchStyle();
     FitTable table = EmptyFitTable();  // the one the page shows, which it copies
     std::string text;
 };
@@ -57,24 +161,10 @@ const char* Text(std::string value) {
     return PageState().text.c_str();
 }
 
-struct Live {
-    LiveRun run;
-    LiveFrame frame;
-    // The frame's tally plot as Chart2's series numbers and their points.
-    std::array<std::pair<Series, const Points*>, 3> tally{};
-};
-
-Live& LiveState() {
-    static Live live;
-    return live;
-}
-
 // The run the charts show, which the tips, the copied data and the caption
-// read: the working one while a live run shows it, else the completed one.
-const RunData& ShownRun() {
-    return LiveState().run.Running() || LiveState().run.Complete() ? *PageState().working
-                                                                   : *PageState().completed;
-}
+// read: the drawn one while a live run shows it, else the completed one.
+const RunData& ShownRun() { return PageState().driver.OnShow(); }
+const RunData& Completed() { return PageState().driver.Shown(); }
 
 bool ValidLiveFigure(int index) {
     return index >= 0 && index < static_cast<int>(kLiveBoxes.size());
@@ -83,7 +173,6 @@ bool ValidLiveSeries(int index) { return index >= 0 && index < 3; }
 
 IntRange SpinRange(int spin) { return spin == 1 ? kPointsRange : kLambdaRange; }
 
-bool ValidBox(int number) { return number >= 1 && number <= static_cast<int>(kBoxCount); }
 bool ValidSeries(int number) { return number >= 1 && number <= static_cast<int>(kSeriesCount); }
 
 }  // namespace
@@ -115,74 +204,71 @@ EMSCRIPTEN_KEEPALIVE std::int32_t VmClampSpin(std::int32_t value, int spin) {
 // Whether the seed box lets this text through as it is typed.
 EMSCRIPTEN_KEEPALIVE int VmSeedAcceptable(const char* text) { return SeedTextAcceptable(text); }
 
-// The seed a run uses for what the seed box holds: the typed one, or one from the clock.
-EMSCRIPTEN_KEEPALIVE std::uint32_t VmSeedFor(const char* text) {
-    return ParseSeed(text).value_or(ClockSeed());
+// The inputs the next steps read: the two spin boxes' texts, the seed box's,
+// "Tracé auto" on "oui", and the Animation box's item index (0 "non" ... 4
+// "au plus vite").
+EMSCRIPTEN_KEEPALIVE void VmSetInputs(const char* points, const char* lambda, const char* seed,
+                                      int traceAuto, int speed) {
+    RunInputs& in = PageState().view.inputs;
+    in.points = ParseWholeNumber(points);
+    in.lambda = ParseWholeNumber(lambda);
+    in.seed = seed;
+    in.traceAuto = traceAuto != 0;
+    in.speed = SpeedAt(speed);
+    in.style = PageState().style;
 }
 
-// "Depart", step 2: draws into the working run.
-EMSCRIPTEN_KEEPALIVE void VmDraw(std::int32_t lambda, std::int32_t n, std::uint32_t seed) {
-    Draw(*PageState().working, ClampInput(lambda, kLambdaRange), ClampInput(n, kPointsRange), seed);
+// "Depart" and "Tracé"; 0 when refused (present/run_driver.h).
+EMSCRIPTEN_KEEPALIVE int VmDepart() { return PageState().driver.Depart(); }
+EMSCRIPTEN_KEEPALIVE int VmReplot() {
+    PageState().view.inputs.style = PageState().style;
+    return PageState().driver.Replot();
 }
+// "Fin": the run in progress is forgotten.
+EMSCRIPTEN_KEEPALIVE void VmStop() { PageState().driver.Stop(); }
+EMSCRIPTEN_KEEPALIVE int VmBusy() { return PageState().driver.Busy(); }
+EMSCRIPTEN_KEEPALIVE int VmAnimating() { return PageState().driver.Animating(); }
 
-// Step 4: the tally of the working run.
-EMSCRIPTEN_KEEPALIVE void VmTally() {
-    RunData& run = *PageState().working;
-    Tally(run.SampleList, run.Summary.N, run.Histogram);
-}
-
-// Step 5: the figures of the working run, which becomes the completed one.
-EMSCRIPTEN_KEEPALIVE void VmFinish(std::int32_t lambda) {
+// The next steps: 0 to call again after the page's next task, 1 at the
+// display's next frame, 2 when done. Then VmShown says what to show.
+EMSCRIPTEN_KEEPALIVE int VmAdvance() {
     State& s = PageState();
-    const RunFigures figures = FinishRun(*s.working, ClampInput(lambda, kLambdaRange));
-    s.boxTexts = FigureTexts(figures, s.style);
-    std::swap(s.working, s.completed);
+    switch (s.driver.Advance(s.view)) {
+        case Next::Yield:
+            return 0;
+        case Next::Frame:
+            return 1;
+        case Next::Done:
+            return 2;
+    }
+    return 2;
 }
+EMSCRIPTEN_KEEPALIVE const char* VmShown() { return Text(PageState().view.TakeShown()); }
 
-// The text of box Edit<number> from the last VmFinish (empty for the two durations).
-EMSCRIPTEN_KEEPALIVE const char* VmBoxText(int number) {
-    if (!ValidBox(number)) return Text("");
-    return Text(PageState().boxTexts[static_cast<Box>(number)]);
+// The live run's buttons and speed box, between frames; times come from the
+// page's clock through the driver's view.
+EMSCRIPTEN_KEEPALIVE void VmTogglePause() { PageState().driver.TogglePause(PageState().view); }
+EMSCRIPTEN_KEEPALIVE void VmStepOnce() { PageState().driver.StepOnce(PageState().view); }
+EMSCRIPTEN_KEEPALIVE void VmSetSpeed(int speed) {
+    PageState().driver.SetSpeed(SpeedAt(speed), PageState().view);
 }
-
-EMSCRIPTEN_KEEPALIVE const char* VmSeedText(std::uint32_t seed) { return Text(SeedText(seed)); }
-
-// A duration in milliseconds as the duration boxes write it.
-EMSCRIPTEN_KEEPALIVE const char* VmSeconds(std::uint32_t milliseconds) {
-    return Text(FormatMilliseconds(milliseconds, PageState().style));
-}
-
-// The plot of the completed run, the normal counts scaled to pointsShown
-// values (what the points box shows now). Then VmSeriesCount, VmSeriesData
-// and VmFitLine read it.
-EMSCRIPTEN_KEEPALIVE void VmPlot(std::int32_t pointsShown) {
-    State& s = PageState();
-    const TallyPlot tally = PlotTally(*s.completed, ClampInput(pointsShown, kPointsRange), s.style);
-    s.series = SeriesPoints(ValuePoints(*s.completed), tally);
-    s.fitLine = tally.fitLine;
-}
+EMSCRIPTEN_KEEPALIVE int VmLivePaused() { return PageState().driver.Live().Paused(); }
 
 EMSCRIPTEN_KEEPALIVE int VmSeriesCount(int number) {
     return ValidSeries(number)
-               ? static_cast<int>(PageState().series[static_cast<Series>(number)].size())
+               ? static_cast<int>(PageState().view.series[static_cast<Series>(number)].size())
                : 0;
 }
 
 // The points of Series<number>: x0, y0, x1, y1, ...
 EMSCRIPTEN_KEEPALIVE const double* VmSeriesData(int number) {
     static_assert(sizeof(Point) == 2 * sizeof(double));
-    if (!ValidSeries(number) || PageState().series[static_cast<Series>(number)].empty())
-        return nullptr;
-    return &PageState().series[static_cast<Series>(number)].front().x;
+    const PerSeries<Points>& series = PageState().view.series;
+    if (!ValidSeries(number) || series[static_cast<Series>(number)].empty()) return nullptr;
+    return &series[static_cast<Series>(number)].front().x;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* VmFitLine() { return Text(PageState().fitLine); }
-
-// Drops the plotted points, as clearing the charts does.
-EMSCRIPTEN_KEEPALIVE void VmClearPlot() {
-    PageState().series = {};
-    PageState().fitLine.clear();
-}
+EMSCRIPTEN_KEEPALIVE const char* VmFitLine() { return Text(PageState().view.fitLine); }
 
 EMSCRIPTEN_KEEPALIVE const char* VmValueTip(double key) { return Text(ValueTip(ShownRun(), key)); }
 EMSCRIPTEN_KEEPALIVE const char* VmTallyTip(double key) {
@@ -195,18 +281,18 @@ EMSCRIPTEN_KEEPALIVE const char* VmTallyData() {
 // The plot window that bounds the calculator's range, for the completed run:
 // its low and high ends, or -1 for both when there is none.
 EMSCRIPTEN_KEEPALIVE std::int32_t VmBoundsLow() {
-    const std::optional<ValueSpan> span = BoundsSpan(*PageState().completed);
+    const std::optional<ValueSpan> span = BoundsSpan(Completed());
     return span ? span->low : -1;
 }
 EMSCRIPTEN_KEEPALIVE std::int32_t VmBoundsHigh() {
-    const std::optional<ValueSpan> span = BoundsSpan(*PageState().completed);
+    const std::optional<ValueSpan> span = BoundsSpan(Completed());
     return span ? span->high : -1;
 }
 
 // The range line for the bounds a..b (either order), or an empty text when
 // no run is stored.
 EMSCRIPTEN_KEEPALIVE const char* VmRangeLine(std::int32_t a, std::int32_t b) {
-    const RunData& run = *PageState().completed;
+    const RunData& run = Completed();
     if (!BoundsSpan(run)) return Text("");
     return Text(RangeLine(RangeOf(run, a, b), PageState().style));
 }
@@ -214,7 +300,7 @@ EMSCRIPTEN_KEEPALIVE const char* VmRangeLine(std::int32_t a, std::int32_t b) {
 // The range a drag across Chart2 from key a to key b selects, written as
 // "low high", or an empty text when there is none.
 EMSCRIPTEN_KEEPALIVE const char* VmDraggedRange(double a, double b) {
-    const std::optional<ValueSpan> span = BoundsSpan(*PageState().completed);
+    const std::optional<ValueSpan> span = BoundsSpan(Completed());
     if (!span) return Text("");
     const std::optional<ValueSpan> range = DraggedRange(a, b, *span);
     if (!range) return Text("");
@@ -224,7 +310,7 @@ EMSCRIPTEN_KEEPALIVE const char* VmDraggedRange(double a, double b) {
 // The quantile line for the quantile box's text: empty for an empty text or
 // when no run is stored, the refusal for a text that is not a probability.
 EMSCRIPTEN_KEEPALIVE const char* VmQuantileLine(const char* text) {
-    const RunData& run = *PageState().completed;
+    const RunData& run = Completed();
     if (!BoundsSpan(run)) return Text("");
     return Text(QuantileLine(run, text, PageState().style));
 }
@@ -234,8 +320,8 @@ EMSCRIPTEN_KEEPALIVE const char* VmQuantileLine(const char* text) {
 // page shows it, and VmFitTableText copies it.
 EMSCRIPTEN_KEEPALIVE const char* VmFitTableJson(int plotted) {
     State& s = PageState();
-    s.table = plotted != 0 && s.completed->Summary.N > 0 ? MakeFitTable(*s.completed, s.style)
-                                                         : EmptyFitTable();
+    s.table = plotted != 0 && Completed().Summary.N > 0 ? MakeFitTable(Completed(), s.style)
+                                                        : EmptyFitTable();
     return Text(FitTableJson(s.table));
 }
 
@@ -259,92 +345,56 @@ EMSCRIPTEN_KEEPALIVE const char* VmCaption() {
 
 }  // extern "C"
 
-// The live run ("Animation" other than "non"): it shows the values of the
-// working run as they arrive, in place of step 4; once VmLiveComplete, the
-// page goes on with VmFinish and VmPlot as a plain run does, so the completed
-// run is the plain run's. Times are in seconds (performance.now() / 1000).
+// The last frame of a live run, as the driver showed it.
 
 extern "C" {
 
-// Starts showing the working run drawn by VmDraw at the speed of the
-// Animation box's item index (0 "non" ... 4 "au plus vite").
-EMSCRIPTEN_KEEPALIVE void VmLiveStart(std::int32_t lambda, int speed, double nowSeconds) {
-    LiveState().frame = LiveFrame{};
-    LiveState().tally = {};
-    LiveState().run.Start(*PageState().working, ClampInput(lambda, kLambdaRange), SpeedAt(speed),
-                          nowSeconds);
-}
-
-// Forgets the live run: "Fin", or a new "Depart".
-EMSCRIPTEN_KEEPALIVE void VmLiveStop() {
-    LiveState().run.Stop();
-    LiveState().frame = LiveFrame{};
-    LiveState().tally = {};
-}
-
-// Takes the values due by now; returns how many.
-EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveAdvance(double nowSeconds) {
-    return LiveState().run.Advance(nowSeconds);
-}
-EMSCRIPTEN_KEEPALIVE void VmLiveTogglePause(double nowSeconds) {
-    LiveState().run.TogglePause(nowSeconds);
-}
-EMSCRIPTEN_KEEPALIVE void VmLiveStep(double nowSeconds) { LiveState().run.Step(nowSeconds); }
-EMSCRIPTEN_KEEPALIVE void VmLiveSetSpeed(int speed, double nowSeconds) {
-    LiveState().run.SetSpeed(SpeedAt(speed), nowSeconds);
-}
-
-EMSCRIPTEN_KEEPALIVE int VmLivePaused() { return LiveState().run.Paused(); }
-EMSCRIPTEN_KEEPALIVE int VmLiveComplete() { return LiveState().run.Complete(); }
-EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveShown() { return LiveState().run.Shown(); }
-
-// What the charts and boxes show now; then VmLiveFrame... read it until the next call.
-EMSCRIPTEN_KEEPALIVE void VmLiveTakeFrame() {
-    Live& live = LiveState();
-    live.frame = live.run.TakeFrame(PageState().style);
-    const TallyPlot& t = live.frame.tally;
-    live.tally = {std::pair{t.tally, &t.tallyPoints}, std::pair{t.poisson, &t.poissonPoints},
-                  std::pair{t.gauss, &t.gaussPoints}};
+// The frame as the live run would show it now, for the benchmark: the same
+// work as a frame's, shown nowhere.
+EMSCRIPTEN_KEEPALIVE void VmLiveFrameAgain() {
+    State& s = PageState();
+    if (s.driver.Animating()) s.view.ShowLiveFrame(s.driver.FrameNow());
 }
 
 // The frame's new points for Chart1: their count, then x0, y0, x1, y1, ...
 EMSCRIPTEN_KEEPALIVE int VmLiveNewCount() {
-    return static_cast<int>(LiveState().frame.newValues.size());
+    return static_cast<int>(PageState().view.frame.newValues.size());
 }
 EMSCRIPTEN_KEEPALIVE const double* VmLiveNewData() {
-    const Points& points = LiveState().frame.newValues;
+    const Points& points = PageState().view.frame.newValues;
     return points.empty() ? nullptr : &points.front().x;
 }
 
 // The frame's figure index (0..3): its box number, and its text.
 EMSCRIPTEN_KEEPALIVE int VmLiveFigureBox(int index) {
     if (!ValidLiveFigure(index)) return 0;
-    return static_cast<int>(LiveState().frame.figures[static_cast<std::size_t>(index)].first);
+    return static_cast<int>(PageState().view.frame.figures[static_cast<std::size_t>(index)].first);
 }
 EMSCRIPTEN_KEEPALIVE const char* VmLiveFigureText(int index) {
     if (!ValidLiveFigure(index)) return Text("");
-    return Text(LiveState().frame.figures[static_cast<std::size_t>(index)].second);
+    return Text(PageState().view.frame.figures[static_cast<std::size_t>(index)].second);
 }
 
 // The frame's Chart2 series index (0 the tally, 1 the Poisson counts, 2 the
 // normal counts): its series number, its points' count and its points.
 EMSCRIPTEN_KEEPALIVE int VmLiveSeries(int index) {
     if (!ValidLiveSeries(index) ||
-        LiveState().tally[static_cast<std::size_t>(index)].second == nullptr)
+        PageState().view.frameTally[static_cast<std::size_t>(index)].second == nullptr)
         return 0;
-    return static_cast<int>(LiveState().tally[static_cast<std::size_t>(index)].first);
+    return static_cast<int>(PageState().view.frameTally[static_cast<std::size_t>(index)].first);
 }
 EMSCRIPTEN_KEEPALIVE int VmLiveSeriesCount(int index) {
     if (VmLiveSeries(index) == 0) return 0;
-    return static_cast<int>(LiveState().tally[static_cast<std::size_t>(index)].second->size());
+    return static_cast<int>(
+        PageState().view.frameTally[static_cast<std::size_t>(index)].second->size());
 }
 EMSCRIPTEN_KEEPALIVE const double* VmLiveSeriesData(int index) {
     if (VmLiveSeriesCount(index) == 0) return nullptr;
-    return &LiveState().tally[static_cast<std::size_t>(index)].second->front().x;
+    return &PageState().view.frameTally[static_cast<std::size_t>(index)].second->front().x;
 }
 
-EMSCRIPTEN_KEEPALIVE double VmLiveTallyTop() { return LiveState().frame.tallyTop; }
-EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameShown() { return LiveState().frame.shown; }
-EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameTotal() { return LiveState().frame.total; }
+EMSCRIPTEN_KEEPALIVE double VmLiveTallyTop() { return PageState().view.frame.tallyTop; }
+EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameShown() { return PageState().view.frame.shown; }
+EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameTotal() { return PageState().view.frame.total; }
 
 }  // extern "C"
