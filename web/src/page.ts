@@ -22,7 +22,7 @@ export class Page {
     constructor(readonly presenter: Presenter) {
         presenter.setDecimal(kDecimal);
         const t = presenter.formTable();
-        const form = buildForm(t);
+        const form = buildForm(t, presenter);
         form.spins.forEach((s, i) => spinBehaviour(presenter, s.input, (i + 1) as Spin, s.up, s.down));
         seedBehaviour(presenter, form.seedInput);
         const calculator = new Calculator(presenter, form);
@@ -47,8 +47,8 @@ export class Page {
                     table: chart.kind === "tally" ? () => fitTable.show() : undefined,
                 });
         }
-        placeCharts(t);
-        addEventListener("resize", () => placeCharts(t));
+        placeCharts(presenter);
+        addEventListener("resize", () => placeCharts(presenter));
 
         this.run = new PageRun(presenter, form, calculator, fitTable);
         form.depart.addEventListener("click", () => void this.depart());
