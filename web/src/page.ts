@@ -8,7 +8,7 @@ import { Chart } from "./charts";
 import { buildForm, placeCharts } from "./form";
 import { seedBehaviour, spinBehaviour } from "./inputs";
 import { ChartMenu } from "./menu";
-import { Presenter, Spin } from "./presenter";
+import { chartLooks, Presenter, Spin } from "./presenter";
 import { PageRun } from "./run";
 import { StatusLine } from "./status";
 import { FitTableView } from "./table";
@@ -35,15 +35,15 @@ export class Page {
         const status = new StatusLine();
         const fitTable = new FitTableView(presenter, status);
         form.root.append(fitTable.element, status.element);
-        const menu = new ChartMenu(t.tableAction, status);
-        for (const chart of [form.values, form.tally]) {
+        const looks = chartLooks(t);
+        const menu = new ChartMenu(looks.menu, status);
+        for (const [i, chart] of [form.values, form.tally].entries()) {
             chart.onMenu = (x, y) =>
                 menu.open(x, y, {
                     hasData: chart.hasPoints(),
                     data: () => (chart.kind === "values" ? presenter.valuesData() : presenter.tallyData()),
                     picture: () => chart.picture(presenter.caption()),
-                    fileName: chart.kind === "values" ? "velmarine-valeurs.png"
-                        : "velmarine-diagramme.png",
+                    fileName: `${looks.charts[i].fileName}.png`,
                     table: chart.kind === "tally" ? () => fitTable.show() : undefined,
                 });
         }
