@@ -305,3 +305,16 @@ export function placeCharts(presenter: Presenter): void {
     root.setProperty("--chart2-width", `${c2.width}px`);
     root.setProperty("--charts-top", `${c1.top}px`);
 }
+
+// From the form's design width on, the page keeps the window's layout
+// (html.wide in the style sheet); narrower, the controls flow. The style
+// sheet's media queries could not read the width from the table.
+export function followDesignWidth(t: FormTable): void {
+    const width = chartLooks(t).designSize.width;
+    const root = document.documentElement;
+    root.style.setProperty("--design-width", `${width}px`);
+    const wide = matchMedia(`(min-width: ${width}px)`);
+    const follow = () => root.classList.toggle("wide", wide.matches);
+    wide.addEventListener("change", follow);
+    follow();
+}

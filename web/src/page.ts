@@ -5,7 +5,7 @@
 
 import { Calculator } from "./calculator";
 import { Chart } from "./charts";
-import { buildForm, placeCharts } from "./form";
+import { buildForm, followDesignWidth, placeCharts } from "./form";
 import { seedBehaviour, spinBehaviour } from "./inputs";
 import { ChartMenu } from "./menu";
 import { chartLooks, Presenter, Spin } from "./presenter";
@@ -22,6 +22,7 @@ export class Page {
     constructor(readonly presenter: Presenter) {
         presenter.setDecimal(kDecimal);
         const t = presenter.formTable();
+        followDesignWidth(t);
         const form = buildForm(t, presenter);
         form.spins.forEach((s, i) => spinBehaviour(presenter, s.input, (i + 1) as Spin, s.up, s.down));
         seedBehaviour(presenter, form.seedInput);
