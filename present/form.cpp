@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "present/chart_layout.h"
 #include "present/chart_looks.h"
 #include "present/json.h"
 #include "present/live_run.h"
@@ -227,11 +226,6 @@ std::string FormJson() {
         .Open('{')
         .Field("colour", HexText(kHatchColour))
         .Field("spacing", kHatchSpacing)
-        .Close('}');
-    j.Key("frame")
-        .Open('{')
-        .Real("margin", kFrameMargin)
-        .Real("headroom", kTallyHeadroom)
         .Close('}');
 
     j.Key("tabOrder").Open('[');

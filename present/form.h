@@ -232,7 +232,7 @@ extern const char* const kTabOrder[31];
 //             "kind":"points"|"line"|"bars"|"area","stroke":"#rrggbb","stroked",
 //             "strokeWidth","fill","marker":"none"|"circle"|"square","markerSize",
 //             "barWidth"}...],
-//  "hatch":{"colour","spacing"},"frame":{"margin":0.5,"headroom":1.05},
+//  "hatch":{"colour","spacing"},
 //  "tabOrder":[...]}
 std::string FormJson();
 

@@ -1,44 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two charts: uPlot for the scales, axes and the pointer, the markers
-// through markerPlugin, the window's colours, legend, hatch and titles, the
-// tips and the calculator's shade. Their gestures are in gestures.ts, their
-// picture for copying and saving in picture.ts.
+// through markerPlugin, the series' looks, legend, hatch and axis frames of
+// the presentation layer, the tips and the calculator's shade. Their gestures
+// are in gestures.ts, their picture for copying and saving in picture.ts.
 
 import uPlot from "uplot";
 
 import { allowLookingCloser } from "./gestures";
 import { MarkerLayer, markerPlugin, MarkerStyle } from "./markers";
 import { chartPicture, kFont } from "./picture";
+import { ChartFrame, ChartLooks, Extent, SeriesLook } from "./presenter";
 
 export type ChartKind = "values" | "tally";
 
 // Series1..Series7 in uPlot's order (index 0 is the shared x).
 export const kSeriesCount = 7;
-const kRed = "#ff0000";
-const kBlue = "#0000ff";
-const kLime = "#00ff00";
-const kYellow = "#ffff00";
 
-const kValueMarker: MarkerStyle = { shape: "circle", size: 3, fill: kRed, stroke: null };
-const kPoissonMarker: MarkerStyle = { shape: "circle", size: 7, fill: kLime, stroke: kYellow };
-const kGaussMarker: MarkerStyle = { shape: "square", size: 7, fill: kBlue, stroke: kBlue };
+// A series of points as the marker plugin draws it.
+function markerStyleOf(look: SeriesLook): MarkerStyle {
+    return {
+        shape: look.marker === "square" ? "square" : "circle",
+        size: look.markerSize,
+        fill: look.fill,
+        stroke: look.stroked ? look.stroke : null,
+    };
+}
 
 // Ticks on whole numbers only: ranks, values and counts.
 const kWholeSteps: number[] = [];
 for (let p = 1; p <= 1e7; p *= 10) kWholeSteps.push(p, 2 * p, 5 * p);
 
-// The bars' brush: red, with a line of the points' colour (red 1) every
-// eight pixels, as the window's hatch tile.
-function hatchPattern(ctx: CanvasRenderingContext2D): CanvasPattern | string {
+// The bars' brush: their fill, with a line of the hatch colour every
+// spacing pixels, as the window's hatch tile.
+function hatchPattern(ctx: CanvasRenderingContext2D, fill: string,
+    hatch: ChartLooks["hatch"]): CanvasPattern | string {
     const tile = document.createElement("canvas");
-    tile.width = tile.height = 8;
+    tile.width = tile.height = hatch.spacing;
     const t = tile.getContext("2d");
-    if (!t) return kRed;
-    t.fillStyle = kRed;
-    t.fillRect(0, 0, 8, 8);
-    t.fillStyle = "rgb(1,0,0)";
-    t.fillRect(0, 0, 8, 1);
-    return ctx.createPattern(tile, "repeat") ?? kRed;
+    if (!t) return fill;
+    t.fillStyle = fill;
+    t.fillRect(0, 0, hatch.spacing, hatch.spacing);
+    t.fillStyle = hatch.colour;
+    t.fillRect(0, 0, hatch.spacing, 1);
+    return ctx.createPattern(tile, "repeat") ?? fill;
+}
+
+// A legend's entry: a line of the series' stroke, or a box of its fill.
+interface LegendEntry {
+    name: string;
+    colour: string;
+    fill: boolean;
+    width: number;
 }
 
 export interface Range {
@@ -69,16 +81,23 @@ export class Chart {
     constructor(
         readonly kind: ChartKind,
         readonly figure: HTMLElement,
-        legend: { name: string; colour: string; fill: boolean; width: number }[],
+        looks: ChartLooks,
+        // The axes that frame the chart's points, by the presentation layer's rule.
+        private readonly frame: (points: Extent | null) => ChartFrame,
     ) {
         this.plotBox = figure.querySelector(".plot") as HTMLElement;
         const values = kind === "values";
-        const layers: MarkerLayer[] = values
-            ? [{ series: 1, style: kValueMarker }]
-            : [
-                  { series: 4, style: kPoissonMarker },
-                  { series: 5, style: kGaussMarker },
-              ];
+        // The chart's series in order; index i is uPlot's series i + 1.
+        const own = looks.series.filter((s) => s.chart === figure.id);
+        const layers: MarkerLayer[] = own
+            .map((look, i) => ({ look, series: i + 1 }))
+            .filter(({ look }) => look.kind === "points")
+            .map(({ look, series }) => ({ series, style: markerStyleOf(look) }));
+        const legend: LegendEntry[] = own
+            .filter((s) => s.inLegend)
+            .map((s) => s.kind === "area"
+                ? { name: s.legendName, colour: s.fill, fill: true, width: s.strokeWidth }
+                : { name: s.legendName, colour: s.stroke, fill: false, width: s.strokeWidth });
         const none = () => null;
         const axisFont = kFont;
         const grid = values
@@ -95,30 +114,26 @@ export class Chart {
             size: side === "y" ? (values ? 58 : 50) : 30,
             gap: 3,
         });
-        const series: uPlot.Series[] = [{}];
-        if (values) {
-            series.push({ paths: none, points: { show: false } });
-        } else {
-            series.push(
-                {
-                    // Series2: hatched bars, 0.7 wide, a 2 px red outline.
-                    stroke: kRed,
-                    width: 2,
-                    fill: (u: uPlot) => hatchPattern(u.ctx),
-                    paths: uPlot.paths.bars!({ size: [0.7, Infinity], align: 0 }),
-                    points: { show: false },
-                },
-                // Series3: the tally as a red area down to 0.
-                { stroke: kRed, width: 1, fill: kRed, points: { show: false } },
-                // Series4: the normal counts as a thick blue line.
-                { stroke: kBlue, width: 3, points: { show: false } },
-                // Series5 and Series6: markers, drawn by the plugin.
-                { paths: none, points: { show: false } },
-                { paths: none, points: { show: false } },
-                // Series7: the Poisson counts as a lime line.
-                { stroke: kLime, width: 2, points: { show: false } },
-            );
-        }
+        // Points are drawn by the marker plugin; bars with their hatch; an
+        // area down to 0.
+        const seriesOf = (look: SeriesLook): uPlot.Series => {
+            const line = { stroke: look.stroke, width: look.strokeWidth, points: { show: false } };
+            switch (look.kind) {
+                case "points":
+                    return { paths: none, points: { show: false } };
+                case "bars":
+                    return {
+                        ...line,
+                        fill: (u: uPlot) => hatchPattern(u.ctx, look.fill, looks.hatch),
+                        paths: uPlot.paths.bars!({ size: [look.barWidth, Infinity], align: 0 }),
+                    };
+                case "area":
+                    return { ...line, fill: look.fill };
+                case "line":
+                    return line;
+            }
+        };
+        const series: uPlot.Series[] = [{}, ...own.map(seriesOf)];
         const options: uPlot.Options = {
             width: 300,
             height: 300,
@@ -214,11 +229,9 @@ export class Chart {
                 if (y[i] > ymax) ymax = y[i];
             }
         }
-        if (!(xmin <= xmax)) return { x: { min: 0, max: 1 }, y: { min: 0, max: 1 } };
-        const xr = { min: xmin - 0.5, max: xmax + 0.5 };
-        if (this.kind === "values") return { x: xr, y: { min: ymin - 0.5, max: ymax + 0.5 } };
-        // The value axis starts at 0; its top follows the data.
-        return { x: xr, y: { min: 0, max: ymax > 0 ? ymax * 1.05 : 1 } };
+        return this.frame(xmin <= xmax
+            ? { keyLow: xmin, keyHigh: xmax, valueLow: ymin, valueHigh: ymax }
+            : null);
     }
 
     fit(): void {
@@ -259,7 +272,7 @@ export class Chart {
         this.setRanges({ min: x.min - sx, max: x.max - sx }, { min: y.min + sy, max: y.max + sy });
     }
 
-    private addLegend(entries: { name: string; colour: string; fill: boolean; width: number }[]) {
+    private addLegend(entries: LegendEntry[]) {
         if (entries.length === 0) return;
         const box = document.createElement("div");
         box.className = "legend";

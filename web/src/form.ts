@@ -6,7 +6,7 @@
 
 import { Chart } from "./charts";
 import { element, place, showBox } from "./dom";
-import { BoxKey, FormTable } from "./presenter";
+import { BoxKey, chartLooks, FormTable, Presenter } from "./presenter";
 
 // A result box, Edit<number>, which the page finds by its key.
 export interface ResultBox {
@@ -56,14 +56,8 @@ export function boxOf(form: Form, key: BoxKey): HTMLInputElement {
     return form.boxes.find((b) => b.key === key)!.input;
 }
 
-// The legend's look of the series in it, by series number.
-const kLegendStyle: Record<number, { colour: string; fill: boolean; width: number }> = {
-    3: { colour: "#ff0000", fill: true, width: 8 },
-    4: { colour: "#0000ff", fill: false, width: 3 },
-    7: { colour: "#00ff00", fill: false, width: 2 },
-};
-
-export function buildForm(t: FormTable): Form {
+// The charts' looks and frames come from the presentation layer.
+export function buildForm(t: FormTable, presenter: Presenter): Form {
     const root = document.getElementById("Form1")!;
     const controls = element("div", { id: "controls" });
     root.append(controls);
@@ -251,10 +245,8 @@ export function buildForm(t: FormTable): Form {
         if (index === 1) figure.append(fitLine, rangeLine, quantileLine);
         figure.append(element("div", { class: "plot" }));
         charts.append(figure);
-        const legend = t.series
-            .filter((s) => s.chart === c.name && s.inLegend)
-            .map((s) => ({ name: s.legendName, ...kLegendStyle[s.number] }));
-        return new Chart(index === 0 ? "values" : "tally", figure, legend);
+        const kind = index === 0 ? "values" : "tally";
+        return new Chart(kind, figure, chartLooks(t), (points) => presenter.chartFrame(kind, points));
     };
     const values = makeChart(0);
     const tally = makeChart(1);
@@ -298,17 +290,31 @@ export function buildForm(t: FormTable): Form {
     };
 }
 
-// The window's charts fill the room under the controls, sharing the width
-// in their designed proportion; narrower, the layout stacks them (CSS).
-export function placeCharts(t: FormTable): void {
-    const [c1, c2] = t.charts;
-    const overlap = c1.left + c1.width - 1 - c2.left + 1;
-    const widths = innerWidth - c1.left + overlap;
-    const w1 = Math.round((widths * c1.width) / (c1.width + c2.width));
+// The charts fill the room under the controls, sharing the viewport's width
+// as the window's charts share its client area. The style sheet takes their
+// left edges, widths and top, and brings them down to the bottom edge, so the
+// height asked for is none: at no width do they keep the window's designed
+// size and leave the right of the page empty. Narrower than the design, the
+// layout stacks them (CSS).
+export function placeCharts(presenter: Presenter): void {
+    const [c1, c2] = presenter.chartPlaces(innerWidth, 0);
     const root = document.documentElement.style;
     root.setProperty("--chart1-left", `${c1.left}px`);
-    root.setProperty("--chart1-width", `${w1}px`);
-    root.setProperty("--chart2-left", `${c1.left + w1 - overlap}px`);
-    root.setProperty("--chart2-width", `${widths - w1}px`);
+    root.setProperty("--chart1-width", `${c1.width}px`);
+    root.setProperty("--chart2-left", `${c2.left}px`);
+    root.setProperty("--chart2-width", `${c2.width}px`);
     root.setProperty("--charts-top", `${c1.top}px`);
+}
+
+// From the form's design width on, the page keeps the window's layout
+// (html.wide in the style sheet); narrower, the controls flow. The style
+// sheet's media queries could not read the width from the table.
+export function followDesignWidth(t: FormTable): void {
+    const width = chartLooks(t).designSize.width;
+    const root = document.documentElement;
+    root.style.setProperty("--design-width", `${width}px`);
+    const wide = matchMedia(`(min-width: ${width}px)`);
+    const follow = () => root.classList.toggle("wide", wide.matches);
+    wide.addEventListener("change", follow);
+    follow();
 }

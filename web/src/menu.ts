@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A chart's menu, opened by a right click or a long press: "Copier l'image",
-// "Copier les données" (enabled when the chart holds points) and
-// "Enregistrer l'image…" (a PNG download); on the tally chart also
-// "Tableau…", enabled when the chart holds points. A copy or a save that
-// fails says so in the status line.
+// A chart's menu, opened by a right click or a long press, with the entries
+// and texts of the presentation layer: copy the picture, copy the data
+// (enabled when the chart holds points) and save the picture (a PNG
+// download); on the tally chart also the table, enabled when the chart holds
+// points. A copy or a save that fails says so in the status line.
 
 import { attempt, kCopyFailed, kSaveFailed, StatusLine } from "./status";
 
@@ -11,6 +11,7 @@ export interface MenuTarget {
     hasData: boolean;
     data: () => string;
     picture: () => HTMLCanvasElement;
+    // The name the saved picture is offered under, its suffix included.
     fileName: string;
     // Shows the table behind the fit line; only the tally chart has it.
     table?: () => void;
@@ -45,35 +46,27 @@ function pngOf(canvas: HTMLCanvasElement): Promise<Blob> {
     );
 }
 
+// What each entry of the menu does, by its name, and what the status line
+// says when that fails.
+type MenuAction = { failure: string; action: (t: MenuTarget) => Promise<void> | void };
+
 export class ChartMenu {
     private readonly menu: HTMLElement;
     private target: MenuTarget | null = null;
     private readonly items: HTMLButtonElement[] = [];
     private returnFocus: HTMLElement | null = null;
 
-    // tableAction: the text of the table's entry.
-    constructor(tableAction: string, private readonly status: StatusLine) {
+    // entries: the menu's entries in order, by name and text (FormJson's "menu").
+    constructor(entries: { name: string; text: string }[], private readonly status: StatusLine) {
         this.menu = document.createElement("div");
         this.menu.id = "ChartMenu";
         this.menu.setAttribute("role", "menu");
         this.menu.hidden = true;
-        // failure: what the status line says when the action fails.
-        const add = (id: string, text: string, failure: string,
-            action: (t: MenuTarget) => Promise<void> | void) => {
-            const item = document.createElement("button");
-            item.type = "button";
-            item.id = id;
-            item.setAttribute("role", "menuitem");
-            item.textContent = text;
-            item.addEventListener("click", () => {
-                const t = this.target;
-                this.close();
-                if (t) void attempt(this.status, failure, () => action(t));
-            });
-            this.menu.append(item);
-            this.items.push(item);
+        const actions: Record<string, MenuAction> = {};
+        const add = (id: string, failure: string, action: MenuAction["action"]) => {
+            actions[id] = { failure, action };
         };
-        add("CopyImage", "Copier l'image", kCopyFailed, (t) => {
+        add("CopyImage", kCopyFailed, (t) => {
             // The picture's promise goes to the clipboard at once, while the
             // click still counts as the person's gesture. Its failure is the
             // clipboard's to report: a clipboard that fails first leaves it
@@ -82,11 +75,11 @@ export class ChartMenu {
             png.catch(() => {});
             return navigator.clipboard.write([new ClipboardItem({ "image/png": png })]);
         });
-        add("CopyData", "Copier les données", kCopyFailed, (t) => {
+        add("CopyData", kCopyFailed, (t) => {
             // A run may have cleared the chart since the menu opened.
             if (t.hasData) return copyText(t.data());
         });
-        add("SaveImage", "Enregistrer l'image…", kSaveFailed, async (t) => {
+        add("SaveImage", kSaveFailed, async (t) => {
             const url = URL.createObjectURL(await pngOf(t.picture()));
             const a = document.createElement("a");
             a.href = url;
@@ -96,10 +89,27 @@ export class ChartMenu {
             a.remove();
             setTimeout(() => URL.revokeObjectURL(url), 10000);
         });
-        add("OpenTable", tableAction, "", (t) => {
+        add("OpenTable", "", (t) => {
             if (t.hasData) t.table?.();
         });
-        this.items[3].classList.add("separated");
+        for (const { name, text } of entries) {
+            if (!(name in actions)) continue;
+            const { failure, action } = actions[name];
+            const item = document.createElement("button");
+            item.type = "button";
+            item.id = name;
+            item.setAttribute("role", "menuitem");
+            item.textContent = text;
+            item.addEventListener("click", () => {
+                const t = this.target;
+                this.close();
+                if (t) void attempt(this.status, failure, () => action(t));
+            });
+            this.menu.append(item);
+            this.items.push(item);
+        }
+        // The table's entry, the tally chart's own, after a separator.
+        this.item("OpenTable").classList.add("separated");
         document.body.append(this.menu);
         document.addEventListener("pointerdown", (e) => {
             if (!this.menu.hidden && !this.menu.contains(e.target as Node)) this.close();
@@ -121,14 +131,19 @@ export class ChartMenu {
     open(x: number, y: number, target: MenuTarget): void {
         this.target = target;
         this.returnFocus = document.activeElement as HTMLElement | null;
-        this.items[1].disabled = !target.hasData;
-        this.items[3].hidden = !target.table;
-        this.items[3].disabled = !target.hasData;
+        this.item("CopyData").disabled = !target.hasData;
+        const table = this.item("OpenTable");
+        table.hidden = !target.table;
+        table.disabled = !target.hasData;
         this.menu.hidden = false;
         const r = this.menu.getBoundingClientRect();
         this.menu.style.left = `${Math.max(0, Math.min(x, innerWidth - r.width - 2))}px`;
         this.menu.style.top = `${Math.max(0, Math.min(y, innerHeight - r.height - 2))}px`;
         this.items[0].focus();
+    }
+
+    private item(name: string): HTMLButtonElement {
+        return this.items.find((i) => i.id === name)!;
     }
 
     close(): void {

@@ -5,10 +5,10 @@
 
 import { Calculator } from "./calculator";
 import { Chart } from "./charts";
-import { buildForm, placeCharts } from "./form";
+import { buildForm, followDesignWidth, placeCharts } from "./form";
 import { seedBehaviour, spinBehaviour } from "./inputs";
 import { ChartMenu } from "./menu";
-import { Presenter, Spin } from "./presenter";
+import { chartLooks, Presenter, Spin } from "./presenter";
 import { PageRun } from "./run";
 import { StatusLine } from "./status";
 import { FitTableView } from "./table";
@@ -22,7 +22,8 @@ export class Page {
     constructor(readonly presenter: Presenter) {
         presenter.setDecimal(kDecimal);
         const t = presenter.formTable();
-        const form = buildForm(t);
+        followDesignWidth(t);
+        const form = buildForm(t, presenter);
         form.spins.forEach((s, i) => spinBehaviour(presenter, s.input, (i + 1) as Spin, s.up, s.down));
         seedBehaviour(presenter, form.seedInput);
         const calculator = new Calculator(presenter, form);
@@ -35,20 +36,20 @@ export class Page {
         const status = new StatusLine();
         const fitTable = new FitTableView(presenter, status);
         form.root.append(fitTable.element, status.element);
-        const menu = new ChartMenu(t.menu.find((e) => e.name === "OpenTable")!.text, status);
-        for (const chart of [form.values, form.tally]) {
+        const looks = chartLooks(t);
+        const menu = new ChartMenu(looks.menu, status);
+        for (const [i, chart] of [form.values, form.tally].entries()) {
             chart.onMenu = (x, y) =>
                 menu.open(x, y, {
                     hasData: chart.hasPoints(),
                     data: () => (chart.kind === "values" ? presenter.valuesData() : presenter.tallyData()),
                     picture: () => chart.picture(presenter.caption()),
-                    fileName: chart.kind === "values" ? "velmarine-valeurs.png"
-                        : "velmarine-diagramme.png",
+                    fileName: `${looks.charts[i].fileName}.png`,
                     table: chart.kind === "tally" ? () => fitTable.show() : undefined,
                 });
         }
-        placeCharts(t);
-        addEventListener("resize", () => placeCharts(t));
+        placeCharts(presenter);
+        addEventListener("resize", () => placeCharts(presenter));
 
         this.run = new PageRun(presenter, form, calculator, fitTable);
         form.depart.addEventListener("click", () => void this.depart());

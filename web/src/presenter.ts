@@ -45,6 +45,9 @@ interface Exports {
     _VmFitTableText(classOrder: number, classCount: number, valueOrder: number, valueCount: number): number;
     // The last frame of a live run.
     _VmLiveFrameAgain(): void;
+    _VmChartPlaces(width: number, height: number): number;
+    _VmChartFrame(chart: number, hasPoints: number, keyLow: number, keyHigh: number,
+        valueLow: number, valueHigh: number): number;
     _VmLiveNewCount(): number;
     _VmLiveNewData(): number;
     _VmLiveFigureBox(index: number): number;
@@ -419,7 +422,67 @@ export class Presenter {
         return { newX, newY, figures, tally, tallyTop: m._VmLiveTallyTop(),
             shown: m._VmLiveFrameShown(), total: m._VmLiveFrameTotal() };
     }
+
+    // Chart1's and Chart2's places in a client area of width × height.
+    chartPlaces(width: number, height: number): [Rect, Rect] {
+        const m = this.m;
+        const start = m._VmChartPlaces(Math.round(width), Math.round(height)) / 8;
+        const rect = (i: number): Rect => {
+            const [left, top, w, h] = m.HEAPF64.subarray(start + i, start + i + 4);
+            return { left, top, width: w, height: h };
+        };
+        return [rect(0), rect(4)];
+    }
+    // The axes that frame a chart's points, or an empty chart's when there are none.
+    chartFrame(chart: "values" | "tally", points: Extent | null): ChartFrame {
+        const p = points ?? { keyLow: 0, keyHigh: 0, valueLow: 0, valueHigh: 0 };
+        const start = this.m._VmChartFrame(chart === "values" ? 0 : 1, points ? 1 : 0, p.keyLow,
+            p.keyHigh, p.valueLow, p.valueHigh) / 8;
+        const [xMin, xMax, yMin, yMax] = this.m.HEAPF64.subarray(start, start + 4);
+        return { x: { min: xMin, max: xMax }, y: { min: yMin, max: yMax } };
+    }
 }
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
+
+// The charts' rules: their places and frames through the binding, their looks,
+// menu and file names from FormJson.
+
+
+export type Rect = { left: number; top: number; width: number; height: number };
+export type AxisRange = { min: number; max: number };
+export type ChartFrame = { x: AxisRange; y: AxisRange };
+// What a chart's points span, keys and values.
+export type Extent = { keyLow: number; keyHigh: number; valueLow: number; valueHigh: number };
+
+// How a series looks (present/chart_looks.h); colours as "#rrggbb", sizes in pixels.
+export interface SeriesLook {
+    name: string;
+    number: number;
+    chart: string;
+    kind: "points" | "line" | "bars" | "area";
+    stroke: string;
+    stroked: boolean;
+    strokeWidth: number;
+    fill: string;
+    marker: "none" | "circle" | "square";
+    markerSize: number;
+    barWidth: number;
+    legendName: string;
+    inLegend: boolean;
+}
+
+// The parts of FormJson that say how the charts look and what their menu holds.
+export interface ChartLooks {
+    designSize: { width: number; height: number };
+    series: SeriesLook[];
+    hatch: { colour: string; spacing: number };
+    menu: { name: string; text: string }[];
+    // The name a saved picture is offered under, without its suffix.
+    charts: { name: string; fileName: string }[];
+}
+
+export function chartLooks(t: FormTable): ChartLooks {
+    return t as unknown as ChartLooks;
+}

@@ -1119,6 +1119,42 @@ describe("the table on a phone", () => {
     });
 });
 
+describe("the layout across the design width", () => {
+    test("resized either way, the page takes the layout of its new width", async () => {
+        const browser = await OpenBrowser({ width: 1280, height: 800 });
+        try {
+            const page = await browser.page();
+            await Load(page);
+            // At the design size itself the charts still fill the viewport.
+            for (const [w, height] of [[811, 800], [812, 612], [390, 844], [1920, 1080], [811, 700]]) {
+                await page.setViewportSize({ width: w, height });
+                // The layout changes when the page hears of the new width.
+                await page.waitForFunction((width) => innerWidth === width &&
+                    document.documentElement.classList.contains("wide") === (width >= 812), w,
+                { timeout: 5000 });
+                const r = await page.evaluate(() => {
+                    const rect = (id) => document.getElementById(id).getBoundingClientRect();
+                    return { depart: [rect("Button1Depart").left, rect("Button1Depart").top],
+                        chart1: rect("Chart1"), chart2: rect("Chart2") };
+                });
+                if (w >= 812) {
+                    assert.deepEqual(r.depart, [187, 3], `${w}: the designed places`);
+                    assert.deepEqual([r.chart1.left, r.chart1.top, r.chart2.top], [-8, 101, 101], `${w}`);
+                    assert.equal(r.chart2.right, w, `${w}: Chart2 reaches the right edge`);
+                    assert.equal(r.chart2.bottom, height, `${w}: the charts reach the bottom`);
+                } else {
+                    assert.notDeepEqual(r.depart, [187, 3], `${w}: the controls flow`);
+                    assert.deepEqual([r.chart1.left, r.chart1.width, r.chart2.left, r.chart2.width],
+                        [0, w, 0, w], `${w}: the charts stacked at the full width`);
+                    assert.ok(r.chart2.top >= r.chart1.bottom - 0.5, `${w}: Chart2 under Chart1`);
+                }
+            }
+        } finally {
+            await browser.close();
+        }
+    });
+});
+
 describe("the site on a web server", () => {
     test("served by python3 -m http.server, as scripts/web.sh serves it", async () => {
         const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",

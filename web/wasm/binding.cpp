@@ -398,3 +398,46 @@ EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameShown() { return PageState().view.f
 EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameTotal() { return PageState().view.frame.total; }
 
 }  // extern "C"
+
+// The charts' places and frames, by the presentation layer's rules.
+#include "present/chart_layout.h"
+
+namespace {
+
+// Four numbers per answer, read by the page from the module's memory.
+std::array<double, 8>& ChartNumbers() {
+    static std::array<double, 8> numbers{};
+    return numbers;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The two charts in a client area of width × height: Chart1's left, top,
+// width and height, then Chart2's.
+EMSCRIPTEN_KEEPALIVE const double* VmChartPlaces(int width, int height) {
+    const ChartRects places = ChartPlaces({width, height});
+    std::array<double, 8>& n = ChartNumbers();
+    std::size_t i = 0;
+    for (const Rect& r : {places.values, places.tally})
+        for (const int v : {r.left, r.top, r.width, r.height}) n[i++] = v;
+    return n.data();
+}
+
+// The axes that frame a chart's points (chart 0: Chart1, 1: Chart2), when
+// there are any: the keys' low and high, then the values'.
+EMSCRIPTEN_KEEPALIVE const double* VmChartFrame(int chart, int hasPoints, double keyLow,
+                                                double keyHigh, double valueLow, double valueHigh) {
+    std::optional<Extent> points;
+    if (hasPoints != 0) points = Extent{keyLow, keyHigh, valueLow, valueHigh};
+    const ChartFrame frame = chart == 0 ? ValuesFrame(points) : TallyFrame(points);
+    std::array<double, 8>& n = ChartNumbers();
+    n[0] = frame.key.low;
+    n[1] = frame.key.high;
+    n[2] = frame.value.low;
+    n[3] = frame.value.high;
+    return n.data();
+}
+
+}  // extern "C"
