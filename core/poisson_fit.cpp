@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/boost_math_policy.h"
+#include "core/quad.h"
 
 namespace velmarine {
 namespace {
@@ -15,7 +16,6 @@ namespace {
 namespace bm = boost::math;
 
 // The inputs are checked first and the results tested.
-using PoissonLaw = bm::poisson_distribution<Extended, QuietMathPolicy>;
 using ChiSquareLaw = bm::chi_squared_distribution<Extended, QuietMathPolicy>;
 
 // histogram[first..last], cut to the table.
@@ -26,6 +26,64 @@ std::int64_t CountRange(const HistogramArray& histogram, std::int32_t first, std
     for (std::int32_t k = first; k <= last; ++k) sum += histogram[k];
     return sum;
 }
+
+// ln k!, to the last place of binary128: the product up to 1700, above it
+// Stirling's series to the term in 1/k^9 (the next is below 1e-38 there).
+Quad LogFactorial(std::int32_t k) {
+    if (k <= 1700) {
+        Quad f = 1;
+        for (std::int32_t i = 2; i <= k; ++i) f *= i;
+        return QuadLog(f);
+    }
+    const Quad kk = k;
+    const Quad inverse = 1 / kk;
+    const Quad inverse2 = inverse * inverse;
+    const Quad series =
+        inverse *
+        (Quad(1) / 12 -
+         inverse2 * (Quad(1) / 360 -
+                     inverse2 * (Quad(1) / 1260 -
+                                 inverse2 * (Quad(1) / 1680 - inverse2 * (Quad(1) / 1188)))));
+    return kk * QuadLog(kk) - kk + QuadLog(2 * QuadPi() * kk) / 2 + series;
+}
+
+// The Poisson law of mean mu > 0 over lo..hi, mu -/+ 14 sqrt(mu) and more:
+// beyond, each side holds less than exp(-98) of it. P(X = k) comes from its
+// value at the mode and the exact ratio P(k + 1) = P(k) mu / (k + 1); the
+// tails are running sums of it from either end.
+struct LawTable {
+    std::int32_t lo = 0;
+    std::int32_t hi = 0;
+    std::vector<Quad> p, lower, upper;  // by k - lo
+
+    explicit LawTable(Quad mu) {
+        const auto mode = static_cast<std::int32_t>(mu);  // floor, mu > 0
+        const auto width = static_cast<std::int32_t>(14 * std::sqrt(static_cast<double>(mu))) + 60;
+        lo = std::max(0, mode - width);
+        hi = mode + width;
+        const auto size = static_cast<std::size_t>(hi - lo + 1);
+        p.assign(size, 0);
+        const Quad atMode = QuadExp(mode * QuadLog(mu) - mu - LogFactorial(mode));
+        p[static_cast<std::size_t>(mode - lo)] = atMode;
+        for (std::int32_t k = mode; k < hi; ++k)
+            p[static_cast<std::size_t>(k + 1 - lo)] =
+                p[static_cast<std::size_t>(k - lo)] * mu / (k + 1);
+        for (std::int32_t k = mode; k > lo; --k)
+            p[static_cast<std::size_t>(k - 1 - lo)] = p[static_cast<std::size_t>(k - lo)] * k / mu;
+        lower.assign(size, 0);
+        upper.assign(size, 0);
+        Quad sum = 0;
+        for (std::size_t i = 0; i < size; ++i) lower[i] = sum += p[i];
+        sum = 0;
+        for (std::size_t i = size; i-- > 0;) upper[i] = sum += p[i];
+    }
+    Quad At(std::int32_t k) const { return p[static_cast<std::size_t>(k - lo)]; }
+    // P(X <= k) and P(X >= k) for k in lo..hi.
+    Quad Lower(std::int32_t k) const { return lower[static_cast<std::size_t>(k - lo)]; }
+    Quad Upper(std::int32_t k) const {
+        return k <= 0 ? Quad(1) : upper[static_cast<std::size_t>(k - lo)];
+    }
+};
 
 }  // namespace
 
@@ -39,90 +97,59 @@ Extended ChiSquareUpperTail(Extended chi2, std::int32_t ddl) {
 std::vector<FitClass> PoissonFitClasses(std::int32_t n, Extended mu) {
     // A mean above the largest value cannot come from a tally; NaN fails mu > 0.
     if (n < 1 || !(mu > 0) || mu > kValueLast) return {};
-    const PoissonLaw law(mu);
-    const Extended total = n;
-    const auto enough = [&](Extended probability) {
-        return total * probability >= kFitMinExpected;
-    };
-    const auto lowerTail = [&](std::int32_t a) {  // P(X <= a)
-        return bm::cdf(law, static_cast<Extended>(a));
-    };
-    const auto upperTail = [&](std::int32_t b) {  // P(X >= b)
-        return b <= 0 ? Extended{1} : bm::cdf(bm::complement(law, static_cast<Extended>(b - 1)));
-    };
+    const Quad total = n;
+    const auto enough = [&](Quad probability) { return total * probability >= kFitMinExpected; };
     if (!enough(1)) return {};
 
-    // a: the smallest k whose lower tail expects 5; b: the largest whose upper
-    // tail does. Both tails only grow outward, so bisect.
-    std::int32_t lo = 0;
-    std::int32_t hi = kValueLast;
-    while (lo < hi) {
-        const std::int32_t mid = lo + (hi - lo) / 2;
-        if (enough(lowerTail(mid)))
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    const std::int32_t a = lo;
-    lo = 0;
-    hi = kValueLast;
-    while (lo < hi) {
-        const std::int32_t mid = lo + (hi - lo + 1) / 2;
-        if (enough(upperTail(mid)))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    const std::int32_t b = lo;
+    // P(X = k) over lo..hi, which leaves out less than 1e-40 of the law on
+    // each side, and from it every tail as a running sum: one evaluation in
+    // binary128, the same on every platform, in place of a Boost tail for
+    // each step of a search.
+    const LawTable law(static_cast<Quad>(mu));
+    // a: the smallest k whose lower tail expects 5; b: the largest whose
+    // upper tail does, both within 0..60000.
+    std::int32_t a = law.lo;
+    while (a < law.hi && a < kValueLast && !enough(law.Lower(a))) ++a;
+    std::int32_t b = std::min(law.hi, kValueLast);
+    while (b > law.lo && !enough(law.Upper(b))) --b;
     if (b - a < 2) return {};  // no value between the tails: two classes at most
 
-    // P(X = k) for the values between the tails, from one Boost evaluation and
-    // the exact ratio P(k + 1) = P(k) mu / (k + 1): over two thousand values
-    // at mu = 50000.
-    std::vector<Extended> probability(static_cast<std::size_t>(b - a - 1));
-    Extended p = bm::pdf(law, static_cast<Extended>(a + 1));
-    for (std::size_t i = 0; i < probability.size(); ++i) {
-        probability[i] = p;
-        p = p * mu / static_cast<Extended>(a + 2 + static_cast<std::int32_t>(i));
-    }
-    const auto at = [&](std::int32_t k) {
-        return probability[static_cast<std::size_t>(k - a - 1)];
-    };
-
-    std::vector<FitClass> low{{0, a, total * lowerTail(a)}};
-    std::vector<FitClass> high{{b, kOpenEnd, total * upperTail(b)}};
+    const auto expected = [&](Quad mass) { return QuadToExtended(total * mass); };
+    std::vector<FitClass> low{{0, a, expected(law.Lower(a))}};
+    std::vector<FitClass> high{{b, kOpenEnd, expected(law.Upper(b))}};
     const auto mode = static_cast<std::int32_t>(floorl(mu));
     // From the lower tail up to the mode.
     std::int32_t first = a + 1;
-    Extended mass = 0;
+    Quad mass = 0;
     std::int32_t k = a + 1;
     for (; k < b && k <= mode; ++k) {
-        mass += at(k);
+        mass += law.At(k);
         if (enough(mass)) {
-            low.push_back({first, k, total * mass});
+            low.push_back({first, k, expected(mass)});
             first = k + 1;
             mass = 0;
         }
     }
     // From the upper tail down to what the lower walk left.
     std::int32_t last = b - 1;
-    Extended highMass = 0;
+    Quad highMass = 0;
     for (std::int32_t j = b - 1; j >= k; --j) {
-        highMass += at(j);
+        highMass += law.At(j);
         if (enough(highMass)) {
-            high.push_back({j, last, total * highMass});
+            high.push_back({j, last, expected(highMass)});
             last = j - 1;
             highMass = 0;
         }
     }
     // The rest, around the mode.
     if (first <= last) {
-        const Extended rest = mass + highMass;
+        const Quad rest = mass + highMass;
         if (enough(rest)) {
-            low.push_back({first, last, total * rest});
+            low.push_back({first, last, expected(rest)});
         } else {
             low.back().Last = last;
-            low.back().Expected += total * rest;
+            low.back().Expected =
+                QuadToExtended(static_cast<Quad>(low.back().Expected) + total * rest);
         }
     }
     low.insert(low.end(), high.rbegin(), high.rend());
@@ -137,8 +164,10 @@ std::vector<FitClassCount> PoissonFitCounts(const HistogramArray& histogram, std
         FitClassCount row;
         row.Range = c;
         row.Observed = CountRange(histogram, c.First, std::min(c.Last, kTableLast));
-        const Extended d = static_cast<Extended>(row.Observed) - c.Expected;
-        row.Contribution = d * d / c.Expected;
+        // In binary128 and rounded, so that every platform adds the same numbers.
+        const Quad expected = static_cast<Quad>(c.Expected);
+        const Quad d = static_cast<Quad>(row.Observed) - expected;
+        row.Contribution = QuadToExtended(d * d / expected);
         counts.push_back(row);
     }
     return counts;

@@ -11,10 +11,13 @@ namespace velmarine {
 
 namespace {
 
-// Stirling's ln k!, without correction terms, in binary128.
+// Stirling's ln k!, without correction terms, in binary128, with
+// ln(2 pi k) = ln(2 pi) + ln k: one logarithm for each k.
 Quad StirlingTerm(std::int32_t k) {
+    static const Quad log2Pi = QuadLog(2 * QuadPi());
     const Quad kk = k;
-    return kk * QuadLog(kk) - kk + Quad(0.5) * QuadLog(2 * QuadPi() * kk);
+    const Quad logK = QuadLog(kk);
+    return kk * logK - kk + Quad(0.5) * (log2Pi + logK);
 }
 
 // sigma as the normal count uses it: the floor 1e-5 as binary128's own.
