@@ -27,10 +27,10 @@ std::int64_t CountRange(const HistogramArray& histogram, std::int32_t first, std
     return sum;
 }
 
-// ln k!, to the last place of binary128: the product up to 1700, above it
-// Stirling's series to the term in 1/k^9 (the next is below 1e-38 there).
+// ln k!: the product up to 300, above it Stirling's series to the term in
+// 1/k^9 (the next is below 1e-30 there).
 Quad LogFactorial(std::int32_t k) {
-    if (k <= 1700) {
+    if (k <= 300) {
         Quad f = 1;
         for (std::int32_t i = 2; i <= k; ++i) f *= i;
         return QuadLog(f);
@@ -47,42 +47,31 @@ Quad LogFactorial(std::int32_t k) {
     return kk * QuadLog(kk) - kk + QuadLog(2 * QuadPi() * kk) / 2 + series;
 }
 
-// The Poisson law of mean mu > 0 over lo..hi, mu -/+ 14 sqrt(mu) and more:
-// beyond, each side holds less than exp(-98) of it. P(X = k) comes from its
-// value at the mode and the exact ratio P(k + 1) = P(k) mu / (k + 1); the
-// tails are running sums of it from either end.
+// P(X = k) of the Poisson law of mean mu > 0 over lo..hi, mu -/+ 11 sqrt(mu)
+// and more: beyond, each side holds less than exp(-60) of the law, far
+// below what a tail of the fit (at least 5 / 60000) can show. The top value
+// comes from ln k!, the others from the exact ratio P(k - 1) = P(k) k / mu:
+// two products a value, no quotient.
 struct LawTable {
     std::int32_t lo = 0;
     std::int32_t hi = 0;
-    std::vector<Quad> p, lower, upper;  // by k - lo
+    std::vector<Quad> p;  // by k - lo
 
     explicit LawTable(Quad mu) {
         const auto mode = static_cast<std::int32_t>(mu);  // floor, mu > 0
-        const auto width = static_cast<std::int32_t>(14 * std::sqrt(static_cast<double>(mu))) + 60;
+        const auto width = static_cast<std::int32_t>(11 * std::sqrt(static_cast<double>(mu))) + 40;
         lo = std::max(0, mode - width);
         hi = mode + width;
-        const auto size = static_cast<std::size_t>(hi - lo + 1);
-        p.assign(size, 0);
-        const Quad atMode = QuadExp(mode * QuadLog(mu) - mu - LogFactorial(mode));
-        p[static_cast<std::size_t>(mode - lo)] = atMode;
-        for (std::int32_t k = mode; k < hi; ++k)
-            p[static_cast<std::size_t>(k + 1 - lo)] =
-                p[static_cast<std::size_t>(k - lo)] * mu / (k + 1);
-        for (std::int32_t k = mode; k > lo; --k)
-            p[static_cast<std::size_t>(k - 1 - lo)] = p[static_cast<std::size_t>(k - lo)] * k / mu;
-        lower.assign(size, 0);
-        upper.assign(size, 0);
-        Quad sum = 0;
-        for (std::size_t i = 0; i < size; ++i) lower[i] = sum += p[i];
-        sum = 0;
-        for (std::size_t i = size; i-- > 0;) upper[i] = sum += p[i];
+        p.assign(static_cast<std::size_t>(hi - lo + 1), 0);
+        Quad value = QuadExp(hi * QuadLog(mu) - mu - LogFactorial(hi));
+        const Quad inverse = 1 / mu;
+        for (std::int32_t k = hi;; --k) {
+            p[static_cast<std::size_t>(k - lo)] = value;
+            if (k == lo) break;
+            value *= k * inverse;
+        }
     }
     Quad At(std::int32_t k) const { return p[static_cast<std::size_t>(k - lo)]; }
-    // P(X <= k) and P(X >= k) for k in lo..hi.
-    Quad Lower(std::int32_t k) const { return lower[static_cast<std::size_t>(k - lo)]; }
-    Quad Upper(std::int32_t k) const {
-        return k <= 0 ? Quad(1) : upper[static_cast<std::size_t>(k - lo)];
-    }
 };
 
 }  // namespace
@@ -101,22 +90,25 @@ std::vector<FitClass> PoissonFitClasses(std::int32_t n, Extended mu) {
     const auto enough = [&](Quad probability) { return total * probability >= kFitMinExpected; };
     if (!enough(1)) return {};
 
-    // P(X = k) over lo..hi, which leaves out less than 1e-40 of the law on
-    // each side, and from it every tail as a running sum: one evaluation in
-    // binary128, the same on every platform, in place of a Boost tail for
-    // each step of a search.
+    // One table of the law in binary128, the same on every platform, and
+    // every tail a running sum of it, in place of a Boost tail for each step
+    // of a search.
     const LawTable law(static_cast<Quad>(mu));
-    // a: the smallest k whose lower tail expects 5; b: the largest whose
-    // upper tail does, both within 0..60000.
+    // a: the smallest k whose lower tail P(X <= k) expects 5; b: the largest
+    // whose upper tail P(X >= k) does, both within 0..60000. The tails are
+    // summed from the table's ends inward.
     std::int32_t a = law.lo;
-    while (a < law.hi && a < kValueLast && !enough(law.Lower(a))) ++a;
+    Quad lower = law.At(a);
+    while (a < law.hi && a < kValueLast && !enough(lower)) lower += law.At(++a);
     std::int32_t b = std::min(law.hi, kValueLast);
-    while (b > law.lo && !enough(law.Upper(b))) --b;
+    Quad upper = 0;
+    for (std::int32_t k = law.hi; k >= b; --k) upper += law.At(k);
+    while (b > law.lo && !enough(upper)) upper += law.At(--b);
     if (b - a < 2) return {};  // no value between the tails: two classes at most
 
     const auto expected = [&](Quad mass) { return QuadToExtended(total * mass); };
-    std::vector<FitClass> low{{0, a, expected(law.Lower(a))}};
-    std::vector<FitClass> high{{b, kOpenEnd, expected(law.Upper(b))}};
+    std::vector<FitClass> low{{0, a, expected(lower)}};
+    std::vector<FitClass> high{{b, kOpenEnd, expected(upper)}};
     const auto mode = static_cast<std::int32_t>(floorl(mu));
     // From the lower tail up to the mode.
     std::int32_t first = a + 1;
