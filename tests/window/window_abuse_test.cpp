@@ -122,13 +122,17 @@ void WindowAbuseTest::verifyOneCompletedRun(const Window& w, bool plotted) {
     QCOMPARE(s.PlotLow, f.PlotLow);
     QCOMPARE(s.PlotHigh, f.PlotHigh);
 
+    // The real figures as the layer rounds them from the run's exact sums.
+    const auto shown = [](const Decimal15& figure) {
+        return QString::fromStdString(present::FormatShown(figure, NumberStyleOf()));
+    };
     const QString boxes[] = {
         QString(),
         FormatInteger(f.InWindow),
-        FormatReal(f.Mean),
+        shown(f.Shown.Mean),
         QString(),  // the run time
-        FormatReal(f.Std),
-        FormatReal(f.TheoStd),
+        shown(f.Shown.Std),
+        shown(f.Shown.TheoStd),
         FormatReal(f.Min),
         FormatReal(f.Max),
         FormatWidth(f.WidthSpan, f.WidthScale),
@@ -136,7 +140,7 @@ void WindowAbuseTest::verifyOneCompletedRun(const Window& w, bool plotted) {
         FormatInteger(f.GenHighShown),
         FormatInteger(f.WindowHigh),
         FormatInteger(f.WindowLow),
-        FormatReal(f.InWindowShare),
+        shown(f.Shown.InWindowShare),
     };
     for (int n = 1; n <= 13; ++n)
         if (n != 3)
