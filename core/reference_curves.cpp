@@ -42,6 +42,16 @@ std::int32_t Start(Extended mu, std::int32_t first, std::int32_t last) {
     return nearest == nearest ? static_cast<std::int32_t>(nearest) : first;
 }
 
+// ln k! - StirlingTerm(k), Stirling's series to the term in 1/k^11: for
+// k > 300 the next term is below 1e-34.
+Quad StirlingError(std::int32_t k) {
+    static const Quad c[] = {Quad(1) / 12,   Quad(1) / 360,  Quad(1) / 1260,
+                             Quad(1) / 1680, Quad(1) / 1188, Quad(691) / 360360};
+    const Quad inverse = Quad(1) / k;
+    const Quad x = inverse * inverse;
+    return inverse * (c[0] - x * (c[1] - x * (c[2] - x * (c[3] - x * (c[4] - x * c[5])))));
+}
+
 StirlingTerms& ThreadTerms() {
     static thread_local StirlingTerms terms;
     return terms;
@@ -50,7 +60,7 @@ StirlingTerms& ThreadTerms() {
 }  // namespace
 
 Extended LNFact(std::int32_t k) {
-    if (k >= kLNFactStirlingFrom) return StirlingTerm(k);
+    if (k >= kLNFactStirlingFrom) return QuadToExtended(StirlingTerm(k));
     Extended f = 1;
     for (std::int32_t i = 2; i <= k; ++i) f *= i;
     return k == 0 ? 0 : logl(f);
@@ -64,11 +74,21 @@ Quad StirlingTerms::Term(std::int32_t k) {
     return value;
 }
 
+// Term(k - 1) - Term(k) = -ln k + d with d = StirlingError(k) -
+// StirlingError(k - 1), about -1/(12 k^2): so the step is e^d / k, and e^d
+// a short series, far cheaper than an exponential.
+Quad StirlingStep(std::int32_t k) {
+    const Quad d = StirlingError(k) - StirlingError(k - 1);
+    // |d| < 1e-6: the term in d^5 is below 1e-32.
+    const Quad expD = 1 + d * (1 + d / 2 * (1 + d / 3 * (1 + d / 4)));
+    return expD / k;
+}
+
 Quad StirlingTerms::Step(std::int32_t k) {
-    if (k <= kPoissonExactLast + 1 || k > kTableLast) return QuadExp(Term(k - 1) - Term(k));
+    if (k <= kPoissonExactLast + 1 || k > kTableLast) return StirlingStep(k);
     if (steps_.empty()) steps_.assign(kTableSize, Quad(0));
     Quad& value = steps_[static_cast<std::size_t>(k)];
-    if (value == 0) value = QuadExp(Term(k - 1) - Term(k));
+    if (value == 0) value = StirlingStep(k);
     return value;
 }
 

@@ -47,8 +47,9 @@ class StirlingTerms {
 public:
     // kk ln kk - kk + ln(2 pi kk) / 2, Stirling's ln k!.
     Quad Term(std::int32_t k);
-    // exp(Term(k - 1) - Term(k)): the Stirling form at k is the one at k - 1
-    // times mu Step(k). For k above kPoissonExactLast + 1.
+    // exp(Term(k - 1) - Term(k)), from Stirling's series for ln k! - Term(k):
+    // the Stirling form at k is the one at k - 1 times mu Step(k). For k
+    // above kPoissonExactLast + 1.
     Quad Step(std::int32_t k);
 
 private:
