@@ -59,7 +59,9 @@ TEST(ExactFigures, RoundedTo15DigitsOfTheExactValue) {
 TEST(ExactFigures, MeanAndDeviationAreTheSameNumberEverywhere) {
     // The binary128 quotient rounded to 64 bits: 1/3 as the x87 type holds it.
     EXPECT_EQ(ExtendedMean(3, 1), static_cast<Extended>(0xaaaaaaaaaaaaaaabULL) * 0x1p-65L);
-    EXPECT_EQ(ExtendedMean(60000, 384006241) * 60000, 384006241.0L);  // to the last bit here
+    // 384006241 / 60000 = 6400.10401666..., to 64 bits.
+    EXPECT_EQ(ExtendedMean(60000, 384006241),
+              static_cast<Extended>(0xc800d506b0ac9401ULL) * 0x1p-51L);
     EXPECT_EQ(ExtendedDeviation(5, 10, 20), 0);
     // sqrt(2) / 1 rounded to 64 bits: 0xb504f333f9de6484 / 2^63 (it rounds down).
     EXPECT_EQ(ExtendedDeviation(2, 0, 1) * 2,
