@@ -11,57 +11,108 @@ namespace velmarine {
 
 namespace {
 
-// Stirling's ln k!, without correction terms.
-Extended StirlingTerm(std::int32_t k) {
-    const Extended kk = k;
-    return kk * logl(kk) - kk + 0.5L * logl(2 * kPi * kk);
+// Stirling's ln k!, without correction terms, in binary128, with
+// ln(2 pi k) = ln(2 pi) + ln k: one logarithm for each k.
+Quad StirlingTerm(std::int32_t k) {
+    static const Quad log2Pi = QuadLog(2 * QuadPi());
+    const Quad kk = k;
+    const Quad logK = QuadLog(kk);
+    return kk * logK - kk + Quad(0.5) * (log2Pi + logK);
 }
 
-Extended ExactPoissonCount(std::int32_t k, Extended mu, std::int32_t n) {
-    const Extended t = Puissance(mu, static_cast<Extended>(k)) * n;
-    const Extended a = expl(-mu) * t;
-    return a / expl(LNFact(k));
+// sigma as the normal count uses it: the floor 1e-5 as binary128's own.
+Quad Deviation(Extended sigma) {
+    return sigma <= kStdFloor ? Quad(1) / 100000 : static_cast<Quad>(sigma);
 }
 
-// Above kPoissonExactLast, with ln mu and the Stirling term given.
-Extended StirlingPoissonCount(std::int32_t k, Extended mu, Extended logMu, Extended stirling,
-                              std::int32_t n) {
-    const Extended kk = k;
-    return expl(kk * logMu - mu - stirling) * n;
+// nbox / (sqrt(6.28318) sigma), the normal count's factor.
+Quad GaussUnit(Quad sigma, std::int32_t nbox) {
+    static const Quad root = QuadSqrt(Quad(628318) / 100000);
+    return nbox / (root * sigma);
 }
 
-// The normal count with 2 sigma^2 and sqrt(6.28318) sigma given.
-Extended GaussCountFrom(std::int32_t k, Extended mu, Extended twoVariances, Extended scale,
-                        std::int32_t nbox) {
-    return expl((mu - k) * (k - mu) / twoVariances) / scale * nbox;
+// e^-mu mu^k n / k! for k <= kPoissonExactLast.
+Quad ExactCount(Quad expMinusMu, Quad power, Quad factorial, std::int32_t n) {
+    return expMinusMu * (power * n) / factorial;
+}
+
+// The nearest whole number to mu inside first..last.
+std::int32_t Start(Extended mu, std::int32_t first, std::int32_t last) {
+    const Extended nearest = std::clamp(nearbyintl(mu), Extended(first), Extended(last));
+    return nearest == nearest ? static_cast<std::int32_t>(nearest) : first;
+}
+
+// ln k! - StirlingTerm(k), Stirling's series to the term in 1/k^11: for
+// k > 300 the next term is below 1e-34.
+Quad StirlingError(std::int32_t k) {
+    static const Quad c[] = {Quad(1) / 12,   Quad(1) / 360,  Quad(1) / 1260,
+                             Quad(1) / 1680, Quad(1) / 1188, Quad(691) / 360360};
+    const Quad inverse = Quad(1) / k;
+    const Quad x = inverse * inverse;
+    return inverse * (c[0] - x * (c[1] - x * (c[2] - x * (c[3] - x * (c[4] - x * c[5])))));
+}
+
+StirlingTerms& ThreadTerms() {
+    static thread_local StirlingTerms terms;
+    return terms;
 }
 
 }  // namespace
 
 Extended LNFact(std::int32_t k) {
-    if (k >= kLNFactStirlingFrom) return StirlingTerm(k);
+    if (k >= kLNFactStirlingFrom) return QuadToExtended(StirlingTerm(k));
     Extended f = 1;
     for (std::int32_t i = 2; i <= k; ++i) f *= i;
     return k == 0 ? 0 : logl(f);
 }
 
-Extended StirlingTerms::operator()(std::int32_t k) {
+Quad StirlingTerms::Term(std::int32_t k) {
     if (k <= kPoissonExactLast || k > kTableLast) return StirlingTerm(k);
-    if (values_.empty()) values_.assign(kTableLast + 1, std::numeric_limits<Extended>::quiet_NaN());
-    Extended& value = values_[static_cast<std::size_t>(k)];
-    if (std::isnan(value)) value = StirlingTerm(k);
+    if (terms_.empty()) terms_.assign(kTableSize, Quad(0));
+    Quad& value = terms_[static_cast<std::size_t>(k)];
+    if (value == 0) value = StirlingTerm(k);
+    return value;
+}
+
+// Term(k - 1) - Term(k) = -ln k + d with d = StirlingError(k) -
+// StirlingError(k - 1), about -1/(12 k^2): so the step is e^d / k, and e^d
+// a short series, far cheaper than an exponential.
+Quad StirlingStep(std::int32_t k) {
+    const Quad d = StirlingError(k) - StirlingError(k - 1);
+    // |d| < 1e-6: the term in d^5 is below 1e-32.
+    const Quad expD = 1 + d * (1 + d / 2 * (1 + d / 3 * (1 + d / 4)));
+    return expD / k;
+}
+
+Quad StirlingTerms::Step(std::int32_t k) {
+    if (k <= kPoissonExactLast + 1 || k > kTableLast) return StirlingStep(k);
+    if (steps_.empty()) steps_.assign(kTableSize, Quad(0));
+    Quad& value = steps_[static_cast<std::size_t>(k)];
+    if (value == 0) value = StirlingStep(k);
     return value;
 }
 
 Extended PoissonCount(std::int32_t k, Extended mu, std::int32_t n) {
     // ln 0 leaves both forms undefined; the law of mean 0 puts all its mass at 0.
     if (mu <= 0) return k == 0 ? Extended(n) : 0;
-    if (k <= kPoissonExactLast) return ExactPoissonCount(k, mu, n);
-    return StirlingPoissonCount(k, mu, logl(mu), StirlingTerm(k), n);
+    const Quad m = static_cast<Quad>(mu);
+    if (k <= kPoissonExactLast) {
+        Quad power = 1;
+        Quad factorial = 1;
+        for (std::int32_t i = 1; i <= k; ++i) {
+            power *= m;
+            factorial *= i;
+        }
+        return QuadToExtended(ExactCount(QuadExp(-m), power, factorial, n));
+    }
+    return QuadToExtended(QuadExp(k * QuadLog(m) - m - StirlingTerm(k)) * n);
 }
 
 Extended GaussCount(std::int32_t k, Extended mu, Extended sigma, std::int32_t nbox) {
-    return GaussCountFrom(k, mu, 2 * sigma * sigma, sqrtl(kGaussTwoPi) * sigma, nbox);
+    const Quad m = static_cast<Quad>(mu);
+    const Quad s = Deviation(sigma);
+    const Quad d = k - m;
+    return QuadToExtended(QuadExp(-d * d / (2 * s * s)) * GaussUnit(s, nbox));
 }
 
 void ComputeReferenceCurves(const RunSummary& s, std::int32_t nbox, CurveArray& poisson,
@@ -71,22 +122,75 @@ void ComputeReferenceCurves(const RunSummary& s, std::int32_t nbox, CurveArray& 
     // and free of 0 / 0.
     const std::int32_t first = std::max(s.PlotLow, 0);
     const std::int32_t last = std::min(s.PlotHigh, kTableLast);
-    const Extended sigma = std::max(s.Std, kStdFloor);
-    // The same operations as PoissonCount and GaussCount, with what does not
-    // change with k taken once.
+    if (first > last) return;
+    StirlingTerms& kept = terms ? *terms : ThreadTerms();
     const Extended mu = s.Mean;
-    const Extended logMu = mu > 0 ? logl(mu) : 0;
-    for (std::int32_t k = first; k <= last; ++k) {
-        if (mu <= 0 || k <= kPoissonExactLast)
-            poisson[k] = PoissonCount(k, mu, s.N);
-        else
-            poisson[k] =
-                StirlingPoissonCount(k, mu, logMu, terms ? (*terms)(k) : StirlingTerm(k), s.N);
+    const Quad m = static_cast<Quad>(mu);
+
+    if (!(mu > 0)) {
+        for (std::int32_t k = first; k <= last; ++k) poisson[k] = PoissonCount(k, mu, s.N);
+    } else {
+        // The exact form, with mu^k and k! carried from one k to the next.
+        const std::int32_t exactLast = std::min(last, kPoissonExactLast);
+        if (first <= exactLast) {
+            const Quad expMinusMu = QuadExp(-m);
+            Quad power = 1;
+            Quad factorial = 1;
+            for (std::int32_t i = 1; i <= first; ++i) {
+                power *= m;
+                factorial *= i;
+            }
+            for (std::int32_t k = first;; ++k) {
+                poisson[k] = QuadToExtended(ExactCount(expMinusMu, power, factorial, s.N));
+                if (k == exactLast) break;
+                power *= m;
+                factorial *= k + 1;
+            }
+        }
+        // The Stirling form, from the value nearest the mean outward.
+        const std::int32_t low = std::max(first, kPoissonExactLast + 1);
+        if (low <= last) {
+            const Quad logMu = QuadLog(m);
+            const std::int32_t start = Start(mu, low, last);
+            const Quad atStart = QuadExp(start * logMu - m - kept.Term(start)) * s.N;
+            poisson[start] = QuadToExtended(atStart);
+            Quad p = atStart;
+            for (std::int32_t k = start + 1; k <= last; ++k) {
+                p = p * m * kept.Step(k);
+                poisson[k] = QuadToExtended(p);
+            }
+            p = atStart;
+            for (std::int32_t k = start - 1; k >= low; --k) {
+                p = p / (m * kept.Step(k + 1));
+                poisson[k] = QuadToExtended(p);
+            }
+        }
     }
-    const Extended twoVariances = 2 * sigma * sigma;
-    const Extended scale = sqrtl(kGaussTwoPi) * sigma;
-    for (std::int32_t k = first; k <= last; ++k)
-        gauss[k] = GaussCountFrom(k, mu, twoVariances, scale, nbox);
+
+    // The normal law: g(k + 1) / g(k) = exp(-(2(k - mu) + 1) / 2 sigma^2), and
+    // that ratio changes by exp(-1 / sigma^2) from one k to the next.
+    const Quad sigma = Deviation(s.Std);
+    const Quad twoVariances = 2 * sigma * sigma;
+    const Quad unit = GaussUnit(sigma, nbox);
+    const std::int32_t start = Start(mu, first, last);
+    const Quad d = start - m;
+    const Quad atStart = QuadExp(-d * d / twoVariances);
+    gauss[start] = QuadToExtended(atStart * unit);
+    const Quad change = QuadExp(-2 / twoVariances);
+    Quad g = atStart;
+    Quad ratio = QuadExp(-(2 * d + 1) / twoVariances);
+    for (std::int32_t k = start + 1; k <= last; ++k) {
+        g *= ratio;
+        gauss[k] = QuadToExtended(g * unit);
+        ratio *= change;
+    }
+    g = atStart;
+    ratio = QuadExp((2 * d - 1) / twoVariances);
+    for (std::int32_t k = start - 1; k >= first; --k) {
+        g *= ratio;
+        gauss[k] = QuadToExtended(g * unit);
+        ratio *= change;
+    }
 }
 
 }  // namespace velmarine

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/extended.h"
+#include "core/quad.h"
 #include "core/run_data.h"
 
 namespace velmarine {
@@ -25,32 +26,46 @@ inline constexpr Extended kStdFloor = 1e-5L;
 // ln k!. k < 1 gives 0; from 1750 on, Stirling's formula without correction terms.
 Extended LNFact(std::int32_t k);
 
+// The two counts are computed in binary128 with the core's own exp and log
+// (core/quad.h) and rounded to the x87 significand, so that each is the same
+// number on every platform and its text the same everywhere. mu and sigma
+// are taken as given; those of a run are the same number everywhere too.
+
 // Expected Poisson count n * P(X = k) for the experimental mean mu >= 0.
-// mu = 0 is the law of mean 0: n at k = 0, 0 for every k > 0.
+// mu = 0 is the law of mean 0: n at k = 0, 0 for every k > 0. Up to k = 300
+// mu^k and k! are exact running products, e^-mu mu^k n / k!.
 Extended PoissonCount(std::int32_t k, Extended mu, std::int32_t n);
 
 // Expected normal count at k for mean mu, deviation sigma (>= 1e-5) and nbox values.
 Extended GaussCount(std::int32_t k, Extended mu, Extended sigma, std::int32_t nbox);
 
-// The part of PoissonCount above kPoissonExactLast that depends on k alone,
-// Stirling's ln k!, kept once computed: a run shown frame by frame computes
-// its curves over nearly the same values sixty times a second, and the two
-// logarithms of each are most of the cost where long double is emulated.
+// What the Stirling form of the Poisson count needs of k alone, kept once
+// computed: a run shown frame by frame computes its curves over nearly the
+// same values sixty times a second, and the logarithms and exponentials of
+// each are most of the cost in emulated binary128.
 class StirlingTerms {
 public:
-    // kk ln kk - kk + ln(2 pi kk) / 2 for k above kPoissonExactLast, exactly
-    // as PoissonCount computes it.
-    Extended operator()(std::int32_t k);
+    // kk ln kk - kk + ln(2 pi kk) / 2, Stirling's ln k!.
+    Quad Term(std::int32_t k);
+    // exp(Term(k - 1) - Term(k)), from Stirling's series for ln k! - Term(k):
+    // the Stirling form at k is the one at k - 1 times mu Step(k). For k
+    // above kPoissonExactLast + 1.
+    Quad Step(std::int32_t k);
 
 private:
-    std::vector<Extended> values_;  // by k; NaN until computed
+    std::vector<Quad> terms_;  // by k; 0 until computed (no term above 300 is 0)
+    std::vector<Quad> steps_;
 };
 
 // The two tables that the charts plot, over the plot window s.PlotLow..s.PlotHigh
 // only: poisson[k] = PoissonCount(k, s.Mean, s.N) and gauss[k] =
-// GaussCount(k, s.Mean, s.Std, nbox), nbox being the normal curve's N, to the
-// last bit. An empty window writes nothing; entries outside the window are
-// left as they were. terms, when given, keeps the k-only part between calls.
+// GaussCount(k, s.Mean, s.Std, nbox), nbox being the normal curve's N. Each
+// curve is computed directly at the value nearest the mean and from there
+// outward by exact ratios (the Stirling form's Step, the normal law's
+// exp(-(2(k - mu) + 1) / 2 sigma^2)), which agree with the direct forms far
+// below the last bit kept. An empty window writes nothing; entries outside
+// the window are left as they were. terms, when given, keeps the k-only
+// part between calls; without it a cache of this thread's keeps it.
 void ComputeReferenceCurves(const RunSummary& s, std::int32_t nbox, CurveArray& poisson,
                             CurveArray& gauss, StirlingTerms* terms = nullptr);
 

@@ -7,6 +7,12 @@
 #include "core/reference_curves.h"
 
 namespace velmarine {
+namespace {
+
+// kStdFloor, 1e-5, as 15 digits.
+constexpr Decimal15 kStdFloorShown{100'000'000'000'000, -19};
+
+}  // namespace
 
 bool Tally(const SampleArray& samples, std::int32_t N, HistogramArray& histogram,
            const TallyStep& afterEach) {
@@ -39,15 +45,19 @@ RunFigures FiguresFromSums(const SampleSums& sums, std::int32_t lambda,
     const std::int32_t N = sums.count;
     r.Min = std::min(lambda, sums.min);
     r.Max = std::max(lambda, sums.max);
-    // Both sums are below 2^63 and so exact in the extended significand.
-    r.Mean = static_cast<Extended>(sums.sum) / N;
-    // Rounding can leave the variance a hair below zero when all values are equal.
-    const Extended variance =
-        std::max(Extended{0}, static_cast<Extended>(sums.squares) / N - r.Mean * r.Mean);
-    r.Std = std::max(kStdFloor, sqrtl(variance));
+    // From the whole sums, not Q / N - Mean^2, which loses up to five digits
+    // to cancellation in the x87 type.
+    r.Mean = ExtendedMean(N, sums.sum);
+    r.Std = std::max(kStdFloor, ExtendedDeviation(N, sums.sum, sums.squares));
+    r.Shown.Mean = DecimalQuotient(static_cast<std::uint64_t>(std::max<std::int64_t>(sums.sum, 0)),
+                                   static_cast<std::uint64_t>(N));
+    // Below 1e-5 (only when all values are equal) the floor shows.
+    const Decimal15 std = DecimalDeviation(N, sums.sum, sums.squares);
+    r.Shown.Std = std.Digits == 0 || std.Exponent < -19 ? kStdFloorShown : std;
 
     const Extended root = sqrtl(static_cast<Extended>(lambda));
     r.TheoStd = root;
+    r.Shown.TheoStd = DecimalRoot(static_cast<std::uint64_t>(std::max(lambda, 0)));
     r.WidthSpan = r.Max - r.Min;
     r.WidthScale = Round(root * 8);
     r.GenLowShown = std::max(0, Round(lambda - 5 * root + 1));
@@ -73,6 +83,8 @@ RunFigures FiguresFromSums(const SampleSums& sums, std::int32_t lambda,
     for (std::int32_t k = r.WindowLow; k <= r.WindowHigh; ++k) inWindow += histogram[k];
     r.InWindow = inWindow;
     r.InWindowShare = static_cast<Extended>(inWindow * 100) / N;
+    r.Shown.InWindowShare =
+        DecimalQuotient(static_cast<std::uint64_t>(inWindow) * 100, static_cast<std::uint64_t>(N));
     return r;
 }
 

@@ -7,12 +7,23 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/exact_figures.h"
 #include "core/extended.h"
 #include "core/run_data.h"
 
 namespace velmarine {
 
+// The real figures that the boxes show, from the exact sums: the same digits
+// on every platform.
+struct ShownFigures {
+    Decimal15 Mean;
+    Decimal15 Std;  // 1e-5 where Std is at its floor
+    Decimal15 TheoStd;
+    Decimal15 InWindowShare;
+};
+
 struct RunFigures {
+    // Mean and Std are the same number on every platform (see ExtendedMean).
     Extended Mean = 0;
     Extended Std = 0;      // never below 1e-5, never NaN
     Extended TheoStd = 0;  // sqrt(lambda)
@@ -33,6 +44,7 @@ struct RunFigures {
     std::int32_t PlotHigh = 0;
     std::int32_t InWindow = 0;
     Extended InWindowShare = 0;  // InWindow * 100 / N
+    ShownFigures Shown;
 };
 
 // Called after each tallied value; returning false abandons the run (the

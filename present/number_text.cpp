@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 namespace velmarine::present {
 namespace {
@@ -88,38 +89,14 @@ Digits Scientific(double x, int count) {
     return d;
 }
 
-// %.<precision>g in the C locale, except that a value exactly halfway
-// between two texts gets the one farther from zero, as QLocale writes it
-// (printf and to_chars take the even one).
-std::string General(double x, int precision) {
-    if (x == 0) return std::signbit(x) ? "-0" : "0";
-    Digits d = Scientific(x, precision);
-    // A tie shows as a 5 then zeros two digits on; only then is the exact
-    // expansion (at most 767 digits) worth reading.
-    const Digits wider = Scientific(x, precision + 2);
-    if (wider.digits.size() == static_cast<std::size_t>(precision) + 2 &&
-        wider.digits.compare(static_cast<std::size_t>(precision), 2, "50") == 0) {
-        const Digits exact = Scientific(x, 770);
-        const std::string_view rest = std::string_view(exact.digits).substr(precision + 1);
-        const bool tie = rest.find_first_not_of('0') == std::string_view::npos;
-        if (tie && exact.digits.compare(0, static_cast<std::size_t>(precision), d.digits) == 0) {
-            // Rounded down to the even digit: round up instead.
-            int i = precision - 1;
-            for (; i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9'; --i)
-                d.digits[static_cast<std::size_t>(i)] = '0';
-            if (i >= 0) {
-                ++d.digits[static_cast<std::size_t>(i)];
-            } else {
-                d.digits.insert(d.digits.begin(), '1');
-                d.digits.pop_back();
-                ++d.exponent;
-            }
-        }
-    }
+// The general format's text of a number whose significant digits and
+// decimal exponent are known: trailing zeros dropped, scientific notation
+// below 1e-4 and from 10^precision on, in the C locale.
+std::string Layout(bool negative, Digits d, int precision) {
     while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
 
     std::string text;
-    if (x < 0) text += '-';
+    if (negative) text += '-';
     const int e = d.exponent;
     const auto size = static_cast<int>(d.digits.size());
     if (e < -4 || e >= precision) {
@@ -149,6 +126,37 @@ std::string General(double x, int precision) {
     return text;
 }
 
+// %.<precision>g in the C locale, except that a value exactly halfway
+// between two texts gets the one farther from zero, as QLocale writes it
+// (printf and to_chars take the even one).
+std::string General(double x, int precision) {
+    if (x == 0) return std::signbit(x) ? "-0" : "0";
+    Digits d = Scientific(x, precision);
+    // A tie shows as a 5 then zeros two digits on; only then is the exact
+    // expansion (at most 767 digits) worth reading.
+    const Digits wider = Scientific(x, precision + 2);
+    if (wider.digits.size() == static_cast<std::size_t>(precision) + 2 &&
+        wider.digits.compare(static_cast<std::size_t>(precision), 2, "50") == 0) {
+        const Digits exact = Scientific(x, 770);
+        const std::string_view rest = std::string_view(exact.digits).substr(precision + 1);
+        const bool tie = rest.find_first_not_of('0') == std::string_view::npos;
+        if (tie && exact.digits.compare(0, static_cast<std::size_t>(precision), d.digits) == 0) {
+            // Rounded down to the even digit: round up instead.
+            int i = precision - 1;
+            for (; i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9'; --i)
+                d.digits[static_cast<std::size_t>(i)] = '0';
+            if (i >= 0) {
+                ++d.digits[static_cast<std::size_t>(i)];
+            } else {
+                d.digits.insert(d.digits.begin(), '1');
+                d.digits.pop_back();
+                ++d.exponent;
+            }
+        }
+    }
+    return Layout(x < 0, std::move(d), precision);
+}
+
 }  // namespace
 
 NumberStyle CStyle() { return NumberStyle{}; }
@@ -162,6 +170,14 @@ std::string FormatReal(Extended value, const NumberStyle& style) {
     const double x = static_cast<double>(value);
     if (!std::isfinite(x)) return NotFinite(x, style);
     return WithMarks(General(x, 15), style);
+}
+
+std::string FormatShown(const Decimal15& value, const NumberStyle& style) {
+    if (value.Digits == 0) return "0";
+    Digits d;
+    d.digits = std::to_string(value.Digits);
+    d.exponent = value.Exponent + static_cast<int>(d.digits.size()) - 1;
+    return WithMarks(Layout(false, std::move(d), 15), style);
 }
 
 std::string FormatSignificant(Extended value, int digits, const NumberStyle& style) {

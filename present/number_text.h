@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/exact_figures.h"
 #include "core/extended.h"
 #include "core/poisson_fit.h"
 
@@ -35,6 +36,10 @@ NumberStyle StyleForSeparator(char decimal);
 // magnitudes below 1e-4 or from 1e15 on. An integral value shows without a
 // decimal part (37, not 37.0).
 std::string FormatReal(Extended value, const NumberStyle& style);
+
+// A figure already rounded to 15 significant digits, in the general real
+// format: the same text as FormatReal of its exact value.
+std::string FormatShown(const Decimal15& value, const NumberStyle& style);
 
 // At most digits significant digits (1..15), no trailing zeros, no group
 // separator, and no exponent up to 10^15: 1230, not 1.23e+03; 999.7 at three

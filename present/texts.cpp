@@ -27,9 +27,9 @@ std::optional<std::int32_t> NearestIn(double key, std::int32_t low, std::int32_t
 
 PerBox<std::string> FigureTexts(const RunFigures& f, const NumberStyle& style) {
     PerBox<std::string> t;
-    t[Box::Mean] = FormatReal(f.Mean, style);
-    t[Box::Std] = FormatReal(f.Std, style);
-    t[Box::TheoStd] = FormatReal(f.TheoStd, style);
+    t[Box::Mean] = FormatShown(f.Shown.Mean, style);
+    t[Box::Std] = FormatShown(f.Shown.Std, style);
+    t[Box::TheoStd] = FormatShown(f.Shown.TheoStd, style);
     t[Box::Min] = FormatReal(f.Min, style);
     t[Box::Max] = FormatReal(f.Max, style);
     t[Box::Width] = FormatWidth(f.WidthSpan, f.WidthScale, style);
@@ -38,7 +38,7 @@ PerBox<std::string> FigureTexts(const RunFigures& f, const NumberStyle& style) {
     t[Box::InWindowCount] = FormatInteger(f.InWindow);
     t[Box::WindowHigh] = FormatInteger(f.WindowHigh);
     t[Box::WindowLow] = FormatInteger(f.WindowLow);
-    t[Box::InWindowShare] = FormatReal(f.InWindowShare, style);
+    t[Box::InWindowShare] = FormatShown(f.Shown.InWindowShare, style);
     return t;
 }
 

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the core and its tests for arm64 Linux (where long double is
 # IEEE binary128) and runs them under qemu-aarch64, two GoogleTest shards in
-# parallel. GoogleTest itself is built from Debian's source package by the
+# parallel, then the presentation layer's test of every text of seeded runs
+# against the ones x86-64 wrote (tests/data/run_texts.txt). GoogleTest itself is built from Debian's source package by the
 # cross compiler. Prints the time of each step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +24,7 @@ cmake -S . -B "$root/core" --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DVELMARINE_BUILD_WINDOW=OFF -DVELMARINE_BUILD_BENCH=OFF -DVELMARINE_WARNINGS_AS_ERRORS=ON \
     -DGTest_DIR="$PWD/$root/googletest-install/lib/cmake/GTest" \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
-cmake --build "$root/core" -j "$velmarine_jobs" --target core_tests
+cmake --build "$root/core" -j "$velmarine_jobs" --target core_tests present_tests
 built=$(date +%s)
 echo "arm64: cross build $((built - start)) s"
 
@@ -57,5 +58,10 @@ for ((i = 0; i < shards; i++)); do
     wait "${pids[$i]}" || status=1
     cat "$root/shard$i.log"
 done
+# The same texts as x86-64's, byte for byte: boxes, fit line, both charts' data.
+s=$(date +%s)
+timeout 20m qemu-aarch64 -L /usr/aarch64-linux-gnu "$root/core/tests/present/present_tests" \
+    --gtest_brief=1 --gtest_print_time=1 --gtest_filter='SameDigits.*' || status=1
+echo "arm64: the texts of seeded runs $(($(date +%s) - s)) s"
 echo "arm64: tests $(($(date +%s) - built)) s, total $(($(date +%s) - start)) s"
 exit $status

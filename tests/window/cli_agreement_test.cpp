@@ -85,6 +85,10 @@ void CliAgreementTest::sameLines_data() {
     QTest::newRow("curves as lines") << 50 << 2000 << "42";
     QTest::newRow("tally as an area") << 5000 << 3000 << "4294967295";
     QTest::newRow("largest mean") << 50000 << 5000 << "2026";
+    // Long runs, whose deviation the x87 type once got wrong in its 15th digit.
+    QTest::newRow("60000 values at 2500") << 2500 << 60000 << "7";
+    QTest::newRow("60000 values at 6400") << 6400 << 60000 << "2026";
+    QTest::newRow("60000 values at 50000") << 50000 << 60000 << "99";
 }
 
 void CliAgreementTest::sameLines() {

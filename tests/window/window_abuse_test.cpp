@@ -118,13 +118,17 @@ void WindowAbuseTest::verifyOneCompletedRun(const Window& w, bool plotted) {
     QCOMPARE(s.PlotLow, f.PlotLow);
     QCOMPARE(s.PlotHigh, f.PlotHigh);
 
+    // The real figures as the layer rounds them from the run's exact sums.
+    const auto shown = [](const Decimal15& figure) {
+        return QString::fromStdString(present::FormatShown(figure, NumberStyleOf()));
+    };
     const QString boxes[] = {
         QString(),
         IntegerText(f.InWindow),
-        RealText(f.Mean),
+        shown(f.Shown.Mean),
         QString(),  // the run time
-        RealText(f.Std),
-        RealText(f.TheoStd),
+        shown(f.Shown.Std),
+        shown(f.Shown.TheoStd),
         RealText(f.Min),
         RealText(f.Max),
         WidthText(f.WidthSpan, f.WidthScale),
@@ -132,7 +136,7 @@ void WindowAbuseTest::verifyOneCompletedRun(const Window& w, bool plotted) {
         IntegerText(f.GenHighShown),
         IntegerText(f.WindowHigh),
         IntegerText(f.WindowLow),
-        RealText(f.InWindowShare),
+        shown(f.Shown.InWindowShare),
     };
     for (int n = 1; n <= 13; ++n)
         if (n != 3)

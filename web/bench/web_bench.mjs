@@ -105,6 +105,9 @@ try {
         return index === 3 ? 0 : (await done, performance.now() - t0);
     }, [lambda, n, speed]);
     const max = (v) => `${Math.max(...v).toFixed(1)} ms`;
+    // The 99th percentile: a frame or two of a minute's run can meet the
+    // garbage collector or another process.
+    const p99 = (v) => `${[...v].sort((a, b) => a - b)[Math.floor(0.99 * (v.length - 1))].toFixed(1)} ms`;
     console.log('\nLive run at "1000 par s", N = 60000 (a minute each)');
     for (const lambda of [49, 50000]) {
         await page.evaluate(() => {
@@ -132,7 +135,7 @@ try {
         await page.waitForFunction(() => !document.documentElement.dataset.busy);
         const last = (v) => v.slice(-240);
         console.log(`  lambda = ${lambda}, ${f.work.length} frames up to ${f.shown} values`);
-        console.log(`    work per frame, whole run      ${ms(f.work)}, max ${max(f.work)}`);
+        console.log(`    work per frame, whole run      ${ms(f.work)}, 99th percentile ${p99(f.work)}, max ${max(f.work)}`);
         console.log(`    work per frame, last 4 s       ${ms(last(f.work))}, max ${max(last(f.work))}`);
         console.log(`    between frames, whole run      ${ms(f.between)}, max ${max(f.between)}`);
         console.log(`    between frames, last 4 s       ${ms(last(f.between))}, max ${max(last(f.between))}`);

@@ -21,38 +21,12 @@ console.log(`# reference: ${CommandLine(root) ?? "the presentation layer's WebAs
 // Boxes whose texts are durations, measured by whoever runs.
 const kDurations = new Set(["Edit3", "Edit14"]);
 
-// Chart2's data against the reference's: the same rows, values and tallies,
-// and the same Poisson and normal counts to 13 significant digits. The last
-// of the 15 digits written can differ between the x87 extended type of an
-// x86-64 command line and the binary128 of WebAssembly (and of arm64).
-function AssertSameTally(copied, want) {
-    const rows = copied.split("\n");
-    const wanted = want.split("\n");
-    assert.equal(rows.length, wanted.length, "as many rows");
-    assert.equal(rows[0], wanted[0], "the header");
-    for (let i = 1; i < rows.length; ++i) {
-        const a = rows[i].split("\t");
-        const b = wanted[i].split("\t");
-        assert.deepEqual(a.slice(0, 2), b.slice(0, 2), `row ${i}`);
-        for (let c = 2; c < b.length; ++c) {
-            const x = Number(a[c].replace(",", "."));
-            const y = Number(b[c].replace(",", "."));
-            assert.ok(Math.abs(x - y) <= 1e-13 * Math.abs(y), `row ${i}: ${rows[i]} / ${wanted[i]}`);
-            assert.equal(/[,.]/.exec(a[c])?.[0], /[,.]/.exec(b[c])?.[0], "the same decimal mark");
-        }
-    }
-}
-
-// Box texts against the reference's, a figure to 13 significant digits for
-// the reason above (the standard deviation's last digit can differ).
+// Box texts against the reference's, byte for byte: the figures are rounded
+// from the run's exact sums and the curves computed in binary128 with the
+// core's own exp and log, so that x86-64, arm64 and WebAssembly write the
+// same digits.
 function AssertSameFigures(shown, want, what) {
-    assert.deepEqual(Object.keys(shown).sort(), Object.keys(want).sort(), what);
-    for (const [id, text] of Object.entries(want)) {
-        if (shown[id] === text) continue;
-        const [x, y] = [shown[id], text].map((t) => Number(t.replace(",", ".")));
-        assert.ok(Number.isFinite(x) && Math.abs(x - y) <= 1e-13 * Math.abs(y) &&
-            /[,.]/.exec(shown[id])?.[0] === /[,.]/.exec(text)?.[0], `${what}: ${id} ${shown[id]} / ${text}`);
-    }
+    assert.deepEqual(shown, want, what);
 }
 
 function WithoutDurations(boxes) {
@@ -97,9 +71,9 @@ function Charted(page) {
 }
 
 // Chart2's data as rows of value, tally, Poisson and normal counts, against
-// the reference's copied tally: as AssertSameTally, but the counts to 12
-// significant digits, as the chart holds them unrounded and the far tails of
-// the curves at λ = 50000 differ a little more between the two types.
+// the reference's copied tally: the chart holds each count unrounded, so
+// written to 15 significant digits it must read as the copied text (toPrecision
+// takes the larger of two equally near texts, as the copied data does).
 function AssertChartTally(chart, want, what) {
     const column = (...numbers) => numbers.map((n) => chart.ys[n - 2]).find((y) => y) ?? [];
     const [tally, poisson, gauss] = [column(2, 3), column(5, 7), column(6, 4)];
@@ -110,7 +84,7 @@ function AssertChartTally(chart, want, what) {
     for (let i = 0; i < rows.length; ++i) {
         assert.deepEqual(rows[i].slice(0, 2), wanted[i].slice(0, 2), `${what}: row ${i}`);
         for (let c = 2; c < 4; ++c)
-            assert.ok(Math.abs(rows[i][c] - wanted[i][c]) <= 1e-12 * Math.abs(wanted[i][c]),
+            assert.equal(Number(rows[i][c].toPrecision(15)), wanted[i][c],
                 `${what}: row ${i}: ${rows[i]} / ${wanted[i]}`);
     }
 }
@@ -298,6 +272,9 @@ describe("the page from file://, in French", () => {
         { lambda: 2, n: 40, seed: 7 },
         { lambda: 700, n: 5000, seed: 4294967295 },
         { lambda: 9000, n: 2, seed: 0 },
+        { lambda: 2500, n: 60000, seed: 7 },
+        { lambda: 6400, n: 60000, seed: 2026 },
+        { lambda: 50000, n: 60000, seed: 99 },
     ];
     for (const run of kSeeded) {
         test(`seeded run λ=${run.lambda} N=${run.n} seed ${run.seed} equals the reference`, async () => {
@@ -313,8 +290,7 @@ describe("the page from file://, in French", () => {
                 await page.click(`#${chart} .u-over`, { button: "right" });
                 await page.click("#CopyData");
                 const copied = await page.evaluate(() => navigator.clipboard.readText());
-                if (key === "values") assert.equal(copied, want.values, "Chart1's data");
-                else AssertSameTally(copied, want.tally);
+                assert.equal(copied, want[key], `${chart}'s data`);
             }
         });
     }
