@@ -25,10 +25,10 @@ Quad Deviation(Extended sigma) {
     return sigma <= kStdFloor ? Quad(1) / 100000 : static_cast<Quad>(sigma);
 }
 
-// nbox / (sqrt(6.28318) sigma), the normal count's factor.
-Quad GaussUnit(Quad sigma, std::int32_t nbox) {
+// pointsShown / (sqrt(6.28318) sigma), the normal count's factor.
+Quad GaussUnit(Quad sigma, std::int32_t pointsShown) {
     static const Quad root = QuadSqrt(Quad(628318) / 100000);
-    return nbox / (root * sigma);
+    return pointsShown / (root * sigma);
 }
 
 // e^-mu mu^k n / k! for k <= kPoissonExactLast.
@@ -108,14 +108,14 @@ Extended PoissonCount(std::int32_t k, Extended mu, std::int32_t n) {
     return QuadToExtended(QuadExp(k * QuadLog(m) - m - StirlingTerm(k)) * n);
 }
 
-Extended GaussCount(std::int32_t k, Extended mu, Extended sigma, std::int32_t nbox) {
+Extended GaussCount(std::int32_t k, Extended mu, Extended sigma, std::int32_t pointsShown) {
     const Quad m = static_cast<Quad>(mu);
     const Quad s = Deviation(sigma);
     const Quad d = k - m;
-    return QuadToExtended(QuadExp(-d * d / (2 * s * s)) * GaussUnit(s, nbox));
+    return QuadToExtended(QuadExp(-d * d / (2 * s * s)) * GaussUnit(s, pointsShown));
 }
 
-void ComputeReferenceCurves(const RunSummary& s, std::int32_t nbox, CurveArray& poisson,
+void ComputeReferenceCurves(const RunSummary& s, std::int32_t pointsShown, CurveArray& poisson,
                             CurveArray& gauss, StirlingTerms* terms) {
     // A summary from a run always has its window inside the tables and Std at
     // or above its floor; these guards only keep any other summary in bounds
@@ -171,7 +171,7 @@ void ComputeReferenceCurves(const RunSummary& s, std::int32_t nbox, CurveArray& 
     // that ratio changes by exp(-1 / sigma^2) from one k to the next.
     const Quad sigma = Deviation(s.Std);
     const Quad twoVariances = 2 * sigma * sigma;
-    const Quad unit = GaussUnit(sigma, nbox);
+    const Quad unit = GaussUnit(sigma, pointsShown);
     const std::int32_t start = Start(mu, first, last);
     const Quad d = start - m;
     const Quad atStart = QuadExp(-d * d / twoVariances);

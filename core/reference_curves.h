@@ -36,8 +36,8 @@ Extended LNFact(std::int32_t k);
 // mu^k and k! are exact running products, e^-mu mu^k n / k!.
 Extended PoissonCount(std::int32_t k, Extended mu, std::int32_t n);
 
-// Expected normal count at k for mean mu, deviation sigma (>= 1e-5) and nbox values.
-Extended GaussCount(std::int32_t k, Extended mu, Extended sigma, std::int32_t nbox);
+// Expected normal count at k for mean mu, deviation sigma (>= 1e-5) and pointsShown values.
+Extended GaussCount(std::int32_t k, Extended mu, Extended sigma, std::int32_t pointsShown);
 
 // What the Stirling form of the Poisson count needs of k alone, kept once
 // computed: a run shown frame by frame computes its curves over nearly the
@@ -59,14 +59,14 @@ private:
 
 // The two tables that the charts plot, over the plot window s.PlotLow..s.PlotHigh
 // only: poisson[k] = PoissonCount(k, s.Mean, s.N) and gauss[k] =
-// GaussCount(k, s.Mean, s.Std, nbox), nbox being the normal curve's N. Each
+// GaussCount(k, s.Mean, s.Std, pointsShown), pointsShown being the normal curve's N. Each
 // curve is computed directly at the value nearest the mean and from there
 // outward by exact ratios (the Stirling form's Step, the normal law's
 // exp(-(2(k - mu) + 1) / 2 sigma^2)), which agree with the direct forms far
 // below the last bit kept. An empty window writes nothing; entries outside
 // the window are left as they were. terms, when given, keeps the k-only
 // part between calls; without it a cache of this thread's keeps it.
-void ComputeReferenceCurves(const RunSummary& s, std::int32_t nbox, CurveArray& poisson,
+void ComputeReferenceCurves(const RunSummary& s, std::int32_t pointsShown, CurveArray& poisson,
                             CurveArray& gauss, StirlingTerms* terms = nullptr);
 
 }  // namespace velmarine

@@ -64,13 +64,14 @@ Points ValuePoints(const RunData& run) {
     return points;
 }
 
-TallyPlot PlotTallyOf(RunData& run, const RunSummary& s, std::int32_t nbox, StirlingTerms* terms) {
+TallyPlot PlotTallyOf(RunData& run, const RunSummary& s, std::int32_t pointsShown,
+                      StirlingTerms* terms) {
     TallyPlot plot;
     plot.tally = TallySeries(s.Lambda);
     plot.poisson = PoissonSeries(s.Lambda);
     plot.gauss = GaussSeries(s.Lambda);
 
-    ComputeReferenceCurves(s, nbox, run.PoissonCurve, run.GaussCurve, terms);
+    ComputeReferenceCurves(s, pointsShown, run.PoissonCurve, run.GaussCurve, terms);
     const std::optional<ValueSpan> window = PlotWindowOf(s);
     const std::int32_t low = window ? window->low : 0;
     const std::int32_t high = window ? window->high : -1;
@@ -86,8 +87,8 @@ TallyPlot PlotTallyOf(RunData& run, const RunSummary& s, std::int32_t nbox, Stir
     return plot;
 }
 
-TallyPlot PlotTally(RunData& run, std::int32_t nbox, const NumberStyle& style) {
-    TallyPlot plot = PlotTallyOf(run, run.Summary, nbox);
+TallyPlot PlotTally(RunData& run, std::int32_t pointsShown, const NumberStyle& style) {
+    TallyPlot plot = PlotTallyOf(run, run.Summary, pointsShown);
     plot.fitLine = FitLine(FitPoisson(run.Histogram, run.Summary.N, run.Summary.Mean), style);
     return plot;
 }

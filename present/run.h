@@ -90,13 +90,13 @@ ChartFrame ValuesFrameOf(const Points& values);
 ChartFrame TallyFrameOf(const TallyPlot& plot);
 
 // Computes the reference curves of the stored run into run.PoissonCurve and
-// run.GaussCurve over the plot window, the normal counts scaled to nbox
+// run.GaussCurve over the plot window, the normal counts scaled to pointsShown
 // values (the window passes what its points box shows at that moment, which
 // may differ from the run's N), and returns Chart2's points and the fit line.
-TallyPlot PlotTally(RunData& run, std::int32_t nbox, const NumberStyle& style);
+TallyPlot PlotTally(RunData& run, std::int32_t pointsShown, const NumberStyle& style);
 // The same points, curves computed into run's tables, for the run that
 // summary s describes, without the fit line.
-TallyPlot PlotTallyOf(RunData& run, const RunSummary& s, std::int32_t nbox,
+TallyPlot PlotTallyOf(RunData& run, const RunSummary& s, std::int32_t pointsShown,
                       StirlingTerms* terms = nullptr);
 
 // What each of the seven series holds once the stored run is plotted; the

@@ -185,8 +185,8 @@ std::optional<Next> RunDriver::DoStep(RunView& view) {
         case Step::PlotTally: {
             // The normal curve is scaled by what the points box shows now,
             // not by the run's N.
-            const std::int32_t nbox = ClampInput(view.ReadInputs().points, kPointsRange);
-            const TallyPlot plot = PlotTally(*shown_, nbox, style_);
+            const std::int32_t pointsShown = ClampInput(view.ReadInputs().points, kPointsRange);
+            const TallyPlot plot = PlotTally(*shown_, pointsShown, style_);
             view.ShowTally(plot, TallyFrameOf(plot));
             view.ShowBox(Box::PlotSeconds,
                          FormatMilliseconds(MillisecondsSince(plotStartMs_, view), style_));

@@ -104,17 +104,17 @@ TEST(GaussCount, UsesSqrtOf6_28318AndTheVarianceInTheExponent) {
     constexpr long double kRootOf628318 = 2.5066272160016135914L;
     struct Case {
         long double mu, sigma;
-        std::int32_t nbox;
+        std::int32_t pointsShown;
     };
     const Case cases[] = {{1, 1, 1}, {49.3L, 7.01L, 1000}, {50000.2L, 223.6L, 60000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mu " << c.mu << " sigma " << c.sigma);
-        const long double peak = c.nbox / (kRootOf628318 * c.sigma);
+        const long double peak = c.pointsShown / (kRootOf628318 * c.sigma);
         // At mu + t sigma the count is the peak times exp(-t^2 / 2).
         for (const long double t : {0.0L, 1.0L, 2.0L, -3.0L}) {
             const auto k = static_cast<std::int32_t>(lrintl(c.mu + t * c.sigma));
             const long double z = (k - c.mu) / c.sigma;
-            EXPECT_NEAR(GaussCount(k, c.mu, c.sigma, c.nbox) / (peak * expl(-z * z / 2)), 1.0L,
+            EXPECT_NEAR(GaussCount(k, c.mu, c.sigma, c.pointsShown) / (peak * expl(-z * z / 2)), 1.0L,
                         1e-15L)
                 << "k " << k;
         }
@@ -123,7 +123,7 @@ TEST(GaussCount, UsesSqrtOf6_28318AndTheVarianceInTheExponent) {
 
 TEST(GaussCount, DeviationAtItsFloorPeaksAtTheMeanOnly) {
     // All drawn values equal v: sigma is 1e-5, the count at v is
-    // nbox / (sqrt(6.28318) 1e-5) and it underflows to exactly 0 elsewhere.
+    // pointsShown / (sqrt(6.28318) 1e-5) and it underflows to exactly 0 elsewhere.
     constexpr long double kRootOf628318 = 2.5066272160016135914L;
     for (const std::int32_t v : {0, 1, 250, 60000}) {
         SCOPED_TRACE(::testing::Message() << "v " << v);
@@ -140,9 +140,9 @@ TEST(ComputeReferenceCurves, WritesBothTablesOverThePlotWindowOnly) {
     struct Case {
         const char* name;
         RunSummary s;
-        std::int32_t nbox;
+        std::int32_t pointsShown;
     };
-    // nbox differs from N where it can: the normal curve follows the points
+    // pointsShown differs from N where it can: the normal curve follows the points
     // box, the Poisson curve the run's N.
     const Case cases[] = {
         {"lambda 49", {.N = 1000, .Mean = 49.3L, .Std = 7.01L, .PlotLow = 21, .PlotHigh = 80}, 500},
@@ -172,12 +172,12 @@ TEST(ComputeReferenceCurves, WritesBothTablesOverThePlotWindowOnly) {
             SCOPED_TRACE(kept ? "Stirling terms kept" : "Stirling terms computed");
             poisson->fill(kUntouched);
             gauss->fill(kUntouched);
-            ComputeReferenceCurves(c.s, c.nbox, *poisson, *gauss, kept);
+            ComputeReferenceCurves(c.s, c.pointsShown, *poisson, *gauss, kept);
             const long double sigma = std::max(c.s.Std, kStdFloor);
             for (std::int32_t k = 0; k <= kTableLast; ++k) {
                 const bool inside = k >= c.s.PlotLow && k <= c.s.PlotHigh;
                 const long double p = inside ? PoissonCount(k, c.s.Mean, c.s.N) : kUntouched;
-                const long double g = inside ? GaussCount(k, c.s.Mean, sigma, c.nbox) : kUntouched;
+                const long double g = inside ? GaussCount(k, c.s.Mean, sigma, c.pointsShown) : kUntouched;
                 ASSERT_EQ((*poisson)[k], p) << "Poisson at " << k;
                 ASSERT_EQ((*gauss)[k], g) << "Gauss at " << k;
                 ASSERT_TRUE(std::isfinite((*poisson)[k]) && std::isfinite((*gauss)[k]))

@@ -53,7 +53,7 @@ TEST(SharedCurves, TheTablesAreTheDirectFormsFromTheMeanOutward) {
     // across the switch to Stirling's form.
     struct Case {
         RunSummary s;
-        std::int32_t nbox;
+        std::int32_t pointsShown;
     };
     const Case cases[] = {
         {{.N = 60000, .Mean = 50000.125L, .Std = 223.5L, .PlotLow = 49100, .PlotHigh = 50900},
@@ -64,10 +64,10 @@ TEST(SharedCurves, TheTablesAreTheDirectFormsFromTheMeanOutward) {
     for (const Case& c : cases) {
         auto poisson = std::make_unique<CurveArray>();
         auto gauss = std::make_unique<CurveArray>();
-        ComputeReferenceCurves(c.s, c.nbox, *poisson, *gauss);
+        ComputeReferenceCurves(c.s, c.pointsShown, *poisson, *gauss);
         for (std::int32_t k = c.s.PlotLow; k <= c.s.PlotHigh; ++k) {
             const long double p = PoissonCount(k, c.s.Mean, c.s.N);
-            const long double g = GaussCount(k, c.s.Mean, c.s.Std, c.nbox);
+            const long double g = GaussCount(k, c.s.Mean, c.s.Std, c.pointsShown);
             EXPECT_NEAR(static_cast<double>((*poisson)[k] / p - 1), 0.0, 1e-18) << k;
             if (g == 0)
                 EXPECT_EQ((*gauss)[k], 0.0L) << k;

@@ -94,7 +94,7 @@ private:
     bool focusAndEmpty(QSpinBox* box);
     void setInputs(int lambda, int n, bool plot);
     void run(int lambda, int n, bool plot);
-    void verifyChartsShowRun(int tally, int poisson, int gauss, int nbox);
+    void verifyChartsShowRun(int tally, int poisson, int gauss, int pointsShown);
 };
 
 void MainWindowTest::setInputs(int lambda, int n, bool plot) {
@@ -110,7 +110,7 @@ void MainWindowTest::run(int lambda, int n, bool plot) {
 
 // Every series holds what the stored run gives, in the expected targets, and
 // the others hold nothing.
-void MainWindowTest::verifyChartsShowRun(int tally, int poisson, int gauss, int nbox) {
+void MainWindowTest::verifyChartsShowRun(int tally, int poisson, int gauss, int pointsShown) {
     const RunData& data = TheRunData();
     const RunSummary& s = data.Summary;
     QVERIFY2(s.PlotLow <= s.PlotHigh, "these runs have a plot window");
@@ -135,7 +135,7 @@ void MainWindowTest::verifyChartsShowRun(int tally, int poisson, int gauss, int 
             const double expected = n == tally ? data.Histogram[k]
                                     : n == poisson
                                         ? static_cast<double>(PoissonCount(k, s.Mean, s.N))
-                                        : static_cast<double>(GaussCount(k, s.Mean, s.Std, nbox));
+                                        : static_cast<double>(GaussCount(k, s.Mean, s.Std, pointsShown));
             if (p.x() != k || p.y() != expected)
                 QFAIL(qPrintable(QStringLiteral("Series%1 at %2: %3, expected %4")
                                      .arg(n)
@@ -424,14 +424,14 @@ void MainWindowTest::replot() {
     QCOMPARE(after.PlotHigh, before.PlotHigh);
     // Bars and points as for lambda 49; the Poisson curve keeps the run's N,
     // the normal curve follows the points box.
-    const int nbox = spinNumber == 1 ? newValue : 1000;
-    verifyChartsShowRun(2, 5, 6, nbox);
+    const int pointsShown = spinNumber == 1 ? newValue : 1000;
+    verifyChartsShowRun(2, 5, 6, pointsShown);
     if (QTest::currentTestFailed()) return;
     if (plotFirst) {
         const QList<QPointF> gaussAfter = PointsOf(series(6));
         QCOMPARE(gaussAfter.size(), gaussBefore.size());
         for (qsizetype i = 0; i < gaussAfter.size(); ++i)
-            QCOMPARE(gaussAfter[i].y(), gaussBefore[i].y() * nbox / 1000);
+            QCOMPARE(gaussAfter[i].y(), gaussBefore[i].y() * pointsShown / 1000);
     }
     bool ok = false;
     ReadFigure(edit(14)->text(), &ok);

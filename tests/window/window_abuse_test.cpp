@@ -163,7 +163,7 @@ void WindowAbuseTest::verifyOneCompletedRun(const Window& w, bool plotted) {
     const int tally = s.Lambda < 5000 ? 2 : 3;
     const int poisson = s.Lambda < 50 ? 5 : 7;
     const int gauss = s.Lambda < 50 ? 6 : 4;
-    const int nbox = ReadSpinValue(*w.spin(1));
+    const int pointsShown = ReadSpinValue(*w.spin(1));
     const int width = std::max(0, s.PlotHigh - s.PlotLow + 1);
     for (int n = 2; n <= 7; ++n) {
         const QList<QPointF> points = PointsOf(Series(w.form, n));
@@ -176,7 +176,7 @@ void WindowAbuseTest::verifyOneCompletedRun(const Window& w, bool plotted) {
             const double expected = n == tally ? data.Histogram[k]
                                     : n == poisson
                                         ? static_cast<double>(PoissonCount(k, s.Mean, s.N))
-                                        : static_cast<double>(GaussCount(k, s.Mean, s.Std, nbox));
+                                        : static_cast<double>(GaussCount(k, s.Mean, s.Std, pointsShown));
             const double stored = n == tally     ? data.Histogram[k]
                                   : n == poisson ? static_cast<double>(data.PoissonCurve[k])
                                                  : static_cast<double>(data.GaussCurve[k]);
