@@ -35,9 +35,8 @@ export class PageRun {
     // Chart1's points of a live run so far, in arrays of the run's length.
     private liveX = new Float64Array(0);
     private liveY = new Float64Array(0);
-    // The result boxes by object name and by the binding's numbers.
+    // The result boxes by object name.
     private readonly boxByName: Map<string, HTMLInputElement>;
-    private readonly boxByNumber: Map<number, HTMLInputElement>;
     // The time of each live frame's work (ms) and between frames, the last
     // few thousand, for the benchmark.
     readonly frameTimes: number[] = [];
@@ -50,7 +49,6 @@ export class PageRun {
         private readonly fitTable: FitTableView,
     ) {
         this.boxByName = new Map(form.boxes.map((b) => [b.input.id, b.input]));
-        this.boxByNumber = new Map(form.boxes.map((b) => [b.number, b.input]));
         this.pauseCaption = form.pause.textContent ?? "";
         form.speed.addEventListener("change", () => this.presenter.setSpeed(form.speed.selectedIndex));
         // The value a step takes shows at the next frame.
@@ -213,8 +211,9 @@ export class PageRun {
         return { x, ys };
     }
 
-    // A frame of the live run: its new values appended to Chart1, Chart2 for
-    // the values so far, the four boxes that follow the values.
+    // A frame of the live run: its new values appended to Chart1, and Chart2
+    // for the values so far (the four boxes that follow the values come with
+    // the other boxes).
     private showFrame(valuesFrame: Frame, tallyFrame: Frame): void {
         const f = this.presenter.liveFrame();
         if (this.liveX.length !== f.total) {
@@ -236,10 +235,6 @@ export class PageRun {
             x = s.points.x;
         }
         this.form.tally.show({ x, ys }, rangesOf(tallyFrame));
-        for (const [box, text] of f.figures) {
-            const input = this.boxByNumber.get(box);
-            if (input) showBox(input, text);
-        }
     }
 
     // The two charts, for the benchmark.

@@ -76,6 +76,8 @@ public:
     }
     void ShowLiveFrame(const LiveFrame& f) override {
         frame = f;
+        // The boxes that follow the values go with the others, by name.
+        for (const auto& [box, text] : f.figures) boxes_[box] = text;
         const TallyPlot& t = frame.tally;
         frameTally = {std::pair{t.tally, &t.tallyPoints}, std::pair{t.poisson, &t.poissonPoints},
                       std::pair{t.gauss, &t.gaussPoints}};
