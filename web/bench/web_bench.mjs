@@ -51,9 +51,11 @@ try {
         for (let i = 0; i < Math.max(3, Math.floor(repetitions / 3)); ++i) runs.push(await run(lambda, 60000));
         const steps = await page.evaluate((count) => {
             const [values, tally] = window.velmarinePage.charts();
-            const time = (f) => {
+            // prepare, untimed, before each sample.
+            const time = (f, prepare = () => {}) => {
                 const t = [];
                 for (let i = 0; i < count; ++i) {
+                    prepare();
                     const t0 = performance.now();
                     f(i);
                     t.push(performance.now() - t0);
@@ -62,7 +64,9 @@ try {
             };
             const centre = (c) => [c.u.bbox.width / devicePixelRatio / 2, c.u.bbox.height / devicePixelRatio / 2];
             const result = {
-                plot: time(() => window.velmarinePage.fillCharts()),
+                // "Tracé" cleared the charts and let the page paint; then the plot.
+                plot: time(() => window.velmarinePage.fillCharts(),
+                    () => window.velmarinePage.clearForPlot()),
             };
             for (const [name, c] of [["Chart1", values], ["Chart2", tally]]) {
                 c.fit();

@@ -72,6 +72,9 @@ export class Page {
     depart(): Promise<void> {
         return this.run.depart();
     }
+    clearForPlot(): void {
+        this.run.clearForPlot();
+    }
     fillCharts(): void {
         this.run.fillCharts();
     }

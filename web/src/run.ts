@@ -242,11 +242,14 @@ export class PageRun {
         return [this.form.values, this.form.tally];
     }
 
-    // For the benchmark: the plot of both charts and the fit line from the
-    // completed run, as "Tracé" performs it, without its waits.
-    fillCharts(): void {
+    // For the benchmark: "Tracé" up to its clear, then the plot of both
+    // charts and the fit line from the completed run, without its waits.
+    clearForPlot(): void {
         this.setInputs();
-        if (!this.presenter.replot()) return;
+        if (this.presenter.replot()) this.apply(this.presenter.advance().shown);
+    }
+    fillCharts(): void {
+        if (!this.presenter.busy()) this.clearForPlot();
         for (;;) {
             const { next, shown } = this.presenter.advance();
             this.apply(shown);
