@@ -148,9 +148,7 @@ LiveFrame LiveRun::TakeFrame(const NumberStyle& style) {
         for (const Point& p : *points) top = std::max(top, p.y);
     frame.tallyTop = top;
     frame.valuesFrame = LiveValuesFrame(total_, AxisRange{double(sums_.min), double(sums_.max)});
-    const TallyPlot& t = frame.tally;
-    frame.tallyFrame =
-        TallyFrame(ExtentOf({&t.tallyPoints, &t.poissonPoints, &t.gaussPoints}), top);
+    frame.tallyFrame = TallyFrameOf(frame.tally, top);
     return frame;
 }
 

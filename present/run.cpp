@@ -39,8 +39,16 @@ std::optional<Extent> ExtentOf(std::initializer_list<const Points*> points) {
 
 ChartFrame ValuesFrameOf(const Points& values) { return ValuesFrame(ExtentOf({&values})); }
 
-ChartFrame TallyFrameOf(const TallyPlot& plot) {
-    return TallyFrame(ExtentOf({&plot.tallyPoints, &plot.poissonPoints, &plot.gaussPoints}));
+namespace {
+std::optional<Extent> TallyExtent(const TallyPlot& plot) {
+    return ExtentOf({&plot.tallyPoints, &plot.poissonPoints, &plot.gaussPoints});
+}
+}  // namespace
+
+ChartFrame TallyFrameOf(const TallyPlot& plot) { return TallyFrame(TallyExtent(plot)); }
+
+ChartFrame TallyFrameOf(const TallyPlot& plot, double top) {
+    return TallyFrame(TallyExtent(plot), top);
 }
 
 void Draw(RunData& run, std::int32_t lambda, std::int32_t n, std::uint32_t seed) {

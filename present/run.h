@@ -88,6 +88,8 @@ struct TallyPlot {
 // The frames of the two charts around what they hold.
 ChartFrame ValuesFrameOf(const Points& values);
 ChartFrame TallyFrameOf(const TallyPlot& plot);
+// The same, its counts up to top.
+ChartFrame TallyFrameOf(const TallyPlot& plot, double top);
 
 // Computes the reference curves of the stored run into run.PoissonCurve and
 // run.GaussCurve over the plot window, the normal counts scaled to pointsShown

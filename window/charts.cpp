@@ -264,8 +264,4 @@ void FitTallyChart(QCustomPlot& chart) {
     FrameChart(chart, present::TallyFrame(DataExtent(chart)));
 }
 
-void FitTallyChartTo(QCustomPlot& chart, double top) {
-    FrameChart(chart, present::TallyFrame(DataExtent(chart), top));
-}
-
 }  // namespace velmarine

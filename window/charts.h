@@ -41,9 +41,6 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
 // at 0. A chart without points goes back to the range 0..1.
 void FitValuesChart(QCustomPlot& chart);
 void FitTallyChart(QCustomPlot& chart);
-// The tally chart framed to a top of its own: a live run's, whose counts grow
-// into the height the whole run will need.
-void FitTallyChartTo(QCustomPlot& chart, double top);
 // Puts the axes on a frame's ranges.
 void FrameChart(QCustomPlot& chart, const present::ChartFrame& frame);
 

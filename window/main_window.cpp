@@ -231,8 +231,6 @@ void TForm1::ShowFit(const QString& text) {
     ShowChartLine(*chart2_, QLatin1String(present::kFitLine), text);
 }
 
-double TForm1::Now() { return Milliseconds() / 1000; }
-
 present::RunInputs TForm1::ReadInputs() {
     present::RunInputs in;
     in.points = ReadSpinValue(*spinEdit1_);

@@ -95,8 +95,6 @@ private:
     // A display frame of an animated run.
     void NextFrame();
     void SpeedChanged(int index);
-    // Seconds on the window's monotonic clock.
-    static double Now();
 
     // Lets the event loop handle every pending event. False when the caller
     // must stop at once: the window is closing, or it was destroyed while

@@ -50,12 +50,9 @@ interface Exports {
         valueLow: number, valueHigh: number): number;
     _VmLiveNewCount(): number;
     _VmLiveNewData(): number;
-    _VmLiveFigureBox(index: number): number;
-    _VmLiveFigureText(index: number): number;
     _VmLiveSeries(index: number): number;
     _VmLiveSeriesCount(index: number): number;
     _VmLiveSeriesData(index: number): number;
-    _VmLiveTallyTop(): number;
     _VmLiveFrameShown(): number;
     _VmLiveFrameTotal(): number;
 }
@@ -186,16 +183,13 @@ export interface Place {
 
 export type SeriesPoints = { x: Float64Array; y: Float64Array };
 
-// A frame of a live run (present/live_run.h): Chart1's new points, the four
-// boxes that follow the run, and Chart2 for the values so far.
+// A frame of a live run (present/live_run.h): Chart1's new points and Chart2
+// for the values so far; its boxes and frames come with what was shown.
 export interface LiveFrame {
     newX: Float64Array;
     newY: Float64Array;
-    // [box number, text] for the mean, standard deviation, min and max boxes.
-    figures: [number, string][];
     // Chart2's series, by series number, over one x.
     tally: { number: number; points: SeriesPoints }[];
-    tallyTop: number;
     shown: number;
     total: number;
 }
@@ -411,15 +405,13 @@ export class Presenter {
     liveFrame(): LiveFrame {
         const m = this.m;
         const { x: newX, y: newY } = this.columns(m._VmLiveNewCount(), () => m._VmLiveNewData());
-        const figures: [number, string][] = [];
-        for (let i = 0; i < 4; ++i) figures.push([m._VmLiveFigureBox(i), this.text(m._VmLiveFigureText(i))]);
         const tally: { number: number; points: SeriesPoints }[] = [];
         for (let i = 0; i < 3; ++i) {
             const number = m._VmLiveSeries(i);
             const points = this.columns(m._VmLiveSeriesCount(i), () => m._VmLiveSeriesData(i));
             if (number > 0) tally.push({ number, points });
         }
-        return { newX, newY, figures, tally, tallyTop: m._VmLiveTallyTop(),
+        return { newX, newY, tally,
             shown: m._VmLiveFrameShown(), total: m._VmLiveFrameTotal() };
     }
 

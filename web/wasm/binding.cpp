@@ -168,9 +168,6 @@ const char* Text(std::string value) {
 const RunData& ShownRun() { return PageState().driver.OnShow(); }
 const RunData& Completed() { return PageState().driver.Shown(); }
 
-bool ValidLiveFigure(int index) {
-    return index >= 0 && index < static_cast<int>(kLiveBoxes.size());
-}
 bool ValidLiveSeries(int index) { return index >= 0 && index < 3; }
 
 IntRange SpinRange(int spin) { return spin == 1 ? kPointsRange : kLambdaRange; }
@@ -367,16 +364,6 @@ EMSCRIPTEN_KEEPALIVE const double* VmLiveNewData() {
     return points.empty() ? nullptr : &points.front().x;
 }
 
-// The frame's figure index (0..3): its box number, and its text.
-EMSCRIPTEN_KEEPALIVE int VmLiveFigureBox(int index) {
-    if (!ValidLiveFigure(index)) return 0;
-    return static_cast<int>(PageState().view.frame.figures[static_cast<std::size_t>(index)].first);
-}
-EMSCRIPTEN_KEEPALIVE const char* VmLiveFigureText(int index) {
-    if (!ValidLiveFigure(index)) return Text("");
-    return Text(PageState().view.frame.figures[static_cast<std::size_t>(index)].second);
-}
-
 // The frame's Chart2 series index (0 the tally, 1 the Poisson counts, 2 the
 // normal counts): its series number, its points' count and its points.
 EMSCRIPTEN_KEEPALIVE int VmLiveSeries(int index) {
@@ -395,7 +382,6 @@ EMSCRIPTEN_KEEPALIVE const double* VmLiveSeriesData(int index) {
     return &PageState().view.frameTally[static_cast<std::size_t>(index)].second->front().x;
 }
 
-EMSCRIPTEN_KEEPALIVE double VmLiveTallyTop() { return PageState().view.frame.tallyTop; }
 EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameShown() { return PageState().view.frame.shown; }
 EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameTotal() { return PageState().view.frame.total; }
 
