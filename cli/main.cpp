@@ -10,6 +10,7 @@
 
 #include "cli/options.h"
 #include "cli/report.h"
+#include "present/catalogue.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ bool WriteAll(std::FILE* stream, const std::string& text) {
 
 int Written(const std::string& text) {
     if (WriteAll(stdout, text)) return velmarine::cli::kExitSuccess;
-    std::fputs("velmarine-run: la sortie n'a pas pu être écrite\n", stderr);
+    std::fprintf(stderr, "velmarine-run: %s\n",
+                 velmarine::present::Translated("la sortie n'a pas pu être écrite"));
     return velmarine::cli::kExitFailure;
 }
 
@@ -39,6 +41,8 @@ int Written(const std::string& text) {
 
 int main(int argc, char* argv[]) {
     using velmarine::cli::Parsed;
+    // Texts in the user's message language, numbers in the locale's marks.
+    velmarine::present::UseLanguage(velmarine::present::MessageLanguageOfProcess());
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const Parsed parsed = velmarine::cli::ParseArguments(arguments);
     switch (parsed.kind) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/options.h"
 
+#include "present/catalogue.h"
 #include "present/inputs.h"
 
 namespace velmarine::cli {
@@ -17,8 +18,8 @@ constexpr NumberOption kPoints{"--n", present::kPointsRange.minimum, present::kP
 constexpr NumberOption kSeed{"--seed", 0, present::kSeedLast};
 
 std::string Expected(const NumberOption& o) {
-    return "un entier de " + std::to_string(o.minimum) + " à " + std::to_string(o.maximum) +
-           " est attendu";
+    return present::Filled(present::Translated("un entier de {min} à {max} est attendu"),
+                           {{"min", std::to_string(o.minimum)}, {"max", std::to_string(o.maximum)}});
 }
 
 Parsed Error(std::string text) {
@@ -33,13 +34,14 @@ std::optional<std::int64_t> ReadNumber(const NumberOption& o, std::string_view t
                                        std::string& error) {
     const std::optional<std::int64_t> value = present::ParseWholeNumber(text);
     if (!value) {
-        error = std::string(o.name) + " : « " + std::string(text) + " » n'est pas un nombre ; " +
-                Expected(o);
+        error = present::Filled(
+            present::Translated("{option} : « {text} » n'est pas un nombre ; {expected}"),
+            {{"option", o.name}, {"text", text}, {"expected", Expected(o)}});
         return std::nullopt;
     }
     if (*value < o.minimum || *value > o.maximum) {
-        error =
-            std::string(o.name) + " : " + std::string(text) + " est hors limites ; " + Expected(o);
+        error = present::Filled(present::Translated("{option} : {text} est hors limites ; {expected}"),
+                                {{"option", o.name}, {"text", text}, {"expected", Expected(o)}});
         return std::nullopt;
     }
     return value;
@@ -71,8 +73,9 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
             } else if (i + 1 < arguments.size()) {
                 text = arguments[++i];
             } else {
-                return Error(std::string(number->name) + " : valeur manquante ; " +
-                             Expected(*number));
+                return Error(
+                    present::Filled(present::Translated("{option} : valeur manquante ; {expected}"),
+                                    {{"option", number->name}, {"expected", Expected(*number)}}));
             }
             std::string error;
             const auto value = ReadNumber(*number, text, error);
@@ -91,7 +94,9 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
 
         const bool flag = argument == "--values" || argument == "--tally" || argument == "--help" ||
                           argument == "--version";
-        if (flag && attached) return Error(std::string(argument) + " : ne prend pas de valeur");
+        if (flag && attached)
+            return Error(present::Filled(present::Translated("{option} : ne prend pas de valeur"),
+                                         {{"option", argument}}));
         if (argument == "--values") {
             p.options.values = true;
         } else if (argument == "--tally") {
@@ -101,21 +106,29 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
         } else if (argument == "--version") {
             if (p.kind != Parsed::Kind::Help) p.kind = Parsed::Kind::Version;
         } else if (argument.starts_with("-")) {
-            return Error("option inconnue « " + std::string(arguments[i]) +
-                         " » ; velmarine-run --help les décrit");
+            return Error(present::Filled(
+                present::Translated("option inconnue « {option} » ; velmarine-run --help les décrit"),
+                {{"option", arguments[i]}}));
         } else {
-            return Error("argument inattendu « " + std::string(arguments[i]) +
-                         " » ; velmarine-run --help décrit les options");
+            return Error(present::Filled(
+                present::Translated(
+                    "argument inattendu « {argument} » ; velmarine-run --help décrit les options"),
+                {{"argument", arguments[i]}}));
         }
     }
     if (p.kind != Parsed::Kind::Run) return p;
-    if (!haveLambda) return Error("--lambda manquant ; " + Expected(kLambda));
-    if (!havePoints) return Error("--n manquant ; " + Expected(kPoints));
+    if (!haveLambda)
+        return Error(present::Filled(present::Translated("{option} manquant ; {expected}"),
+                                     {{"option", kLambda.name}, {"expected", Expected(kLambda)}}));
+    if (!havePoints)
+        return Error(present::Filled(present::Translated("{option} manquant ; {expected}"),
+                                     {{"option", kPoints.name}, {"expected", Expected(kPoints)}}));
     return p;
 }
 
 std::string HelpText() {
-    return "Usage : velmarine-run --lambda L --n N [--seed S] [--values] [--tally]\n"
+    return present::Translated(
+        "Usage : velmarine-run --lambda L --n N [--seed S] [--values] [--tally]\n"
            "Tire N valeurs de la loi de Poisson de moyenne L et écrit ce que la fenêtre\n"
            "de Velmarine montre après ce tirage : une ligne par case de résultat\n"
            "(nom, tabulation, libellé, tabulation, texte), la graine du tirage, puis\n"
@@ -132,16 +145,18 @@ std::string HelpText() {
            "\n"
            "Les nombres suivent la locale (LC_ALL, LC_NUMERIC, LANG), comme dans la\n"
            "fenêtre. Code de sortie : 0 en cas de succès, 1 si la sortie n'a pas pu être\n"
-           "écrite, 2 pour un argument incorrect.\n";
+           "écrite, 2 pour un argument incorrect. Les textes suivent la langue des messages\n"
+           "(LANGUAGE, LC_ALL, LC_MESSAGES, LANG) ; le français quand elle n'a pas de\n"
+           "traduction.\n");
 }
 
 std::string VersionText(std::string_view version) {
-    return "velmarine-run (Velmarine) " + std::string(version) +
-           "\n"
-           "Licence GPLv3+ : GNU GPL version 3 ou ultérieure "
+    return "velmarine-run (Velmarine) " + std::string(version) + "\n" +
+           present::Translated(
+               "Licence GPLv3+ : GNU GPL version 3 ou ultérieure "
            "<https://gnu.org/licenses/gpl.html>.\n"
            "Ce programme est un logiciel libre ; vous pouvez le modifier et le redistribuer.\n"
-           "Il n'est accompagné d'AUCUNE GARANTIE, dans les limites permises par la loi.\n";
+           "Il n'est accompagné d'AUCUNE GARANTIE, dans les limites permises par la loi.\n");
 }
 
 }  // namespace velmarine::cli

@@ -19,7 +19,7 @@ std::string Report(const present::RunResult& result, const RunData& run, const O
     }
     out += present::form::kSeedShown.name;
     out += '\t';
-    out += present::form::kSeedShownLabel.text;
+    out += present::Translated(present::form::kSeedShownLabel.text);
     out += '\t';
     out += result.seedText;
     out += '\n';

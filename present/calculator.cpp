@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/poisson_law.h"
+#include "present/catalogue.h"
 #include "present/inputs.h"
 
 namespace velmarine::present {
@@ -50,12 +51,19 @@ RangeFigures RangeOf(const RunData& run, std::int32_t from, std::int32_t to) {
 }
 
 std::string RangeLine(const RangeFigures& f, const NumberStyle& style) {
-    const std::string event = f.first == f.last
-                                  ? "X = " + FormatInteger(f.first)
-                                  : FormatInteger(f.first) + " ≤ X ≤ " + FormatInteger(f.last);
-    return "P(" + event + ") : loi " + FormatSignificant(f.law, kDigits, style) + " ; tirage " +
-           FormatSignificant(f.share, kDigits, style) + " (" + FormatInteger(f.count) + " / " +
-           FormatInteger(f.n) + ")";
+    const std::string first = FormatInteger(f.first);
+    const std::string last = FormatInteger(f.last);
+    const std::string law = FormatSignificant(f.law, kDigits, style);
+    const std::string share = FormatSignificant(f.share, kDigits, style);
+    const std::string count = FormatInteger(f.count);
+    const std::string n = FormatInteger(f.n);
+    if (f.first == f.last)
+        return Filled(Translated("P(X = {k}) : loi {law} ; tirage {share} ({count} / {n})"),
+                      {{"k", first}, {"law", law}, {"share", share}, {"count", count}, {"n", n}});
+    return Filled(
+        Translated("P({first} ≤ X ≤ {last}) : loi {law} ; tirage {share} ({count} / {n})"),
+        {{"first", first}, {"last", last}, {"law", law}, {"share", share}, {"count", count},
+         {"n", n}});
 }
 
 std::optional<double> ParseProbability(std::string_view text) {
@@ -100,15 +108,17 @@ QuantileFigures QuantileOf(const RunData& run, double q) {
 }
 
 std::string QuantileLine(const QuantileFigures& f, const NumberStyle& style) {
-    const std::string k = FormatInteger(f.k);
-    return "quantile " + FormatReal(f.q, style) + " : k = " + k + " ; P(X ≤ " + k + ") : loi " +
-           FormatSignificant(f.law, kDigits, style) + " ; tirage " +
-           FormatSignificant(f.share, kDigits, style);
+    return Filled(Translated("quantile {q} : k = {k} ; P(X ≤ {k}) : loi {law} ; tirage {share}"),
+                  {{"q", FormatReal(f.q, style)},
+                   {"k", FormatInteger(f.k)},
+                   {"law", FormatSignificant(f.law, kDigits, style)},
+                   {"share", FormatSignificant(f.share, kDigits, style)}});
 }
 
 std::string QuantileRefusal(const NumberStyle& style) {
-    return "quantile : q doit être un nombre strictement entre 0 et 1, par exemple 0" +
-           style.decimal + "95";
+    return Filled(
+        Translated("quantile : q doit être un nombre strictement entre 0 et 1, par exemple {example}"),
+        {{"example", "0" + style.decimal + "95"}});
 }
 
 std::string QuantileLine(const RunData& run, std::string_view text, const NumberStyle& style) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "present/chart_looks.h"
 
+#include "present/catalogue.h"
+
 #include <cstdio>
 
 namespace velmarine::present {
@@ -11,18 +13,18 @@ const std::array<SeriesLook, kSeriesCount> kSeriesLooks = {{
      "", false},
     // The tally as hatched bars, 0.7 wide, with a 2 px red outline.
     {Series::TallyBars, "Chart2", SeriesKind::Bars, kRed, true, 2, kRed, MarkerShape::None, 0, 0.7,
-     "Manip", false},
+     ToTranslate("Manip"), false},
     // The tally as a red area down to 0.
     {Series::TallyArea, "Chart2", SeriesKind::Area, kRed, true, 1, kRed, MarkerShape::None, 0, 0,
-     "Manip", true},
+     ToTranslate("Manip"), true},
     {Series::GaussLine, "Chart2", SeriesKind::Line, kBlue, true, 3, kBlue, MarkerShape::None, 0, 0,
-     "Gauss", true},
+     ToTranslate("Gauss"), true},
     {Series::PoissonPoints, "Chart2", SeriesKind::Points, kYellow, true, 1, kLime,
-     MarkerShape::Circle, 7, 0, "Poisson", false},
+     MarkerShape::Circle, 7, 0, ToTranslate("Poisson"), false},
     {Series::GaussPoints, "Chart2", SeriesKind::Points, kBlue, true, 1, kBlue, MarkerShape::Square,
-     7, 0, "Gauss", false},
+     7, 0, ToTranslate("Gauss"), false},
     {Series::PoissonLine, "Chart2", SeriesKind::Line, kLime, true, 2, kLime, MarkerShape::None, 0,
-     0, "Poisson", true},
+     0, ToTranslate("Poisson"), true},
 }};
 
 const SeriesLook& LookOf(Series series) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "present/catalogue.h"
 #include "present/names.h"
 
 namespace velmarine::present {
@@ -62,17 +63,17 @@ struct MenuEntry {
     const char* name;
     const char* text;
 };
-inline constexpr MenuEntry kCopyImage{"CopyImage", "Copier l'image"};
-inline constexpr MenuEntry kCopyData{"CopyData", "Copier les données"};
-inline constexpr MenuEntry kSaveImage{"SaveImage", "Enregistrer l'image…"};
-inline constexpr MenuEntry kOpenTable{"OpenTable", "Tableau…"};
+inline constexpr MenuEntry kCopyImage{"CopyImage", ToTranslate("Copier l'image")};
+inline constexpr MenuEntry kCopyData{"CopyData", ToTranslate("Copier les données")};
+inline constexpr MenuEntry kSaveImage{"SaveImage", ToTranslate("Enregistrer l'image…")};
+inline constexpr MenuEntry kOpenTable{"OpenTable", ToTranslate("Tableau…")};
 inline constexpr std::array<MenuEntry, 4> kChartMenu = {kCopyImage, kCopyData, kSaveImage,
                                                         kOpenTable};
 // The title of the save dialog and of its failure.
-inline constexpr const char* kSaveImageTitle = "Enregistrer l'image";
+inline constexpr const char* kSaveImageTitle = ToTranslate("Enregistrer l'image");
 
 // The name a saved picture is offered under, without its suffix.
-inline constexpr const char* kValuesFileName = "velmarine-valeurs";
-inline constexpr const char* kTallyFileName = "velmarine-diagramme";
+inline constexpr const char* kValuesFileName = ToTranslate("velmarine-valeurs");
+inline constexpr const char* kTallyFileName = ToTranslate("velmarine-diagramme");
 
 }  // namespace velmarine::present

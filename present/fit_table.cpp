@@ -6,6 +6,7 @@
 
 #include "core/poisson_fit.h"
 #include "core/poisson_law.h"
+#include "present/catalogue.h"
 #include "present/json.h"
 #include "present/plot_window.h"
 
@@ -27,13 +28,14 @@ TableCell Real(Extended value, const NumberStyle& style) {
 TableCell ClassValues(const FitClass& c, bool lowest) {
     std::string text;
     if (c.Last == kOpenEnd)
-        text = "≥ " + FormatInteger(c.First);
+        text = Filled(Translated("≥ {first}"), {{"first", FormatInteger(c.First)}});
     else if (lowest && c.First == 0 && c.Last > 0)
-        text = "≤ " + FormatInteger(c.Last);
+        text = Filled(Translated("≤ {last}"), {{"last", FormatInteger(c.Last)}});
     else if (c.First == c.Last)
         text = FormatInteger(c.First);
     else
-        text = FormatInteger(c.First) + " à " + FormatInteger(c.Last);
+        text = Filled(Translated("{first} à {last}"),
+                      {{"first", FormatInteger(c.First)}, {"last", FormatInteger(c.Last)}});
     return {text, text, static_cast<double>(c.First)};
 }
 
@@ -84,13 +86,15 @@ void PartJson(Json& j, const TablePart& part) {
 FitTable EmptyFitTable() {
     FitTable t;
     t.classes.name = "FitClassTable";
-    t.classes.title = "Classes du test du χ²";
-    t.classes.headers = {"classe", "tirages", "attendus", "(O − E)² / E"};
-    t.classes.summary = kNoRunSummary;
+    t.classes.title = Translated("Classes du test du χ²");
+    t.classes.headers = {Translated("classe"), Translated("tirages"), Translated("attendus"),
+                         Translated("(O − E)² / E")};
+    t.classes.summary = Translated(kNoRunSummary);
     t.values.name = "FitValueTable";
-    t.values.title = "Valeurs du tracé";
-    t.values.headers = {"valeur", "tirages", "Poisson", "Gauss", "P(X = k)", "P(X ≤ k)"};
-    t.values.summary = kNoRunSummary;
+    t.values.title = Translated("Valeurs du tracé");
+    t.values.headers = {Translated("valeur"),   Translated("tirages"),  Translated("Poisson"),
+                        Translated("Gauss"),    Translated("P(X = k)"), Translated("P(X ≤ k)")};
+    t.values.summary = Translated(kNoRunSummary);
     return t;
 }
 
@@ -100,7 +104,8 @@ FitTable MakeFitTable(const RunData& run, const NumberStyle& style) {
     const std::string mean = FormatReal(s.Mean, style);
 
     TablePart& classes = t.classes;
-    classes.title += ", loi de Poisson de moyenne " + mean;
+    classes.title = Filled(Translated("Classes du test du χ², loi de Poisson de moyenne {mean}"),
+                           {{"mean", mean}});
     const std::vector<FitClassCount> counts = PoissonFitCounts(run.Histogram, s.N, s.Mean);
     std::int64_t observed = 0;
     for (std::size_t i = 0; i < counts.size(); ++i) {
@@ -110,17 +115,24 @@ FitTable MakeFitTable(const RunData& run, const NumberStyle& style) {
         observed += c.Observed;
     }
     const std::string fit = FitLine(FitPoisson(run.Histogram, s.N, s.Mean), style);
-    classes.summary = counts.empty()
-                          ? fit
-                          : FormatInteger(static_cast<std::int64_t>(counts.size())) +
-                                " classes ; tirages : " + FormatInteger(observed) + " ; " + fit;
+    const auto classCount = static_cast<std::int64_t>(counts.size());
+    classes.summary =
+        counts.empty()
+            ? fit
+            : Filled(TranslatedCount("{classes} classe ; tirages : {draws} ; {fit}",
+                                     "{classes} classes ; tirages : {draws} ; {fit}", classCount),
+                     {{"classes", FormatInteger(classCount)},
+                      {"draws", FormatInteger(observed)},
+                      {"fit", fit}});
 
     TablePart& values = t.values;
     // An empty window gives no row: high below low.
     const std::optional<ValueSpan> window = PlotWindowOf(s);
     const std::int32_t low = window ? window->low : 0;
     const std::int32_t high = window ? window->high : -1;
-    values.title += " ; P(X = k) et P(X ≤ k) : loi de Poisson de moyenne " + mean;
+    values.title = Filled(
+        Translated("Valeurs du tracé ; P(X = k) et P(X ≤ k) : loi de Poisson de moyenne {mean}"),
+        {{"mean", mean}});
     std::int64_t inWindow = 0;
     Extended cdf = 0;
     for (std::int32_t k = low; k <= high; ++k) {
@@ -135,20 +147,23 @@ FitTable MakeFitTable(const RunData& run, const NumberStyle& style) {
                                Real(run.GaussCurve[k], style), Real(pmf, style), Real(cdf, style)});
         inWindow += run.Histogram[k];
     }
-    values.summary = low <= high ? "valeurs " + FormatInteger(low) + " à " + FormatInteger(high) +
-                                       " ; tirages : " + FormatInteger(inWindow) + " sur " +
-                                       FormatInteger(s.N)
-                                 : "aucune valeur tracée";
+    values.summary =
+        low <= high ? Filled(Translated("valeurs {low} à {high} ; tirages : {draws} sur {n}"),
+                             {{"low", FormatInteger(low)},
+                              {"high", FormatInteger(high)},
+                              {"draws", FormatInteger(inWindow)},
+                              {"n", FormatInteger(s.N)}})
+                    : Translated("aucune valeur tracée");
     return t;
 }
 
 std::string FitTableJson(const FitTable& table) {
     Json j;
     j.Open('{')
-        .Field("heading", kFitTableHeading)
-        .Field("copy", kCopyTable)
-        .Field("copyTip", kCopyTableTip)
-        .Field("close", kCloseTable);
+        .Field("heading", Translated(kFitTableHeading))
+        .Field("copy", Translated(kCopyTable))
+        .Field("copyTip", Translated(kCopyTableTip))
+        .Field("close", Translated(kCloseTable));
     j.Key("parts").Open('[');
     PartJson(j, table.classes);
     PartJson(j, table.values);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/run_data.h"
+#include "present/catalogue.h"
 #include "present/number_text.h"
 
 namespace velmarine::present {
@@ -51,7 +52,7 @@ FitTable MakeFitTable(const RunData& run, const NumberStyle& style);
 // The table while no run is plotted: the names, titles and headers, no row,
 // and kNoRunSummary under each part.
 FitTable EmptyFitTable();
-inline constexpr const char* kNoRunSummary = "aucun tirage tracé";
+inline constexpr const char* kNoRunSummary = ToTranslate("aucun tirage tracé");
 
 // The whole table as tab-separated text: for each part its title, its
 // header row, its rows with their full texts, its summary, and an empty line
@@ -64,12 +65,12 @@ std::string FitTableText(const FitTable& table, const std::vector<std::size_t>& 
 
 // The texts around the table: its heading (the window's title), the copy
 // button and its tip, and the page's button that hides the table again.
-inline constexpr const char* kFitTableHeading = "Tableau du χ² et des valeurs tracées";
-inline constexpr const char* kCopyTable = "Copier le tableau";
-inline constexpr const char* kCopyTableTip =
+inline constexpr const char* kFitTableHeading = ToTranslate("Tableau du χ² et des valeurs tracées");
+inline constexpr const char* kCopyTable = ToTranslate("Copier le tableau");
+inline constexpr const char* kCopyTableTip = ToTranslate(
     "Copie les deux parties du tableau, dans l'ordre affiché, en texte séparé par des "
-    "tabulations pour un tableur";
-inline constexpr const char* kCloseTable = "Fermer le tableau";
+    "tabulations pour un tableur");
+inline constexpr const char* kCloseTable = ToTranslate("Fermer le tableau");
 
 // The table as one JSON object, UTF-8, for the web page:
 // {"heading","copy","copyTip","close",

@@ -23,11 +23,11 @@ const BoxPlace& PlaceOf(Box box) { return kBoxes[Number(box) - 1]; }
 
 std::string_view LabelText(std::string_view name) {
     for (const LabelPlace& l : kLabels)
-        if (name == l.name) return l.text;
+        if (name == l.name) return Translated(l.text);
     for (const LabelPlace& l : {kSeedInputLabel, kSeedShownLabel})
-        if (name == l.name) return l.text;
+        if (name == l.name) return Translated(l.text);
     for (const CalculatorPlace& c : kCalculator)
-        if (name == c.label.name) return c.label.text;
+        if (name == c.label.name) return Translated(c.label.text);
     return {};
 }
 
@@ -36,7 +36,7 @@ std::string_view LabelText(Box box) { return LabelText(PlaceOf(box).label); }
 std::string AccessibleName(Box box) {
     const BoxPlace& b = PlaceOf(box);
     std::string name(LabelText(b.label));
-    if (b.bound) name += std::string(" (") + b.bound + ")";
+    if (b.bound) name += std::string(" (") + Translated(b.bound) + ")";
     return name;
 }
 
@@ -79,14 +79,14 @@ std::string FormJson() {
     for (const LabelPlace& l : kLabels)
         j.Open('{')
             .Field("name", l.name)
-            .Field("text", l.text)
+            .Field("text", Translated(l.text))
             .Field("left", l.left)
             .Field("top", l.top)
             .Close('}');
     for (const LabelPlace& l : {kSeedInputLabel, kSeedShownLabel})
         j.Open('{')
             .Field("name", l.name)
-            .Field("text", l.text)
+            .Field("text", Translated(l.text))
             .Field("left", l.left)
             .Field("top", l.top)
             .Close('}');
@@ -102,11 +102,11 @@ std::string FormJson() {
             .Field("top", b.top)
             .Field("width", b.width)
             .Field("height", kBoxHeight)
-            .Field("initialText", b.initialText)
+            .Field("initialText", Translated(b.initialText))
             .Field("label", b.label)
             .Field("accessibleName", AccessibleName(b.box))
-            .Field("bound", b.bound)
-            .Field("tip", b.tip)
+            .Field("bound", Translated(b.bound))
+            .Field("tip", Translated(b.tip))
             .Close('}');
     j.Close(']');
 
@@ -118,7 +118,7 @@ std::string FormJson() {
             .Field("maximum", s.maximum)
             .Field("initial", s.initial)
             .Field("label", s.label)
-            .Field("tip", s.tip)
+            .Field("tip", Translated(s.tip))
             .Close('}');
     j.Close(']');
 
@@ -126,14 +126,14 @@ std::string FormJson() {
     for (const ButtonPlace& b : {kButton1DepartControl, kButton2FinControl, kButton3TraceControl})
         j.Open('{')
             .PlaceFields(b.place)
-            .Field("caption", b.caption)
+            .Field("caption", Translated(b.caption))
             .Flag("visible", b.initiallyVisible)
             .Close('}');
     j.Close(']');
 
-    j.Key("radioGroup").Open('{').PlaceFields(kRadioGroup1).Field("caption", kRadioGroup1Caption);
+    j.Key("radioGroup").Open('{').PlaceFields(kRadioGroup1).Field("caption", Translated(kRadioGroup1Caption));
     j.Key("items").Open('[');
-    for (const char* item : kRadioGroup1Items) j.Item(item);
+    for (const char* item : kRadioGroup1Items) j.Item(Translated(item));
     j.Close(']');
     j.Field("initial", kRadioGroup1Initial).Close('}');
 
@@ -141,16 +141,16 @@ std::string FormJson() {
         .Open('{')
         .PlaceFields(kSeedInput)
         .Field("label", kSeedInputLabel.name)
-        .Field("labelText", kSeedInputLabel.text)
-        .Field("tip", kSeedInputTip)
+        .Field("labelText", Translated(kSeedInputLabel.text))
+        .Field("tip", Translated(kSeedInputTip))
         .Field("initialText", "")
         .Close('}');
     j.Key("seedShown")
         .Open('{')
         .PlaceFields(kSeedShown)
         .Field("label", kSeedShownLabel.name)
-        .Field("labelText", kSeedShownLabel.text)
-        .Field("tip", kSeedShownTip)
+        .Field("labelText", Translated(kSeedShownLabel.text))
+        .Field("tip", Translated(kSeedShownTip))
         .Field("initialText", "")
         .Close('}');
 
@@ -159,10 +159,10 @@ std::string FormJson() {
         j.Open('{')
             .PlaceFields(c.place)
             .Field("label", c.label.name)
-            .Field("labelText", c.label.text)
+            .Field("labelText", Translated(c.label.text))
             .Field("labelLeft", c.label.left)
             .Field("labelTop", c.label.top)
-            .Field("tip", c.tip)
+            .Field("tip", Translated(c.tip))
             .Close('}');
     j.Close(']');
 
@@ -170,37 +170,37 @@ std::string FormJson() {
         .Open('{')
         .PlaceFields(kAnimationSpeed)
         .Field("label", kAnimationLabel.name)
-        .Field("labelText", kAnimationLabel.text)
+        .Field("labelText", Translated(kAnimationLabel.text))
         .Field("labelLeft", kAnimationLabel.left)
         .Field("labelTop", kAnimationLabel.top)
-        .Field("tip", kAnimationSpeedTip);
+        .Field("tip", Translated(kAnimationSpeedTip));
     j.Key("items").Open('[');
-    for (const char* item : kAnimationSpeedItems) j.Item(item);
+    for (const char* item : kAnimationSpeedItems) j.Item(Translated(item));
     j.Close(']').Field("initial", 0);
     j.Key("buttons").Open('[');
     for (const auto& [b, tip] : {std::pair{kButtonPauseControl, kButtonPauseTip},
                                  std::pair{kButtonStepControl, kButtonStepTip}})
-        j.Open('{').PlaceFields(b.place).Field("caption", b.caption).Field("tip", tip).Close('}');
-    j.Close(']').Field("resumeCaption", kResumeCaption).Close('}');
+        j.Open('{').PlaceFields(b.place).Field("caption", Translated(b.caption)).Field("tip", Translated(tip)).Close('}');
+    j.Close(']').Field("resumeCaption", Translated(kResumeCaption)).Close('}');
 
     j.Key("chartLines").Open('[');
     for (const char* line : kChartLines) j.Item(line);
     j.Close(']');
     j.Key("menu").Open('[');
     for (const MenuEntry& e : kChartMenu)
-        j.Open('{').Field("name", e.name).Field("text", e.text).Close('}');
+        j.Open('{').Field("name", e.name).Field("text", Translated(e.text)).Close('}');
     j.Close(']');
 
     j.Key("charts").Open('[');
     j.Open('{')
         .PlaceFields(kChart1)
-        .Field("title", kChart1Title)
-        .Field("fileName", kValuesFileName)
+        .Field("title", Translated(kChart1Title))
+        .Field("fileName", Translated(kValuesFileName))
         .Close('}');
     j.Open('{')
         .PlaceFields(kChart2)
-        .Field("title", kChart2Title)
-        .Field("fileName", kTallyFileName)
+        .Field("title", Translated(kChart2Title))
+        .Field("fileName", Translated(kTallyFileName))
         .Close('}');
     j.Close(']');
 
@@ -210,7 +210,7 @@ std::string FormJson() {
             .Field("name", ObjectName(s))
             .Field("number", Number(s))
             .Field("chart", LookOf(s).chart)
-            .Field("legendName", LookOf(s).legendName)
+            .Field("legendName", Translated(LookOf(s).legendName))
             .Flag("inLegend", LookOf(s).inLegend)
             .Field("kind", KindName(LookOf(s).kind))
             .Field("stroke", HexText(LookOf(s).stroke))

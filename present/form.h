@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "present/catalogue.h"
 #include "present/inputs.h"
 #include "present/names.h"
 
@@ -48,51 +49,51 @@ struct BoxPlace {
 // Positions are in the client area at the design size; a negative top leaves
 // the label's first pixel rows above the window's edge.
 inline constexpr LabelPlace kLabels[] = {
-    {"Label1", "nb d'échantillons tracés", 491, -1},
-    {"Label2", "nb de points demandés", 11, 35},
-    {"Label3", "Moyenne", 215, 35},
-    {"Label4", "moyenne experimentale", 8, 58},
-    {"Label5", "Durée s", 352, -2},
-    {"Label6", "ect exp", 426, 36},
-    {"Label7", "ect th", 471, 39},
-    {"Label9", "Min", 198, 59},
-    {"Label10", "Max", 273, 55},
-    {"Largeur", "Largeur/8*ect", 351, 36},
-    {"Label11", "Bornes du générateur de nb aléa..", 3, 78},
-    {"Label12", "Bornes autorisées du tracé", 283, 78},
-    {"Label13", "% de la population tracé", 507, 36},
-    {"Label15", "Durée du tracé", 406, 0},
+    {"Label1", ToTranslate("nb d'échantillons tracés"), 491, -1},
+    {"Label2", ToTranslate("nb de points demandés"), 11, 35},
+    {"Label3", ToTranslate("Moyenne"), 215, 35},
+    {"Label4", ToTranslate("moyenne experimentale"), 8, 58},
+    {"Label5", ToTranslate("Durée s"), 352, -2},
+    {"Label6", ToTranslate("ect exp"), 426, 36},
+    {"Label7", ToTranslate("ect th"), 471, 39},
+    {"Label9", ToTranslate("Min"), 198, 59},
+    {"Label10", ToTranslate("Max"), 273, 55},
+    {"Largeur", ToTranslate("Largeur/8*ect"), 351, 36},
+    {"Label11", ToTranslate("Bornes du générateur de nb aléa.."), 3, 78},
+    {"Label12", ToTranslate("Bornes autorisées du tracé"), 283, 78},
+    {"Label13", ToTranslate("% de la population tracé"), 507, 36},
+    {"Label15", ToTranslate("Durée du tracé"), 406, 0},
 };
 
 inline constexpr int kBoxHeight = 21;
 // In the order of their numbers, Edit1 first.
 inline constexpr BoxPlace kBoxes[] = {
     {Box::InWindowCount, 515, 12, 48, "", "Label1", nullptr,
-     "Nombre de valeurs tirées entre les bornes autorisées du tracé"},
-    {Box::Mean, 130, 54, 59, "", "Label4", nullptr, "Moyenne des valeurs tirées"},
+     ToTranslate("Nombre de valeurs tirées entre les bornes autorisées du tracé")},
+    {Box::Mean, 130, 54, 59, "", "Label4", nullptr, ToTranslate("Moyenne des valeurs tirées")},
     {Box::RunSeconds, 345, 11, 59, "", "Label5", nullptr,
-     "Durée du tirage et du comptage, en secondes"},
-    {Box::Std, 416, 52, 40, "", "Label6", nullptr, "Écart type des valeurs tirées"},
+     ToTranslate("Durée du tirage et du comptage, en secondes")},
+    {Box::Std, 416, 52, 40, "", "Label6", nullptr, ToTranslate("Écart type des valeurs tirées")},
     {Box::TheoStd, 465, 52, 49, "", "Label7", nullptr,
-     "Écart type théorique de la loi de Poisson : racine carrée de la moyenne demandée"},
-    {Box::Min, 221, 55, 46, "Min", "Label9", nullptr,
-     "Plus petite des valeurs tirées et de la moyenne demandée"},
-    {Box::Max, 302, 55, 56, "Max", "Label10", nullptr,
-     "Plus grande des valeurs tirées et de la moyenne demandée"},
-    {Box::Width, 361, 55, 49, "largeur", "Largeur", nullptr,
-     "Étendue Max − Min, puis huit écarts types théoriques (8√λ), pour comparer"},
-    {Box::GeneratorLow, 169, 75, 40, "mini nb alea autorisé", "Label11", "mini",
-     "Borne basse affichée du générateur : λ − 5√λ + 1"},
-    {Box::GeneratorHigh, 211, 75, 66, "maxi nb alea autorisé", "Label11", "maxi",
-     "Borne haute affichée du générateur : λ + 9√λ (λ + 7√λ quand λ < 3)"},
-    {Box::WindowHigh, 455, 75, 46, "", "Label12", "maxi",
-     "Borne haute de la fenêtre autour de la moyenne : moyenne + 5√λ (7√λ quand λ < 3)"},
-    {Box::WindowLow, 413, 75, 40, "", "Label12", "mini",
-     "Borne basse de la fenêtre autour de la moyenne : moyenne − 4√λ"},
+     ToTranslate("Écart type théorique de la loi de Poisson : racine carrée de la moyenne demandée")},
+    {Box::Min, 221, 55, 46, ToTranslate("Min"), "Label9", nullptr,
+     ToTranslate("Plus petite des valeurs tirées et de la moyenne demandée")},
+    {Box::Max, 302, 55, 56, ToTranslate("Max"), "Label10", nullptr,
+     ToTranslate("Plus grande des valeurs tirées et de la moyenne demandée")},
+    {Box::Width, 361, 55, 49, ToTranslate("largeur"), "Largeur", nullptr,
+     ToTranslate("Étendue Max − Min, puis huit écarts types théoriques (8√λ), pour comparer")},
+    {Box::GeneratorLow, 169, 75, 40, ToTranslate("mini nb alea autorisé"), "Label11", ToTranslate("mini"),
+     ToTranslate("Borne basse affichée du générateur : λ − 5√λ + 1")},
+    {Box::GeneratorHigh, 211, 75, 66, ToTranslate("maxi nb alea autorisé"), "Label11", ToTranslate("maxi"),
+     ToTranslate("Borne haute affichée du générateur : λ + 9√λ (λ + 7√λ quand λ < 3)")},
+    {Box::WindowHigh, 455, 75, 46, "", "Label12", ToTranslate("maxi"),
+     ToTranslate("Borne haute de la fenêtre autour de la moyenne : moyenne + 5√λ (7√λ quand λ < 3)")},
+    {Box::WindowLow, 413, 75, 40, "", "Label12", ToTranslate("mini"),
+     ToTranslate("Borne basse de la fenêtre autour de la moyenne : moyenne − 4√λ")},
     {Box::InWindowShare, 523, 52, 50, "", "Label13", nullptr,
-     "Part des valeurs tirées entre les bornes autorisées du tracé, en %"},
+     ToTranslate("Part des valeurs tirées entre les bornes autorisées du tracé, en %")},
     {Box::PlotSeconds, 406, 13, 69, "", "Label15", nullptr,
-     "Durée du tracé des graphiques, en secondes"},
+     ToTranslate("Durée du tracé des graphiques, en secondes")},
 };
 
 // The place and texts of a box.
@@ -107,15 +108,15 @@ std::string AccessibleName(Box box);
 
 // Replay: the seed a run is asked to use, and the one it used. They sit
 // right of the figures, each under its label, as their neighbours do.
-inline constexpr LabelPlace kSeedInputLabel{"LabelSeedInput", "graine imposée", 636, -1};
+inline constexpr LabelPlace kSeedInputLabel{"LabelSeedInput", ToTranslate("graine imposée"), 636, -1};
 inline constexpr Place kSeedInput{"SeedInput", 636, 12, 80, kBoxHeight};
-inline constexpr LabelPlace kSeedShownLabel{"LabelSeedShown", "graine du tirage", 636, 36};
+inline constexpr LabelPlace kSeedShownLabel{"LabelSeedShown", ToTranslate("graine du tirage"), 636, 36};
 inline constexpr Place kSeedShown{"SeedShown", 636, 52, 80, kBoxHeight};
 
 inline constexpr const char* kSeedInputTip =
-    "Graine du générateur, de 0 à 4294967295 ; vide : une graine nouvelle à chaque tirage";
+    ToTranslate("Graine du générateur, de 0 à 4294967295 ; vide : une graine nouvelle à chaque tirage");
 inline constexpr const char* kSeedShownTip =
-    "Graine du dernier tirage : la recopier dans « graine imposée » rejoue ce tirage";
+    ToTranslate("Graine du dernier tirage : la recopier dans « graine imposée » rejoue ce tirage");
 
 // The probability calculator, in a row under the seed column, right of the
 // plot's bounds: "de" and "à", the two bounds of a range of values (spin
@@ -127,20 +128,20 @@ struct CalculatorPlace {
     const char* tip;
 };
 inline constexpr CalculatorPlace kRangeFrom{
-    {"LabelRangeFrom", "de", 505, 78},
+    {"LabelRangeFrom", ToTranslate("de"), 505, 78},
     {"RangeFrom", 519, 75, 52, kBoxHeight},
-    "Première valeur de l'intervalle ; Maj + glisser sur le diagramme en bâtons choisit les deux "
-    "bornes, Échap les efface"};
+    ToTranslate("Première valeur de l'intervalle ; Maj + glisser sur le diagramme en bâtons choisit les deux "
+    "bornes, Échap les efface")};
 inline constexpr CalculatorPlace kRangeTo{
-    {"LabelRangeTo", "à", 575, 78},
+    {"LabelRangeTo", ToTranslate("à"), 575, 78},
     {"RangeTo", 587, 75, 52, kBoxHeight},
-    "Dernière valeur de l'intervalle : sous le χ², sa probabilité pour la loi de Poisson de λ et "
-    "la part du tirage qui y tombe"};
+    ToTranslate("Dernière valeur de l'intervalle : sous le χ², sa probabilité pour la loi de Poisson de λ et "
+    "la part du tirage qui y tombe")};
 inline constexpr CalculatorPlace kQuantileInput{
-    {"LabelQuantileInput", "quantile", 643, 78},
+    {"LabelQuantileInput", ToTranslate("quantile"), 643, 78},
     {"QuantileInput", 691, 75, 47, kBoxHeight},
-    "Probabilité q, strictement entre 0 et 1 : la plus petite valeur k telle que P(X ≤ k) ≥ q "
-    "pour la loi de Poisson de λ, et la part du tirage jusqu'à k"};
+    ToTranslate("Probabilité q, strictement entre 0 et 1 : la plus petite valeur k telle que P(X ≤ k) ≥ q "
+    "pour la loi de Poisson de λ, et la part du tirage jusqu'à k")};
 inline constexpr CalculatorPlace kCalculator[] = {kRangeFrom, kRangeTo, kQuantileInput};
 
 // A spin box: its place, range, initial value, the label that names it and
@@ -157,14 +158,14 @@ inline constexpr SpinPlace kSpinEdit1{{"SpinEdit1", 130, 32, 69, 22},
                                       kPointsRange.maximum,
                                       1000,
                                       "Label2",
-                                      "Nombre de valeurs à tirer, de 2 à 60000"};
+                                      ToTranslate("Nombre de valeurs à tirer, de 2 à 60000")};
 // Lambda, the requested mean.
 inline constexpr SpinPlace kSpinEdit2{{"SpinEdit2", 266, 32, 60, 22},
                                       kLambdaRange.minimum,
                                       kLambdaRange.maximum,
                                       49,
                                       "Label3",
-                                      "Moyenne λ de la loi de Poisson à simuler, de 1 à 50000"};
+                                      ToTranslate("Moyenne λ de la loi de Poisson à simuler, de 1 à 50000")};
 
 struct ButtonPlace {
     Place place;
@@ -172,37 +173,37 @@ struct ButtonPlace {
     bool initiallyVisible;
 };
 inline constexpr ButtonPlace kButton1DepartControl{
-    {"Button1Depart", 187, 3, 75, 25}, "Depart", true};
-inline constexpr ButtonPlace kButton2FinControl{{"Button2Fin", 263, 3, 75, 25}, "Fin", true};
+    {"Button1Depart", 187, 3, 75, 25}, ToTranslate("Depart"), true};
+inline constexpr ButtonPlace kButton2FinControl{{"Button2Fin", 263, 3, 75, 25}, ToTranslate("Fin"), true};
 // Offered once a run has stored its summary.
-inline constexpr ButtonPlace kButton3TraceControl{{"Button3Trace", 7, 7, 60, 20}, "Tracé", false};
+inline constexpr ButtonPlace kButton3TraceControl{{"Button3Trace", 7, 7, 60, 20}, ToTranslate("Tracé"), false};
 
 // "Tracé auto": plot after each run, "oui" or "non" (the initial choice).
 inline constexpr Place kRadioGroup1{"RadioGroup1", 72, 0, 111, 30};
-inline constexpr const char* kRadioGroup1Caption = "Tracé auto";
-inline constexpr const char* kRadioGroup1Items[] = {"oui", "non"};
+inline constexpr const char* kRadioGroup1Caption = ToTranslate("Tracé auto");
+inline constexpr const char* kRadioGroup1Items[] = {ToTranslate("oui"), ToTranslate("non")};
 inline constexpr int kRadioGroup1Columns = 2;
 inline constexpr int kRadioGroup1Initial = 1;
 
 inline constexpr Place kChart1{"Chart1", -8, 101, 305, 337};
 inline constexpr Place kChart2{"Chart2", 296, 101, 352, 335};
-inline constexpr const char* kChart1Title = "Liste des valeurs";
+inline constexpr const char* kChart1Title = ToTranslate("Liste des valeurs");
 inline constexpr const char* kChart2Title =
-    "Diagramme en batons des valeurs obtenues par le tirage aléatoire";
+    ToTranslate("Diagramme en batons des valeurs obtenues par le tirage aléatoire");
 
 // The live run, in a column right of the seed's: the "Animation" box, whose
 // items are kAnimationSpeedItems (present/live_run.h), and its two buttons,
 // which act only while an animated run is in progress.
-inline constexpr LabelPlace kAnimationLabel{"LabelAnimation", "Animation", 722, -1};
+inline constexpr LabelPlace kAnimationLabel{"LabelAnimation", ToTranslate("Animation"), 722, -1};
 inline constexpr Place kAnimationSpeed{"AnimationSpeed", 722, 12, 86, kBoxHeight};
 inline constexpr const char* kAnimationSpeedTip =
-    "Rythme d'arrivée des valeurs pendant le tirage ; non : tout le tirage d'un coup";
-inline constexpr ButtonPlace kButtonPauseControl{{"ButtonPause", 722, 35, 86, 19}, "Pause", true};
-inline constexpr const char* kResumeCaption = "Reprendre";
-inline constexpr ButtonPlace kButtonStepControl{{"ButtonStep", 722, 55, 86, 19}, "Pas à pas", true};
+    ToTranslate("Rythme d'arrivée des valeurs pendant le tirage ; non : tout le tirage d'un coup");
+inline constexpr ButtonPlace kButtonPauseControl{{"ButtonPause", 722, 35, 86, 19}, ToTranslate("Pause"), true};
+inline constexpr const char* kResumeCaption = ToTranslate("Reprendre");
+inline constexpr ButtonPlace kButtonStepControl{{"ButtonStep", 722, 55, 86, 19}, ToTranslate("Pas à pas"), true};
 inline constexpr const char* kButtonPauseTip =
-    "Suspend le tirage animé, ou le reprend là où il s'est arrêté";
-inline constexpr const char* kButtonStepTip = "Tire une seule valeur de plus, le tirage en pause";
+    ToTranslate("Suspend le tirage animé, ou le reprend là où il s'est arrêté");
+inline constexpr const char* kButtonStepTip = ToTranslate("Tire une seule valeur de plus, le tirage en pause");
 
 // Tab stops in order, by object name; the radio group's stop is its two
 // choices, "RadioGroup1.0" and "RadioGroup1.1".

@@ -4,7 +4,7 @@
 // A live run: the values of a drawn run shown as they arrive, at a chosen
 // pace, so that a class can watch the tally take the shape of the law.
 //
-// "Depart" with an animation speed other than "non", as a face performs it:
+// "Depart" with an animation speed other than ToTranslate("non"), as a face performs it:
 //   1.–3. as a plain run (present/run.h), then LiveRun::Start in place of
 //      the tally;
 //   4. on each frame of the display (about 60 a second), Advance with the
@@ -25,6 +25,7 @@
 #include "core/reference_curves.h"
 #include "core/run_data.h"
 #include "core/run_statistics.h"
+#include "present/catalogue.h"
 #include "present/names.h"
 #include "present/number_text.h"
 #include "present/run.h"
@@ -36,12 +37,12 @@ enum class AnimationSpeed : int { Off = 0, Ten, Hundred, Thousand, Fastest };
 inline constexpr std::array<AnimationSpeed, 5> kAllSpeeds = {
     AnimationSpeed::Off, AnimationSpeed::Ten, AnimationSpeed::Hundred, AnimationSpeed::Thousand,
     AnimationSpeed::Fastest};
-inline constexpr std::array<const char*, 5> kAnimationSpeedItems = {"non", "10 par s", "100 par s",
-                                                                    "1000 par s", "au plus vite"};
+inline constexpr std::array<const char*, 5> kAnimationSpeedItems = {ToTranslate("non"), ToTranslate("10 par s"), ToTranslate("100 par s"),
+                                                                    ToTranslate("1000 par s"), ToTranslate("au plus vite")};
 
-// The speed at an index of the box; an index out of range reads as "non".
+// The speed at an index of the box; an index out of range reads as ToTranslate("non").
 AnimationSpeed SpeedAt(int index);
-// Values a second at a paced speed; 0 for "non" and "au plus vite", which are not paced.
+// Values a second at a paced speed; 0 for ToTranslate("non") and ToTranslate("au plus vite"), which are not paced.
 double ValuesPerSecond(AnimationSpeed speed);
 
 // The boxes that follow the values of a live run as they arrive.
@@ -70,7 +71,7 @@ class LiveRun {
 public:
     // Starts showing the values that Draw put into run, clearing its tally as
     // the plain tally does. The first value is due at once. run must outlive
-    // the live run's use of it; speed "non" takes every value at the next
+    // the live run's use of it; speed ToTranslate("non") takes every value at the next
     // Advance.
     void Start(RunData& run, std::int32_t lambda, AnimationSpeed speed, double nowSeconds);
     // Forgets the run (a new "Depart", or the window closing).
@@ -85,7 +86,7 @@ public:
     std::int32_t Total() const { return total_; }
     AnimationSpeed Speed() const { return speed_; }
 
-    // From now on values arrive at this pace; "non" and "au plus vite" take
+    // From now on values arrive at this pace; ToTranslate("non") and ToTranslate("au plus vite") take
     // the rest at the next Advance, even while paused.
     void SetSpeed(AnimationSpeed speed, double nowSeconds);
     // "Pause" / "Reprendre".

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "present/catalogue.h"
+
 namespace velmarine::present {
 namespace {
 
@@ -207,9 +209,11 @@ std::string FormatMilliseconds(std::uint32_t milliseconds, const NumberStyle& st
 }
 
 std::string FitLine(const PoissonFit& fit, const NumberStyle& style) {
-    if (!fit.Computable) return "Poisson : χ² non calculable";
-    return "Poisson : χ² = " + FormatSignificant(fit.ChiSquare, 3, style) +
-           " ; ddl = " + FormatInteger(fit.Ddl) + " ; p = " + FormatSignificant(fit.P, 3, style);
+    if (!fit.Computable) return Translated("Poisson : χ² non calculable");
+    return Filled(Translated("Poisson : χ² = {chi2} ; ddl = {df} ; p = {p}"),
+                  {{"chi2", FormatSignificant(fit.ChiSquare, 3, style)},
+                   {"df", FormatInteger(fit.Ddl)},
+                   {"p", FormatSignificant(fit.P, 3, style)}});
 }
 
 }  // namespace velmarine::present

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "present/catalogue.h"
+
 #include "present/plot_window.h"
 
 namespace velmarine::present {
@@ -47,20 +49,23 @@ std::string SeedText(std::uint32_t seed) { return FormatInteger(seed); }
 std::string ValueTip(const RunData& run, double key) {
     const auto i = NearestIn(key, 1, LastRankOf(run.Summary));
     if (!i) return {};
-    return "tirage " + FormatInteger(*i) + "\nvaleur " + FormatInteger(run.SampleList[*i]);
+    return Filled(Translated("tirage {rank}\nvaleur {value}"),
+                  {{"rank", FormatInteger(*i)}, {"value", FormatInteger(run.SampleList[*i])}});
 }
 
 std::string TallyTip(const RunData& run, double key, const NumberStyle& style) {
     const std::optional<ValueSpan> window = PlotWindowOf(run.Summary);
     const auto k = window ? NearestIn(key, window->low, window->high) : std::nullopt;
     if (!k) return {};
-    return "valeur " + FormatInteger(*k) + "\ntirages : " + FormatInteger(run.Histogram[*k]) +
-           "\nPoisson : " + FormatSignificant(run.PoissonCurve[*k], kTipDigits, style) +
-           "\nGauss : " + FormatSignificant(run.GaussCurve[*k], kTipDigits, style);
+    return Filled(Translated("valeur {value}\ntirages : {tally}\nPoisson : {poisson}\nGauss : {gauss}"),
+                  {{"value", FormatInteger(*k)},
+                   {"tally", FormatInteger(run.Histogram[*k])},
+                   {"poisson", FormatSignificant(run.PoissonCurve[*k], kTipDigits, style)},
+                   {"gauss", FormatSignificant(run.GaussCurve[*k], kTipDigits, style)}});
 }
 
 std::string ValuesDataText(const RunData& run) {
-    std::string text = "tirage\tvaleur\n";
+    std::string text = Translated("tirage\tvaleur\n");
     const std::int32_t last = LastRankOf(run.Summary);
     for (std::int32_t i = 1; i <= last; ++i) {
         text += FormatInteger(i);
@@ -72,7 +77,7 @@ std::string ValuesDataText(const RunData& run) {
 }
 
 std::string TallyDataText(const RunData& run, const NumberStyle& style) {
-    std::string text = "valeur\ttirages\tPoisson\tGauss\n";
+    std::string text = Translated("valeur\ttirages\tPoisson\tGauss\n");
     const std::optional<ValueSpan> window = PlotWindowOf(run.Summary);
     for (std::int32_t k = window ? window->low : 1; window && k <= window->high; ++k) {
         text += FormatInteger(k);
@@ -88,8 +93,10 @@ std::string TallyDataText(const RunData& run, const NumberStyle& style) {
 }
 
 std::string ImageCaption(std::int32_t lambda, std::int32_t n, std::uint32_t seed) {
-    return "λ = " + FormatInteger(lambda) + " ; N = " + FormatInteger(n) + " ; graine " +
-           FormatInteger(seed);
+    return Filled(Translated("λ = {lambda} ; N = {n} ; graine {seed}"),
+                  {{"lambda", FormatInteger(lambda)},
+                   {"n", FormatInteger(n)},
+                   {"seed", FormatInteger(seed)}});
 }
 
 }  // namespace velmarine::present

@@ -21,8 +21,11 @@ velmarine_boost_only() {
     echo "-DBoost_INCLUDE_DIR=$(cd "$1" && pwd)"
 }
 
-velmarine_packages=(cmake g++ make qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6
-                    libgtest-dev libbenchmark-dev libboost-dev qt6-svg-dev fonts-liberation2)
+# gettext checks the translations of po/ and python3-polib makes them into
+# C++; qt6-translations-l10n holds Qt's own texts in each language.
+velmarine_packages=(cmake g++ make gettext python3-polib qt6-base-dev qt6-translations-l10n
+                    libqcustomplot-dev libqcustomplot2.1-qt6 libgtest-dev libbenchmark-dev
+                    libboost-dev qt6-svg-dev fonts-liberation2)
 # What the checks of scripts/test.sh add: the Debian package and its metadata
 # checks, and the arm64 cross build run under emulation.
 velmarine_test_packages=(dpkg-dev file lintian desktop-file-utils appstream
@@ -32,7 +35,7 @@ velmarine_test_packages=(dpkg-dev file lintian desktop-file-utils appstream
 # under node with Debian's acorn), npm (in the nodejs package) brings the
 # page's packages, python3 serves the built folder; its tests drive Debian's
 # chromium.
-velmarine_web_packages=(emscripten node-acorn nodejs python3 cmake make)
+velmarine_web_packages=(emscripten node-acorn nodejs python3 python3-polib cmake make)
 velmarine_web_test_packages=(chromium)
 
 # Installs velmarine_packages and any packages named as arguments.

@@ -10,6 +10,7 @@
 #include "window/charts.h"
 #include "window/form_description.h"
 #include "window/number_format.h"
+#include "window/ui_text.h"
 
 namespace velmarine {
 namespace {
@@ -21,15 +22,15 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 // A label at its place, sized to its text, and the control it names.
 template <typename W>
 W* MakeControl(QWidget& form, const CalculatorPlace& c, W* control) {
-    auto* label = new QLabel(QString::fromUtf8(c.label.text), &form);
+    auto* label = new QLabel(UiText(c.label.text), &form);
     label->setObjectName(QLatin1String(c.label.name));
     label->move(c.label.left, c.label.top);
     label->adjustSize();
     label->setBuddy(control);
     control->setObjectName(QLatin1String(c.place.name));
     control->setGeometry(form::RectOf(c.place));
-    control->setAccessibleName(QString::fromUtf8(c.label.text));
-    control->setToolTip(QString::fromUtf8(c.tip));
+    control->setAccessibleName(UiText(c.label.text));
+    control->setToolTip(UiText(c.tip));
     return control;
 }
 

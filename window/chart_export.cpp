@@ -25,6 +25,7 @@
 #include "present/form.h"
 #include "present/texts.h"
 #include "window/number_format.h"
+#include "window/ui_text.h"
 
 namespace velmarine {
 namespace {
@@ -133,7 +134,7 @@ QString WriteSvg(QCustomPlot& chart, QIODevice& out, const QString& caption) {
     svg.setResolution(chart.logicalDpiY());
     svg.setTitle(chart.accessibleName());
     QCPPainter painter;
-    if (!painter.begin(&svg)) return QStringLiteral("le dessin SVG n'a pas pu commencer");
+    if (!painter.begin(&svg)) return UiText("le dessin SVG n'a pas pu commencer");
     PaintVectors(chart, painter, caption);
     painter.end();
     return QString();
@@ -150,7 +151,7 @@ QString WritePdf(QCustomPlot& chart, QIODevice& out, const QString& caption) {
         QPageSize(QSizeF(chart.size()), QPageSize::Point, QString(), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     QCPPainter painter;
-    if (!painter.begin(&pdf)) return QStringLiteral("le dessin PDF n'a pas pu commencer");
+    if (!painter.begin(&pdf)) return UiText("le dessin PDF n'a pas pu commencer");
     painter.setWindow(QRect(QPoint(0, 0), chart.size()));
     PaintVectors(chart, painter, caption);
     painter.end();
@@ -172,7 +173,7 @@ QString WriteAll(QSaveFile& file, const QByteArray& bytes) {
         if (written <= 0)
             return file.error() != QFileDevice::NoError
                        ? file.errorString()
-                       : QStringLiteral("l'écriture s'est arrêtée avant la fin");
+                       : UiText("l'écriture s'est arrêtée avant la fin");
         next += written;
         left -= written;
     }
@@ -181,12 +182,13 @@ QString WriteAll(QSaveFile& file, const QByteArray& bytes) {
 }
 
 QString Failure(const QString& path, const QString& reason) {
-    return QStringLiteral("L'image n'a pas pu être enregistrée dans « %1 » : %2.")
-        .arg(QDir::toNativeSeparators(path), reason);
+    return QString::fromStdString(present::Filled(
+        present::Translated("L'image n'a pas pu être enregistrée dans « {path} » : {reason}."),
+        {{"path", QDir::toNativeSeparators(path).toStdString()}, {"reason", reason.toStdString()}}));
 }
 
 QAction* AddEntry(QMenu& menu, const present::MenuEntry& entry) {
-    QAction* action = menu.addAction(QString::fromUtf8(entry.text));
+    QAction* action = menu.addAction(UiText(entry.text));
     action->setObjectName(QLatin1String(entry.name));
     return action;
 }
@@ -198,14 +200,14 @@ struct FileType {
 };
 
 constexpr std::array<FileType, 3> kFileTypes{{
-    {ChartImageFormat::Png, "Image PNG (*.png)", "png"},
-    {ChartImageFormat::Svg, "Image vectorielle SVG (*.svg)", "svg"},
-    {ChartImageFormat::Pdf, "Document PDF (*.pdf)", "pdf"},
+    {ChartImageFormat::Png, present::ToTranslate("Image PNG (*.png)"), "png"},
+    {ChartImageFormat::Svg, present::ToTranslate("Image vectorielle SVG (*.svg)"), "svg"},
+    {ChartImageFormat::Pdf, present::ToTranslate("Document PDF (*.pdf)"), "pdf"},
 }};
 
 const FileType& TypeOfFilter(const QString& filter) {
     for (const FileType& type : kFileTypes)
-        if (filter == QLatin1String(type.filter)) return type;
+        if (filter == UiText(type.filter)) return type;
     return kFileTypes[0];
 }
 
@@ -216,7 +218,7 @@ QString WithSuffix(const QString& path, const FileType& type) {
 }
 
 void ShowFailure(QCustomPlot& chart, const QString& message) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromUtf8(present::kSaveImageTitle),
+    auto* box = new QMessageBox(QMessageBox::Warning, UiText(present::kSaveImageTitle),
                                 message, QMessageBox::Ok, &chart);
     box->setObjectName(QStringLiteral("SaveImageFailure"));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -228,7 +230,7 @@ void ShowFailure(QCustomPlot& chart, const QString& message) {
 class SaveDialog : public QFileDialog {
 public:
     explicit SaveDialog(QWidget* parent)
-        : QFileDialog(parent, QString::fromUtf8(present::kSaveImageTitle)) {}
+        : QFileDialog(parent, UiText(present::kSaveImageTitle)) {}
 
 protected:
     void accept() override {
@@ -251,9 +253,9 @@ void OpenSaveDialog(QCustomPlot& chart, ChartKind kind) {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     QStringList filters;
-    for (const FileType& type : kFileTypes) filters.append(QLatin1String(type.filter));
+    for (const FileType& type : kFileTypes) filters.append(UiText(type.filter));
     dialog->setNameFilters(filters);
-    const QString name = QString::fromUtf8(kind == ChartKind::Values ? present::kValuesFileName
+    const QString name = UiText(kind == ChartKind::Values ? present::kValuesFileName
                                                                      : present::kTallyFileName);
     // The Pictures folder, or the home folder where it does not exist; the
     // dialog creates no folder.
@@ -350,9 +352,9 @@ std::optional<QString> SaveChartImage(QCustomPlot& chart, const QString& path,
     // device or a pipe would become a plain file, so only regular files are
     // replaced.
     const QFileInfo target(path);
-    if (target.isDir()) return Failure(path, QStringLiteral("c'est un dossier"));
+    if (target.isDir()) return Failure(path, UiText("c'est un dossier"));
     if (target.exists() && !target.isFile())
-        return Failure(path, QStringLiteral("ce n'est pas un fichier ordinaire"));
+        return Failure(path, UiText("ce n'est pas un fichier ordinaire"));
 
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -11,6 +11,7 @@
 #include "present/form.h"
 #include "window/chart_export.h"
 #include "window/pixel_ratio.h"
+#include "window/ui_text.h"
 
 namespace velmarine {
 namespace {
@@ -97,7 +98,7 @@ ChartSeries AddSeries(QCustomPlot& chart, Series series) {
     const present::SeriesLook& look = present::LookOf(series);
     const QPen pen = look.stroked ? QPen(ColourOf(look.stroke), look.strokeWidth) : QPen(Qt::NoPen);
     const QString name = QString::fromStdString(present::ObjectName(series));
-    const QString legend = QString::fromUtf8(look.legendName);
+    const QString legend = UiText(look.legendName);
     if (look.kind == present::SeriesKind::Bars) {
         auto* bars = new FastBars(chart.xAxis, chart.yAxis);
         bars->setWidth(look.barWidth);
@@ -205,7 +206,7 @@ QString ChartLineText(const QCustomPlot& chart, const QString& name) {
 
 QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& series) {
     QCustomPlot* chart = MakeChart(parent, "Chart1", font);
-    AddTitle(*chart, QString::fromUtf8(present::form::kChart1Title), font, Qt::AlignCenter);
+    AddTitle(*chart, UiText(present::form::kChart1Title), font, Qt::AlignCenter);
     for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
         axis->grid()->setVisible(false);
         axis->setTicker(QSharedPointer<QCPAxisTicker>(new WholeNumberTicks(4)));
@@ -227,7 +228,7 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
 
 QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& series) {
     QCustomPlot* chart = MakeChart(parent, "Chart2", font);
-    AddTitle(*chart, QString::fromUtf8(present::form::kChart2Title), font,
+    AddTitle(*chart, UiText(present::form::kChart2Title), font,
              Qt::AlignLeft | Qt::AlignVCenter);
 
     // Values and counts are whole numbers.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/fit_table_window.h"
+#include "window/ui_text.h"
 
 #include <vector>
 
@@ -43,7 +44,7 @@ std::vector<std::size_t> ShownOrder(const QTableWidget& table) {
 
 FitTableWindow::FitTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FitTableWindow"));
-    setWindowTitle(QString::fromUtf8(present::kFitTableHeading));
+    setWindowTitle(UiText(present::kFitTableHeading));
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
     for (Part* part : {&classes_, &values_}) {
@@ -63,9 +64,9 @@ FitTableWindow::FitTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         layout->addWidget(part->table, part == &values_ ? 3 : 2);
         layout->addWidget(part->summary);
     }
-    copy_ = new QPushButton(QString::fromUtf8(present::kCopyTable), this);
+    copy_ = new QPushButton(UiText(present::kCopyTable), this);
     copy_->setObjectName(QStringLiteral("CopyTable"));
-    copy_->setToolTip(QString::fromUtf8(present::kCopyTableTip));
+    copy_->setToolTip(UiText(present::kCopyTableTip));
     layout->addWidget(copy_, 0, Qt::AlignLeft);
     connect(copy_, &QPushButton::clicked, this, &FitTableWindow::copyTable);
     auto* shortcut = new QShortcut(QKeySequence::Copy, this);

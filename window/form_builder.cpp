@@ -15,6 +15,7 @@
 #include "window/form_description.h"
 #include "window/main_window.h"
 #include "window/number_format.h"
+#include "window/ui_text.h"
 
 namespace velmarine {
 namespace {
@@ -35,14 +36,14 @@ W* Named(W* widget, const char* name) {
 // A label at its place, sized to its text, condensed if the text would run
 // under the control to its right.
 FittedLabel* MakeLabel(QWidget* parent, const LabelPlace& l) {
-    auto* label = Named(new FittedLabel(QString::fromUtf8(l.text), parent), l.name);
+    auto* label = Named(new FittedLabel(UiText(l.text), parent), l.name);
     label->move(l.left, l.top);
     label->adjustSize();
     return label;
 }
 
 QPushButton* MakeButton(QWidget* parent, const ButtonPlace& b) {
-    auto* button = Named(new QPushButton(QString::fromUtf8(b.caption), parent), b.place.name);
+    auto* button = Named(new QPushButton(UiText(b.caption), parent), b.place.name);
     button->setGeometry(RectOf(b.place));
     if (!b.initiallyVisible) button->setVisible(false);
     return button;
@@ -54,7 +55,7 @@ SpinEdit* MakeSpin(QWidget* parent, const SpinPlace& s) {
     box->setRange(s.minimum, s.maximum);
     box->setValue(s.initial);
     box->setAccessibleName(Text(present::form::LabelText(s.label)));
-    box->setToolTip(QString::fromUtf8(s.tip));
+    box->setToolTip(UiText(s.tip));
     // A typed value outside the range is brought to the nearest bound, and
     // an empty box to the minimum, when the box loses the focus.
     box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
@@ -72,9 +73,9 @@ void TForm1::BuildControls() {
     button3Trace_ = MakeButton(this, kButton3TraceControl);
 
     QStringList choices;
-    for (const char* item : kRadioGroup1Items) choices.append(QString::fromUtf8(item));
+    for (const char* item : kRadioGroup1Items) choices.append(UiText(item));
     radioGroup1_ = Named(
-        new RadioGroup(QString::fromUtf8(kRadioGroup1Caption), choices, kRadioGroup1Columns, this),
+        new RadioGroup(UiText(kRadioGroup1Caption), choices, kRadioGroup1Columns, this),
         kRadioGroup1.name);
     radioGroup1_->setGeometry(RectOf(kRadioGroup1));
     radioGroup1_->setItemIndex(kRadioGroup1Initial);
@@ -87,9 +88,9 @@ void TForm1::BuildControls() {
         box->setObjectName(QString::fromStdString(present::ObjectName(b.box)));
         box->setGeometry(b.left, b.top, b.width, kBoxHeight);
         box->setAccessibleName(QString::fromStdString(present::form::AccessibleName(b.box)));
-        box->setDescription(QString::fromUtf8(b.tip));
+        box->setDescription(UiText(b.tip));
         edits_[b.box] = box;
-        ShowBox(b.box, b.initialText);
+        ShowBox(b.box, present::Translated(b.initialText));
     }
 
     // Replay: an input for the seed, empty by default, and the seed a run used.
@@ -97,14 +98,14 @@ void TForm1::BuildControls() {
     seedInput_ = Named(new QLineEdit(this), kSeedInput.name);
     seedInput_->setGeometry(RectOf(kSeedInput));
     seedInput_->setValidator(new SeedValidator(seedInput_));
-    seedInput_->setAccessibleName(QString::fromUtf8(kSeedInputLabel.text));
-    seedInput_->setToolTip(QString::fromUtf8(kSeedInputTip));
+    seedInput_->setAccessibleName(UiText(kSeedInputLabel.text));
+    seedInput_->setToolTip(UiText(kSeedInputTip));
     // Enter here runs too: the seed is typed to replay a run.
     connect(seedInput_, &QLineEdit::returnPressed, this, &TForm1::Button1DepartClick);
     seedShown_ = Named(new ResultBox(this), kSeedShown.name);
     seedShown_->setGeometry(RectOf(kSeedShown));
-    seedShown_->setAccessibleName(QString::fromUtf8(kSeedShownLabel.text));
-    seedShown_->setDescription(QString::fromUtf8(kSeedShownTip));
+    seedShown_->setAccessibleName(UiText(kSeedShownLabel.text));
+    seedShown_->setDescription(UiText(kSeedShownTip));
 
     // The animation: its speed and the two buttons that act on a live run.
     FittedLabel* animationLabel = MakeLabel(this, kAnimationLabel);
@@ -112,15 +113,15 @@ void TForm1::BuildControls() {
     animationLabel->setBuddy(animationSpeed_);
     animationSpeed_->setGeometry(RectOf(kAnimationSpeed));
     for (const char* item : present::kAnimationSpeedItems)
-        animationSpeed_->addItem(QString::fromUtf8(item));
-    animationSpeed_->setAccessibleName(QString::fromUtf8(kAnimationLabel.text));
-    animationSpeed_->setToolTip(QString::fromUtf8(kAnimationSpeedTip));
+        animationSpeed_->addItem(UiText(item));
+    animationSpeed_->setAccessibleName(UiText(kAnimationLabel.text));
+    animationSpeed_->setToolTip(UiText(kAnimationSpeedTip));
     buttonPause_ = MakeButton(this, kButtonPauseControl);
-    buttonPause_->setAccessibleName(QString::fromUtf8(kButtonPauseControl.caption));
-    buttonPause_->setToolTip(QString::fromUtf8(kButtonPauseTip));
+    buttonPause_->setAccessibleName(UiText(kButtonPauseControl.caption));
+    buttonPause_->setToolTip(UiText(kButtonPauseTip));
     buttonStep_ = MakeButton(this, kButtonStepControl);
-    buttonStep_->setAccessibleName(QString::fromUtf8(kButtonStepControl.caption));
-    buttonStep_->setToolTip(QString::fromUtf8(kButtonStepTip));
+    buttonStep_->setAccessibleName(UiText(kButtonStepControl.caption));
+    buttonStep_->setToolTip(UiText(kButtonStepTip));
     ShowLiveControls(false, false);
 
     chart1_ = MakeValuesChart(this, font(), series_);

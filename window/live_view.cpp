@@ -6,6 +6,7 @@
 #include "window/charts.h"
 #include "window/form_description.h"
 #include "window/main_window.h"
+#include "window/ui_text.h"
 
 namespace velmarine {
 namespace {
@@ -42,7 +43,7 @@ void TForm1::ShowLiveFrame(const present::LiveFrame& frame) {
 void TForm1::ShowLiveControls(bool running, bool paused) {
     buttonPause_->setEnabled(running);
     buttonStep_->setEnabled(running);
-    buttonPause_->setText(QString::fromUtf8(running && paused ? form::kResumeCaption
+    buttonPause_->setText(UiText(running && paused ? form::kResumeCaption
                                                               : form::kButtonPauseControl.caption));
 }
 

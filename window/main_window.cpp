@@ -26,6 +26,7 @@
 #include "present/inputs.h"
 #include "present/texts.h"
 #include "window/chart_export.h"
+#include "window/language.h"
 #include "window/chart_tips.h"
 #include "window/design_look.h"
 #include "window/fitted_label.h"
@@ -56,6 +57,8 @@ std::int32_t ReadSpinValue(const SpinEdit& box) { return box.shownValue(); }
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
       driver_(TheRunData(), TheRunData(), present::Pace::EachValue, /*replotDelay=*/true) {
+    // The texts the form is built with come in the user's language.
+    window::UseMessageLanguage();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velmarine"));
     setFont(WindowFont());
