@@ -18,8 +18,9 @@ constexpr NumberOption kPoints{"--n", present::kPointsRange.minimum, present::kP
 constexpr NumberOption kSeed{"--seed", 0, present::kSeedLast};
 
 std::string Expected(const NumberOption& o) {
-    return present::Filled(present::Translated("un entier de {min} à {max} est attendu"),
-                           {{"min", std::to_string(o.minimum)}, {"max", std::to_string(o.maximum)}});
+    return present::Filled(
+        present::Translated("un entier de {min} à {max} est attendu"),
+        {{"min", std::to_string(o.minimum)}, {"max", std::to_string(o.maximum)}});
 }
 
 Parsed Error(std::string text) {
@@ -40,8 +41,9 @@ std::optional<std::int64_t> ReadNumber(const NumberOption& o, std::string_view t
         return std::nullopt;
     }
     if (*value < o.minimum || *value > o.maximum) {
-        error = present::Filled(present::Translated("{option} : {text} est hors limites ; {expected}"),
-                                {{"option", o.name}, {"text", text}, {"expected", Expected(o)}});
+        error =
+            present::Filled(present::Translated("{option} : {text} est hors limites ; {expected}"),
+                            {{"option", o.name}, {"text", text}, {"expected", Expected(o)}});
         return std::nullopt;
     }
     return value;
@@ -107,7 +109,8 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
             if (p.kind != Parsed::Kind::Help) p.kind = Parsed::Kind::Version;
         } else if (argument.starts_with("-")) {
             return Error(present::Filled(
-                present::Translated("option inconnue « {option} » ; velmarine-run --help les décrit"),
+                present::Translated(
+                    "option inconnue « {option} » ; velmarine-run --help les décrit"),
                 {{"option", arguments[i]}}));
         } else {
             return Error(present::Filled(
@@ -129,34 +132,34 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
 std::string HelpText() {
     return present::Translated(
         "Usage : velmarine-run --lambda L --n N [--seed S] [--values] [--tally]\n"
-           "Tire N valeurs de la loi de Poisson de moyenne L et écrit ce que la fenêtre\n"
-           "de Velmarine montre après ce tirage : une ligne par case de résultat\n"
-           "(nom, tabulation, libellé, tabulation, texte), la graine du tirage, puis\n"
-           "la ligne de l'ajustement du χ².\n"
-           "\n"
-           "  --lambda L   moyenne demandée, un entier de 1 à 50000\n"
-           "  --n N        nombre de valeurs à tirer, un entier de 2 à 60000\n"
-           "  --seed S     graine du générateur, un entier de 0 à 4294967295 ;\n"
-           "               sans elle, une graine nouvelle à chaque tirage\n"
-           "  --values     ajoute les valeurs tirées (en-tête « tirage\tvaleur »)\n"
-           "  --tally      ajoute le diagramme (en-tête « valeur\ttirages\tPoisson\tGauss »)\n"
-           "  --help       affiche cette aide et quitte\n"
-           "  --version    affiche la version et quitte\n"
-           "\n"
-           "Les nombres suivent la locale (LC_ALL, LC_NUMERIC, LANG), comme dans la\n"
-           "fenêtre. Code de sortie : 0 en cas de succès, 1 si la sortie n'a pas pu être\n"
-           "écrite, 2 pour un argument incorrect. Les textes suivent la langue des messages\n"
-           "(LANGUAGE, LC_ALL, LC_MESSAGES, LANG) ; le français quand elle n'a pas de\n"
-           "traduction.\n");
+        "Tire N valeurs de la loi de Poisson de moyenne L et écrit ce que la fenêtre\n"
+        "de Velmarine montre après ce tirage : une ligne par case de résultat\n"
+        "(nom, tabulation, libellé, tabulation, texte), la graine du tirage, puis\n"
+        "la ligne de l'ajustement du χ².\n"
+        "\n"
+        "  --lambda L   moyenne demandée, un entier de 1 à 50000\n"
+        "  --n N        nombre de valeurs à tirer, un entier de 2 à 60000\n"
+        "  --seed S     graine du générateur, un entier de 0 à 4294967295 ;\n"
+        "               sans elle, une graine nouvelle à chaque tirage\n"
+        "  --values     ajoute les valeurs tirées (en-tête « tirage\tvaleur »)\n"
+        "  --tally      ajoute le diagramme (en-tête « valeur\ttirages\tPoisson\tGauss »)\n"
+        "  --help       affiche cette aide et quitte\n"
+        "  --version    affiche la version et quitte\n"
+        "\n"
+        "Les nombres suivent la locale (LC_ALL, LC_NUMERIC, LANG), comme dans la\n"
+        "fenêtre. Code de sortie : 0 en cas de succès, 1 si la sortie n'a pas pu être\n"
+        "écrite, 2 pour un argument incorrect. Les textes suivent la langue des messages\n"
+        "(LANGUAGE, LC_ALL, LC_MESSAGES, LANG) ; le français quand elle n'a pas de\n"
+        "traduction.\n");
 }
 
 std::string VersionText(std::string_view version) {
     return "velmarine-run (Velmarine) " + std::string(version) + "\n" +
            present::Translated(
                "Licence GPLv3+ : GNU GPL version 3 ou ultérieure "
-           "<https://gnu.org/licenses/gpl.html>.\n"
-           "Ce programme est un logiciel libre ; vous pouvez le modifier et le redistribuer.\n"
-           "Il n'est accompagné d'AUCUNE GARANTIE, dans les limites permises par la loi.\n");
+               "<https://gnu.org/licenses/gpl.html>.\n"
+               "Ce programme est un logiciel libre ; vous pouvez le modifier et le redistribuer.\n"
+               "Il n'est accompagné d'AUCUNE GARANTIE, dans les limites permises par la loi.\n");
 }
 
 }  // namespace velmarine::cli

@@ -62,7 +62,11 @@ std::string RangeLine(const RangeFigures& f, const NumberStyle& style) {
                       {{"k", first}, {"law", law}, {"share", share}, {"count", count}, {"n", n}});
     return Filled(
         Translated("P({first} ≤ X ≤ {last}) : loi {law} ; tirage {share} ({count} / {n})"),
-        {{"first", first}, {"last", last}, {"law", law}, {"share", share}, {"count", count},
+        {{"first", first},
+         {"last", last},
+         {"law", law},
+         {"share", share},
+         {"count", count},
          {"n", n}});
 }
 
@@ -117,7 +121,8 @@ std::string QuantileLine(const QuantileFigures& f, const NumberStyle& style) {
 
 std::string QuantileRefusal(const NumberStyle& style) {
     return Filled(
-        Translated("quantile : q doit être un nombre strictement entre 0 et 1, par exemple {example}"),
+        Translated(
+            "quantile : q doit être un nombre strictement entre 0 et 1, par exemple {example}"),
         {{"example", "0" + style.decimal + "95"}});
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "present/chart_looks.h"
 
-#include "present/catalogue.h"
-
 #include <cstdio>
+
+#include "present/catalogue.h"
 
 namespace velmarine::present {
 

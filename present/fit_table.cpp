@@ -92,8 +92,8 @@ FitTable EmptyFitTable() {
     t.classes.summary = Translated(kNoRunSummary);
     t.values.name = "FitValueTable";
     t.values.title = Translated("Valeurs du tracé");
-    t.values.headers = {Translated("valeur"),   Translated("tirages"),  Translated("Poisson"),
-                        Translated("Gauss"),    Translated("P(X = k)"), Translated("P(X ≤ k)")};
+    t.values.headers = {Translated("valeur"), Translated("tirages"),  Translated("Poisson"),
+                        Translated("Gauss"),  Translated("P(X = k)"), Translated("P(X ≤ k)")};
     t.values.summary = Translated(kNoRunSummary);
     return t;
 }
@@ -147,13 +147,13 @@ FitTable MakeFitTable(const RunData& run, const NumberStyle& style) {
                                Real(run.GaussCurve[k], style), Real(pmf, style), Real(cdf, style)});
         inWindow += run.Histogram[k];
     }
-    values.summary =
-        low <= high ? Filled(Translated("valeurs {low} à {high} ; tirages : {draws} sur {n}"),
-                             {{"low", FormatInteger(low)},
-                              {"high", FormatInteger(high)},
-                              {"draws", FormatInteger(inWindow)},
-                              {"n", FormatInteger(s.N)}})
-                    : Translated("aucune valeur tracée");
+    values.summary = low <= high
+                         ? Filled(Translated("valeurs {low} à {high} ; tirages : {draws} sur {n}"),
+                                  {{"low", FormatInteger(low)},
+                                   {"high", FormatInteger(high)},
+                                   {"draws", FormatInteger(inWindow)},
+                                   {"n", FormatInteger(s.N)}})
+                         : Translated("aucune valeur tracée");
     return t;
 }
 

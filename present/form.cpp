@@ -131,7 +131,10 @@ std::string FormJson() {
             .Close('}');
     j.Close(']');
 
-    j.Key("radioGroup").Open('{').PlaceFields(kRadioGroup1).Field("caption", Translated(kRadioGroup1Caption));
+    j.Key("radioGroup")
+        .Open('{')
+        .PlaceFields(kRadioGroup1)
+        .Field("caption", Translated(kRadioGroup1Caption));
     j.Key("items").Open('[');
     for (const char* item : kRadioGroup1Items) j.Item(Translated(item));
     j.Close(']');
@@ -180,7 +183,11 @@ std::string FormJson() {
     j.Key("buttons").Open('[');
     for (const auto& [b, tip] : {std::pair{kButtonPauseControl, kButtonPauseTip},
                                  std::pair{kButtonStepControl, kButtonStepTip}})
-        j.Open('{').PlaceFields(b.place).Field("caption", Translated(b.caption)).Field("tip", Translated(tip)).Close('}');
+        j.Open('{')
+            .PlaceFields(b.place)
+            .Field("caption", Translated(b.caption))
+            .Field("tip", Translated(tip))
+            .Close('}');
     j.Close(']').Field("resumeCaption", Translated(kResumeCaption)).Close('}');
 
     j.Key("chartLines").Open('[');

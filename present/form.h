@@ -75,19 +75,22 @@ inline constexpr BoxPlace kBoxes[] = {
      ToTranslate("Durée du tirage et du comptage, en secondes")},
     {Box::Std, 416, 52, 40, "", "Label6", nullptr, ToTranslate("Écart type des valeurs tirées")},
     {Box::TheoStd, 465, 52, 49, "", "Label7", nullptr,
-     ToTranslate("Écart type théorique de la loi de Poisson : racine carrée de la moyenne demandée")},
+     ToTranslate(
+         "Écart type théorique de la loi de Poisson : racine carrée de la moyenne demandée")},
     {Box::Min, 221, 55, 46, ToTranslate("Min"), "Label9", nullptr,
      ToTranslate("Plus petite des valeurs tirées et de la moyenne demandée")},
     {Box::Max, 302, 55, 56, ToTranslate("Max"), "Label10", nullptr,
      ToTranslate("Plus grande des valeurs tirées et de la moyenne demandée")},
     {Box::Width, 361, 55, 49, ToTranslate("largeur"), "Largeur", nullptr,
      ToTranslate("Étendue Max − Min, puis huit écarts types théoriques (8√λ), pour comparer")},
-    {Box::GeneratorLow, 169, 75, 40, ToTranslate("mini nb alea autorisé"), "Label11", ToTranslate("mini"),
-     ToTranslate("Borne basse affichée du générateur : λ − 5√λ + 1")},
-    {Box::GeneratorHigh, 211, 75, 66, ToTranslate("maxi nb alea autorisé"), "Label11", ToTranslate("maxi"),
+    {Box::GeneratorLow, 169, 75, 40, ToTranslate("mini nb alea autorisé"), "Label11",
+     ToTranslate("mini"), ToTranslate("Borne basse affichée du générateur : λ − 5√λ + 1")},
+    {Box::GeneratorHigh, 211, 75, 66, ToTranslate("maxi nb alea autorisé"), "Label11",
+     ToTranslate("maxi"),
      ToTranslate("Borne haute affichée du générateur : λ + 9√λ (λ + 7√λ quand λ < 3)")},
     {Box::WindowHigh, 455, 75, 46, "", "Label12", ToTranslate("maxi"),
-     ToTranslate("Borne haute de la fenêtre autour de la moyenne : moyenne + 5√λ (7√λ quand λ < 3)")},
+     ToTranslate(
+         "Borne haute de la fenêtre autour de la moyenne : moyenne + 5√λ (7√λ quand λ < 3)")},
     {Box::WindowLow, 413, 75, 40, "", "Label12", ToTranslate("mini"),
      ToTranslate("Borne basse de la fenêtre autour de la moyenne : moyenne − 4√λ")},
     {Box::InWindowShare, 523, 52, 50, "", "Label13", nullptr,
@@ -108,13 +111,15 @@ std::string AccessibleName(Box box);
 
 // Replay: the seed a run is asked to use, and the one it used. They sit
 // right of the figures, each under its label, as their neighbours do.
-inline constexpr LabelPlace kSeedInputLabel{"LabelSeedInput", ToTranslate("graine imposée"), 636, -1};
+inline constexpr LabelPlace kSeedInputLabel{"LabelSeedInput", ToTranslate("graine imposée"), 636,
+                                            -1};
 inline constexpr Place kSeedInput{"SeedInput", 636, 12, 80, kBoxHeight};
-inline constexpr LabelPlace kSeedShownLabel{"LabelSeedShown", ToTranslate("graine du tirage"), 636, 36};
+inline constexpr LabelPlace kSeedShownLabel{"LabelSeedShown", ToTranslate("graine du tirage"), 636,
+                                            36};
 inline constexpr Place kSeedShown{"SeedShown", 636, 52, 80, kBoxHeight};
 
-inline constexpr const char* kSeedInputTip =
-    ToTranslate("Graine du générateur, de 0 à 4294967295 ; vide : une graine nouvelle à chaque tirage");
+inline constexpr const char* kSeedInputTip = ToTranslate(
+    "Graine du générateur, de 0 à 4294967295 ; vide : une graine nouvelle à chaque tirage");
 inline constexpr const char* kSeedShownTip =
     ToTranslate("Graine du dernier tirage : la recopier dans « graine imposée » rejoue ce tirage");
 
@@ -130,18 +135,21 @@ struct CalculatorPlace {
 inline constexpr CalculatorPlace kRangeFrom{
     {"LabelRangeFrom", ToTranslate("de"), 505, 78},
     {"RangeFrom", 519, 75, 52, kBoxHeight},
-    ToTranslate("Première valeur de l'intervalle ; Maj + glisser sur le diagramme en bâtons choisit les deux "
-    "bornes, Échap les efface")};
+    ToTranslate("Première valeur de l'intervalle ; Maj + glisser sur le diagramme en bâtons "
+                "choisit les deux "
+                "bornes, Échap les efface")};
 inline constexpr CalculatorPlace kRangeTo{
     {"LabelRangeTo", ToTranslate("à"), 575, 78},
     {"RangeTo", 587, 75, 52, kBoxHeight},
-    ToTranslate("Dernière valeur de l'intervalle : sous le χ², sa probabilité pour la loi de Poisson de λ et "
-    "la part du tirage qui y tombe")};
+    ToTranslate("Dernière valeur de l'intervalle : sous le χ², sa probabilité pour la loi de "
+                "Poisson de λ et "
+                "la part du tirage qui y tombe")};
 inline constexpr CalculatorPlace kQuantileInput{
     {"LabelQuantileInput", ToTranslate("quantile"), 643, 78},
     {"QuantileInput", 691, 75, 47, kBoxHeight},
-    ToTranslate("Probabilité q, strictement entre 0 et 1 : la plus petite valeur k telle que P(X ≤ k) ≥ q "
-    "pour la loi de Poisson de λ, et la part du tirage jusqu'à k")};
+    ToTranslate(
+        "Probabilité q, strictement entre 0 et 1 : la plus petite valeur k telle que P(X ≤ k) ≥ q "
+        "pour la loi de Poisson de λ, et la part du tirage jusqu'à k")};
 inline constexpr CalculatorPlace kCalculator[] = {kRangeFrom, kRangeTo, kQuantileInput};
 
 // A spin box: its place, range, initial value, the label that names it and
@@ -160,12 +168,13 @@ inline constexpr SpinPlace kSpinEdit1{{"SpinEdit1", 130, 32, 69, 22},
                                       "Label2",
                                       ToTranslate("Nombre de valeurs à tirer, de 2 à 60000")};
 // Lambda, the requested mean.
-inline constexpr SpinPlace kSpinEdit2{{"SpinEdit2", 266, 32, 60, 22},
-                                      kLambdaRange.minimum,
-                                      kLambdaRange.maximum,
-                                      49,
-                                      "Label3",
-                                      ToTranslate("Moyenne λ de la loi de Poisson à simuler, de 1 à 50000")};
+inline constexpr SpinPlace kSpinEdit2{
+    {"SpinEdit2", 266, 32, 60, 22},
+    kLambdaRange.minimum,
+    kLambdaRange.maximum,
+    49,
+    "Label3",
+    ToTranslate("Moyenne λ de la loi de Poisson à simuler, de 1 à 50000")};
 
 struct ButtonPlace {
     Place place;
@@ -174,9 +183,11 @@ struct ButtonPlace {
 };
 inline constexpr ButtonPlace kButton1DepartControl{
     {"Button1Depart", 187, 3, 75, 25}, ToTranslate("Depart"), true};
-inline constexpr ButtonPlace kButton2FinControl{{"Button2Fin", 263, 3, 75, 25}, ToTranslate("Fin"), true};
+inline constexpr ButtonPlace kButton2FinControl{
+    {"Button2Fin", 263, 3, 75, 25}, ToTranslate("Fin"), true};
 // Offered once a run has stored its summary.
-inline constexpr ButtonPlace kButton3TraceControl{{"Button3Trace", 7, 7, 60, 20}, ToTranslate("Tracé"), false};
+inline constexpr ButtonPlace kButton3TraceControl{
+    {"Button3Trace", 7, 7, 60, 20}, ToTranslate("Tracé"), false};
 
 // "Tracé auto": plot after each run, "oui" or "non" (the initial choice).
 inline constexpr Place kRadioGroup1{"RadioGroup1", 72, 0, 111, 30};
@@ -198,12 +209,15 @@ inline constexpr LabelPlace kAnimationLabel{"LabelAnimation", ToTranslate("Anima
 inline constexpr Place kAnimationSpeed{"AnimationSpeed", 722, 12, 86, kBoxHeight};
 inline constexpr const char* kAnimationSpeedTip =
     ToTranslate("Rythme d'arrivée des valeurs pendant le tirage ; non : tout le tirage d'un coup");
-inline constexpr ButtonPlace kButtonPauseControl{{"ButtonPause", 722, 35, 86, 19}, ToTranslate("Pause"), true};
+inline constexpr ButtonPlace kButtonPauseControl{
+    {"ButtonPause", 722, 35, 86, 19}, ToTranslate("Pause"), true};
 inline constexpr const char* kResumeCaption = ToTranslate("Reprendre");
-inline constexpr ButtonPlace kButtonStepControl{{"ButtonStep", 722, 55, 86, 19}, ToTranslate("Pas à pas"), true};
+inline constexpr ButtonPlace kButtonStepControl{
+    {"ButtonStep", 722, 55, 86, 19}, ToTranslate("Pas à pas"), true};
 inline constexpr const char* kButtonPauseTip =
     ToTranslate("Suspend le tirage animé, ou le reprend là où il s'est arrêté");
-inline constexpr const char* kButtonStepTip = ToTranslate("Tire une seule valeur de plus, le tirage en pause");
+inline constexpr const char* kButtonStepTip =
+    ToTranslate("Tire une seule valeur de plus, le tirage en pause");
 
 // Tab stops in order, by object name; the radio group's stop is its two
 // choices, "RadioGroup1.0" and "RadioGroup1.1".

@@ -37,12 +37,14 @@ enum class AnimationSpeed : int { Off = 0, Ten, Hundred, Thousand, Fastest };
 inline constexpr std::array<AnimationSpeed, 5> kAllSpeeds = {
     AnimationSpeed::Off, AnimationSpeed::Ten, AnimationSpeed::Hundred, AnimationSpeed::Thousand,
     AnimationSpeed::Fastest};
-inline constexpr std::array<const char*, 5> kAnimationSpeedItems = {ToTranslate("non"), ToTranslate("10 par s"), ToTranslate("100 par s"),
-                                                                    ToTranslate("1000 par s"), ToTranslate("au plus vite")};
+inline constexpr std::array<const char*, 5> kAnimationSpeedItems = {
+    ToTranslate("non"), ToTranslate("10 par s"), ToTranslate("100 par s"),
+    ToTranslate("1000 par s"), ToTranslate("au plus vite")};
 
 // The speed at an index of the box; an index out of range reads as ToTranslate("non").
 AnimationSpeed SpeedAt(int index);
-// Values a second at a paced speed; 0 for ToTranslate("non") and ToTranslate("au plus vite"), which are not paced.
+// Values a second at a paced speed; 0 for ToTranslate("non") and ToTranslate("au plus vite"), which
+// are not paced.
 double ValuesPerSecond(AnimationSpeed speed);
 
 // The boxes that follow the values of a live run as they arrive.
@@ -86,8 +88,8 @@ public:
     std::int32_t Total() const { return total_; }
     AnimationSpeed Speed() const { return speed_; }
 
-    // From now on values arrive at this pace; ToTranslate("non") and ToTranslate("au plus vite") take
-    // the rest at the next Advance, even while paused.
+    // From now on values arrive at this pace; ToTranslate("non") and ToTranslate("au plus vite")
+    // take the rest at the next Advance, even while paused.
     void SetSpeed(AnimationSpeed speed, double nowSeconds);
     // "Pause" / "Reprendre".
     void TogglePause(double nowSeconds);

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "present/catalogue.h"
-
 #include "present/plot_window.h"
 
 namespace velmarine::present {
@@ -57,11 +56,12 @@ std::string TallyTip(const RunData& run, double key, const NumberStyle& style) {
     const std::optional<ValueSpan> window = PlotWindowOf(run.Summary);
     const auto k = window ? NearestIn(key, window->low, window->high) : std::nullopt;
     if (!k) return {};
-    return Filled(Translated("valeur {value}\ntirages : {tally}\nPoisson : {poisson}\nGauss : {gauss}"),
-                  {{"value", FormatInteger(*k)},
-                   {"tally", FormatInteger(run.Histogram[*k])},
-                   {"poisson", FormatSignificant(run.PoissonCurve[*k], kTipDigits, style)},
-                   {"gauss", FormatSignificant(run.GaussCurve[*k], kTipDigits, style)}});
+    return Filled(
+        Translated("valeur {value}\ntirages : {tally}\nPoisson : {poisson}\nGauss : {gauss}"),
+        {{"value", FormatInteger(*k)},
+         {"tally", FormatInteger(run.Histogram[*k])},
+         {"poisson", FormatSignificant(run.PoissonCurve[*k], kTipDigits, style)},
+         {"gauss", FormatSignificant(run.GaussCurve[*k], kTipDigits, style)}});
 }
 
 std::string ValuesDataText(const RunData& run) {

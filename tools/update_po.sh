@@ -4,7 +4,8 @@
 # po/<language>.po of po/LINGUAS, for translators. Run it after adding or
 # changing a text; the build then refuses any text left untranslated.
 #   tools/update_po.sh          update the files
-#   tools/update_po.sh --check  fail when po/velmarine.pot is not up to date
+#   tools/update_po.sh --check  fail when po/velmarine.pot is not up to date,
+#                               or a catalogue is malformed or lacks a text
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,16 +25,22 @@ xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=ToTranslate \
 # The date changes on every run; keep the file's own when nothing else does.
 sed -i '/^"POT-Creation-Date:/d' "$pot"
 
+languages() { grep -v '^#' po/LINGUAS | tr -s ' \t' '\n' | grep -v '^$'; }
+
 if [ "${1:-}" = --check ]; then
     if ! diff -u po/velmarine.pot "$pot"; then
         echo "po/velmarine.pot is out of date: run tools/update_po.sh" >&2
         exit 1
     fi
+    for code in $(languages); do
+        msgfmt --check --output-file=/dev/null "po/$code.po"
+        # Every text of the program, translated (msgcmp names the missing ones).
+        msgcmp "po/$code.po" po/velmarine.pot
+    done
     exit 0
 fi
 cp "$pot" po/velmarine.pot
-grep -v '^#' po/LINGUAS | tr -s ' \t' '\n' | while read -r code; do
-    [ -n "$code" ] || continue
+for code in $(languages); do
     msgmerge --quiet --update --backup=none --no-wrap --no-location --sort-output \
         "po/$code.po" po/velmarine.pot
 done

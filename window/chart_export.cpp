@@ -184,7 +184,8 @@ QString WriteAll(QSaveFile& file, const QByteArray& bytes) {
 QString Failure(const QString& path, const QString& reason) {
     return QString::fromStdString(present::Filled(
         present::Translated("L'image n'a pas pu être enregistrée dans « {path} » : {reason}."),
-        {{"path", QDir::toNativeSeparators(path).toStdString()}, {"reason", reason.toStdString()}}));
+        {{"path", QDir::toNativeSeparators(path).toStdString()},
+         {"reason", reason.toStdString()}}));
 }
 
 QAction* AddEntry(QMenu& menu, const present::MenuEntry& entry) {
@@ -218,8 +219,8 @@ QString WithSuffix(const QString& path, const FileType& type) {
 }
 
 void ShowFailure(QCustomPlot& chart, const QString& message) {
-    auto* box = new QMessageBox(QMessageBox::Warning, UiText(present::kSaveImageTitle),
-                                message, QMessageBox::Ok, &chart);
+    auto* box = new QMessageBox(QMessageBox::Warning, UiText(present::kSaveImageTitle), message,
+                                QMessageBox::Ok, &chart);
     box->setObjectName(QStringLiteral("SaveImageFailure"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -229,8 +230,7 @@ void ShowFailure(QCustomPlot& chart, const QString& message) {
 // the file exists, so that replacing a file is always asked first.
 class SaveDialog : public QFileDialog {
 public:
-    explicit SaveDialog(QWidget* parent)
-        : QFileDialog(parent, UiText(present::kSaveImageTitle)) {}
+    explicit SaveDialog(QWidget* parent) : QFileDialog(parent, UiText(present::kSaveImageTitle)) {}
 
 protected:
     void accept() override {
@@ -255,8 +255,8 @@ void OpenSaveDialog(QCustomPlot& chart, ChartKind kind) {
     QStringList filters;
     for (const FileType& type : kFileTypes) filters.append(UiText(type.filter));
     dialog->setNameFilters(filters);
-    const QString name = UiText(kind == ChartKind::Values ? present::kValuesFileName
-                                                                     : present::kTallyFileName);
+    const QString name =
+        UiText(kind == ChartKind::Values ? present::kValuesFileName : present::kTallyFileName);
     // The Pictures folder, or the home folder where it does not exist; the
     // dialog creates no folder.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);

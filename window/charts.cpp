@@ -228,8 +228,7 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
 
 QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& series) {
     QCustomPlot* chart = MakeChart(parent, "Chart2", font);
-    AddTitle(*chart, UiText(present::form::kChart2Title), font,
-             Qt::AlignLeft | Qt::AlignVCenter);
+    AddTitle(*chart, UiText(present::form::kChart2Title), font, Qt::AlignLeft | Qt::AlignVCenter);
 
     // Values and counts are whole numbers.
     for (QCPAxis* axis : {chart->xAxis, chart->yAxis})

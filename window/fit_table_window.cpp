@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/fit_table_window.h"
-#include "window/ui_text.h"
 
 #include <vector>
 
@@ -10,6 +9,8 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include "window/ui_text.h"
 
 namespace velmarine {
 namespace {

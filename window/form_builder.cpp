@@ -74,9 +74,9 @@ void TForm1::BuildControls() {
 
     QStringList choices;
     for (const char* item : kRadioGroup1Items) choices.append(UiText(item));
-    radioGroup1_ = Named(
-        new RadioGroup(UiText(kRadioGroup1Caption), choices, kRadioGroup1Columns, this),
-        kRadioGroup1.name);
+    radioGroup1_ =
+        Named(new RadioGroup(UiText(kRadioGroup1Caption), choices, kRadioGroup1Columns, this),
+              kRadioGroup1.name);
     radioGroup1_->setGeometry(RectOf(kRadioGroup1));
     radioGroup1_->setItemIndex(kRadioGroup1Initial);
 
@@ -112,8 +112,7 @@ void TForm1::BuildControls() {
     animationSpeed_ = Named(new QComboBox(this), kAnimationSpeed.name);
     animationLabel->setBuddy(animationSpeed_);
     animationSpeed_->setGeometry(RectOf(kAnimationSpeed));
-    for (const char* item : present::kAnimationSpeedItems)
-        animationSpeed_->addItem(UiText(item));
+    for (const char* item : present::kAnimationSpeedItems) animationSpeed_->addItem(UiText(item));
     animationSpeed_->setAccessibleName(UiText(kAnimationLabel.text));
     animationSpeed_->setToolTip(UiText(kAnimationSpeedTip));
     buttonPause_ = MakeButton(this, kButtonPauseControl);

@@ -18,8 +18,9 @@ void UseMessageLanguage() {
     // locale too, so that a dialog never mixes two languages. Without Qt's
     // catalogue for it, Qt keeps its English.
     auto* qtTexts = new QTranslator(QCoreApplication::instance());
-    const QString language = QString::fromUtf8(present::CurrentLanguage().data(),
-                                               static_cast<qsizetype>(present::CurrentLanguage().size()));
+    const QString language =
+        QString::fromUtf8(present::CurrentLanguage().data(),
+                          static_cast<qsizetype>(present::CurrentLanguage().size()));
     if (qtTexts->load(QStringLiteral("qtbase_") + language,
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTexts);

@@ -43,8 +43,8 @@ void TForm1::ShowLiveFrame(const present::LiveFrame& frame) {
 void TForm1::ShowLiveControls(bool running, bool paused) {
     buttonPause_->setEnabled(running);
     buttonStep_->setEnabled(running);
-    buttonPause_->setText(UiText(running && paused ? form::kResumeCaption
-                                                              : form::kButtonPauseControl.caption));
+    buttonPause_->setText(
+        UiText(running && paused ? form::kResumeCaption : form::kButtonPauseControl.caption));
 }
 
 void TForm1::ButtonPauseClick() {

@@ -26,11 +26,11 @@
 #include "present/inputs.h"
 #include "present/texts.h"
 #include "window/chart_export.h"
-#include "window/language.h"
 #include "window/chart_tips.h"
 #include "window/design_look.h"
 #include "window/fitted_label.h"
 #include "window/form_description.h"
+#include "window/language.h"
 #include "window/number_format.h"
 
 namespace velmarine {

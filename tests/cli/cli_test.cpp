@@ -210,4 +210,39 @@ TEST(CliProgram, StreamsAndStatuses) {
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 1);
 }
+
+// The help and the errors in the message language gettext would choose,
+// French without a catalogue for it.
+TEST(CliProgram, SpeaksTheMessageLanguage) {
+    struct Row {
+        const char* environment;
+        const char* help;   // the help's start
+        const char* error;  // the error for --lambda x
+    };
+    const Row rows[] = {
+        {"LC_ALL=C", "Usage : velmarine-run",
+         "velmarine-run: --lambda : « x » n'est pas un nombre"},
+        {"LC_ALL=fr_FR.UTF-8", "Usage : velmarine-run", "velmarine-run: --lambda : « x »"},
+        {"LANG=en_US.UTF-8", "Usage: velmarine-run",
+         "velmarine-run: --lambda: “x” is not a number"},
+        {"LC_ALL=fr_FR.UTF-8 LANGUAGE=en", "Usage: velmarine-run", "velmarine-run: --lambda: “x”"},
+        {"LANG=de_DE.UTF-8", "Usage : velmarine-run", "velmarine-run: --lambda : « x »"},
+        {"LC_ALL=C LANGUAGE=en", "Usage : velmarine-run", "velmarine-run: --lambda : « x »"},
+    };
+    const std::string out = ::testing::TempDir() + "cli_language.txt";
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.environment);
+        const std::string program =
+            std::string("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG ") + r.environment +
+            " '" + VELMARINE_RUN_PROGRAM + "'";
+        ASSERT_EQ(std::system((program + " --help >'" + out + "'").c_str()), 0);
+        EXPECT_TRUE(read(out).starts_with(r.help)) << read(out);
+        EXPECT_NE(std::system((program + " --lambda x --n 5 2>'" + out + "'").c_str()), 0);
+        EXPECT_TRUE(read(out).starts_with(r.error)) << read(out);
+    }
+}
 #endif

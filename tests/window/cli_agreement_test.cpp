@@ -18,6 +18,7 @@
 #include "present/form.h"
 #include "present/names.h"
 #include "window/main_window.h"
+#include "window/ui_text.h"
 #include "window_test_support.h"
 
 using namespace velmarine;
@@ -141,8 +142,9 @@ void CliAgreementTest::sameLines() {
     QCOMPARE(cli.lines[line++], fit->text());
     const QString values = CopiedData(Child<QCustomPlot>(&form, QStringLiteral("Chart1")));
     const QString tally = CopiedData(Child<QCustomPlot>(&form, QStringLiteral("Chart2")));
-    QVERIFY(values.startsWith(QStringLiteral("tirage\tvaleur\n")));
-    QVERIFY(tally.startsWith(QStringLiteral("valeur\ttirages\tPoisson\tGauss\n")));
+    // Each copy starts with its header, in the language both faces share.
+    QVERIFY(values.startsWith(UiText("tirage\tvaleur\n")));
+    QVERIFY(tally.startsWith(UiText("valeur\ttirages\tPoisson\tGauss\n")));
     QCOMPARE(cli.data, values + tally);
 }
 
