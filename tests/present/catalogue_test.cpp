@@ -81,7 +81,8 @@ TEST_F(Catalogue, CountsTakeEachLanguagesPlural) {
         std::string_view text;
     };
     const Row rows[] = {
-        {"fr", 0, one}, {"fr", 1, one},
+        {"fr", 0, one},
+        {"fr", 1, one},
         {"fr", 2, other},  // French: 0 and 1 are singular
         {"en", 0, "{classes} classes; tally: {draws}; {fit}"},
         {"en", 1, "{classes} class; tally: {draws}; {fit}"},

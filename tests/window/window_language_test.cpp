@@ -4,6 +4,8 @@
 // dialog, a box's context menu). This program runs in C, in French and in
 // English (LANGUAGE=en).
 
+#include <memory>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -14,7 +16,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
-#include <memory>
 #include <qcustomplot.h>
 
 #include "present/chart_looks.h"
@@ -41,7 +42,8 @@ bool EnglishRun() {
 
 QStringList Plain(const QList<QAction*>& actions) {
     QStringList texts;
-    for (const QAction* a : actions) texts.append(a->text().remove(QLatin1Char('&')).section('\t', 0, 0));
+    for (const QAction* a : actions)
+        texts.append(a->text().remove(QLatin1Char('&')).section('\t', 0, 0));
     return texts;
 }
 
@@ -101,7 +103,8 @@ void WindowLanguageTest::everyTextComesFromTheCatalogue() {
     auto* speed = form_->findChild<QComboBox*>(QLatin1String(kAnimationSpeed.name));
     QVERIFY(speed);
     for (int i = 0; i < speed->count(); ++i)
-        QCOMPARE(speed->itemText(i), UiText(present::kAnimationSpeedItems[static_cast<std::size_t>(i)]));
+        QCOMPARE(speed->itemText(i),
+                 UiText(present::kAnimationSpeedItems[static_cast<std::size_t>(i)]));
 
     // After a plotted run: the chart titles, the legend and the fit line.
     form_->findChild<RadioGroup*>(QLatin1String(kRadioGroup1.name))->setItemIndex(0);
@@ -130,8 +133,9 @@ void WindowLanguageTest::qtTextsInTheSameLanguage() {
     QVERIFY(seed);
     const std::unique_ptr<QMenu> menu(seed->createStandardContextMenu());
     const QStringList entries = Plain(menu->actions());
-    for (const QString& wanted : EnglishRun() ? QStringList{QStringLiteral("Copy"), QStringLiteral("Paste")}
-                                              : QStringList{QStringLiteral("Copier"), QStringLiteral("Coller")})
+    for (const QString& wanted :
+         EnglishRun() ? QStringList{QStringLiteral("Copy"), QStringLiteral("Paste")}
+                      : QStringList{QStringLiteral("Copier"), QStringLiteral("Coller")})
         QVERIFY2(entries.contains(wanted), qPrintable(entries.join(QLatin1Char('|'))));
 
     // The buttons of a save dialog drawn by Qt, as "Enregistrer l'image…" opens it.
@@ -141,9 +145,11 @@ void WindowLanguageTest::qtTextsInTheSameLanguage() {
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
     QVERIFY(buttons);
     QStringList captions;
-    for (const QAbstractButton* b : buttons->buttons()) captions.append(b->text().remove(QLatin1Char('&')));
-    for (const QString& wanted : EnglishRun() ? QStringList{QStringLiteral("Save"), QStringLiteral("Cancel")}
-                                              : QStringList{QStringLiteral("Enregistrer"), QStringLiteral("Annuler")})
+    for (const QAbstractButton* b : buttons->buttons())
+        captions.append(b->text().remove(QLatin1Char('&')));
+    for (const QString& wanted :
+         EnglishRun() ? QStringList{QStringLiteral("Save"), QStringLiteral("Cancel")}
+                      : QStringList{QStringLiteral("Enregistrer"), QStringLiteral("Annuler")})
         QVERIFY2(captions.contains(wanted), qPrintable(captions.join(QLatin1Char('|'))));
 }
 
