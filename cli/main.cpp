@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <QLocale>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include "cli/options.h"
 #include "cli/report.h"
@@ -22,6 +24,24 @@ velmarine::present::NumberStyle SystemNumberStyle() {
     return velmarine::present::NumberStyle{
         locale.decimalPoint().toStdString(), locale.exponential().toStdString(),
         locale.negativeSign().toStdString(), locale.positiveSign().toStdString()};
+}
+
+// The decoded pairs of a page's link: its fragment, or its query when it has
+// none, or the whole text when it is neither an address nor has a "#".
+velmarine::present::LinkParameters LinkPairs(const std::string& link) {
+    const QString text = QString::fromStdString(link);
+    const qsizetype hash = text.indexOf(QLatin1Char('#'));
+    QString pairs;
+    if (hash >= 0) {
+        pairs = text.mid(hash + 1);
+    } else {
+        const QUrl url(text);
+        pairs = url.hasQuery() ? url.query(QUrl::FullyEncoded) : text;
+    }
+    velmarine::present::LinkParameters out;
+    for (const auto& [name, value] : QUrlQuery(pairs).queryItems(QUrl::FullyDecoded))
+        out.emplace_back(name.toStdString(), value.toStdString());
+    return out;
 }
 
 // Writes text whole to a stream; false when any of it could not be written.
@@ -56,5 +76,7 @@ int main(int argc, char* argv[]) {
         case Parsed::Kind::Run:
             break;
     }
-    return Written(velmarine::cli::RunAndReport(parsed.options, SystemNumberStyle()));
+    velmarine::cli::Options options = parsed.options;
+    if (options.link) velmarine::cli::ApplyLink(options, LinkPairs(*options.link));
+    return Written(velmarine::cli::RunAndReport(options, SystemNumberStyle()));
 }

@@ -2,6 +2,7 @@
 #include "cli/options.h"
 
 #include "present/catalogue.h"
+#include "present/form.h"
 #include "present/inputs.h"
 
 namespace velmarine::cli {
@@ -94,6 +95,20 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
             continue;
         }
 
+        if (argument == "--link") {
+            if (attached) {
+                p.options.link = std::string(*attached);
+            } else if (i + 1 < arguments.size()) {
+                p.options.link = std::string(arguments[++i]);
+            } else {
+                return Error(present::Filled(
+                    present::Translated("{option} : valeur manquante ; {expected}"),
+                    {{"option", argument},
+                     {"expected", present::Translated("l'adresse d'un lien de la page")}}));
+            }
+            continue;
+        }
+
         const bool flag = argument == "--values" || argument == "--tally" || argument == "--help" ||
                           argument == "--version";
         if (flag && attached)
@@ -119,7 +134,7 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
                 {{"argument", arguments[i]}}));
         }
     }
-    if (p.kind != Parsed::Kind::Run) return p;
+    if (p.kind != Parsed::Kind::Run || p.options.link) return p;
     if (!haveLambda)
         return Error(present::Filled(present::Translated("{option} manquant ; {expected}"),
                                      {{"option", kLambda.name}, {"expected", Expected(kLambda)}}));
@@ -129,9 +144,19 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
     return p;
 }
 
+void ApplyLink(Options& options, const present::LinkParameters& parameters) {
+    const present::RunLink link = present::ReadRunLink(parameters);
+    // 0 is below both ranges: the option was not given.
+    if (options.lambda == 0)
+        options.lambda = link.lambda.value_or(present::form::kSpinEdit2.initial);
+    if (options.n == 0) options.n = link.n.value_or(present::form::kSpinEdit1.initial);
+    if (!options.seed) options.seed = link.seed;
+}
+
 std::string HelpText() {
     return present::Translated(
         "Usage : velmarine-run --lambda L --n N [--seed S] [--values] [--tally]\n"
+        "        velmarine-run --link ADRESSE [--values] [--tally]\n"
         "Tire N valeurs de la loi de Poisson de moyenne L et écrit ce que la fenêtre\n"
         "de Velmarine montre après ce tirage : une ligne par case de résultat\n"
         "(nom, tabulation, libellé, tabulation, texte), la graine du tirage, puis\n"
@@ -141,6 +166,9 @@ std::string HelpText() {
         "  --n N        nombre de valeurs à tirer, un entier de 2 à 60000\n"
         "  --seed S     graine du générateur, un entier de 0 à 4294967295 ;\n"
         "               sans elle, une graine nouvelle à chaque tirage\n"
+        "  --link ADRESSE\n"
+        "               le tirage d'un lien de la page Velmarine, ses λ, N et graine\n"
+        "               (…#lambda=49&n=1000&graine=123456789)\n"
         "  --values     ajoute les valeurs tirées (en-tête « tirage\tvaleur »)\n"
         "  --tally      ajoute le diagramme (en-tête « valeur\ttirages\tPoisson\tGauss »)\n"
         "  --help       affiche cette aide et quitte\n"

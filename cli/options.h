@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "present/link.h"
+
 namespace velmarine::cli {
 
 struct Options {
@@ -18,6 +20,7 @@ struct Options {
     std::optional<std::uint32_t> seed;  // none: a seed from the clock
     bool values = false;                // append Chart1's data
     bool tally = false;                 // append Chart2's data
+    std::optional<std::string> link;    // --link: a page's address, split by ApplyLink
 };
 
 // Exit statuses: a run or --help/--version succeeded, the output could not be
@@ -34,11 +37,18 @@ struct Parsed {
 };
 
 // Reads the arguments after the program's name: --lambda L and --n N
-// (required), --seed S, --values, --tally, --help, --version. A value follows
+// (required unless --link gives them), --seed S, --link URL, --values,
+// --tally, --help, --version. A value follows
 // its option as the next argument or after '='. A later option overrides an
 // earlier one. --help or --version anywhere wins over everything else but an
 // error met before it.
 Parsed ParseArguments(const std::vector<std::string_view>& arguments);
+
+// Completes the options with the run a page's link describes, from the
+// link's decoded pairs: λ, N and the seed the options do not set themselves
+// (an option beside --link wins); λ and N the form's initial values when
+// neither gives them.
+void ApplyLink(Options& options, const present::LinkParameters& parameters);
 
 // The --help text and the --version text, each ending with a newline.
 std::string HelpText();

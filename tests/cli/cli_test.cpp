@@ -211,6 +211,32 @@ TEST(CliProgram, StreamsAndStatuses) {
     EXPECT_EQ(WEXITSTATUS(raw), 1);
 }
 
+// A page's link gives the run it describes, its figures those of the same
+// options; an option beside it wins; bad parameters are left out.
+TEST(CliProgram, RunsAPagesLink) {
+    const std::string out = ::testing::TempDir() + "cli_link.txt";
+    const auto run = [&out](const std::string& arguments) {
+        const std::string command =
+            std::string("'") + VELMARINE_RUN_PROGRAM + "' " + arguments + " >'" + out + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << arguments;
+        std::ifstream in(out);
+        std::string text(std::istreambuf_iterator<char>(in), {});
+        // Edit3 is a measured duration, the one line two runs of a seed do not share.
+        const std::size_t at = text.find("Edit3\t");
+        return at == std::string::npos ? text : text.erase(at, text.find('\n', at) - at);
+    };
+    const std::string plain = run("--lambda 12 --n 300 --seed 77 --tally");
+    EXPECT_EQ(
+        run("--link 'https://example.org/velmarine/index.html#lambda=12&n=300&graine=77' --tally"),
+        plain);
+    EXPECT_EQ(run("--tally --link 'index.html?lang=fr&lambda=12&n=300&graine=77&trace=oui'"),
+              plain);
+    EXPECT_EQ(run("--link '#lambda=%31%32&n=300&graine=77&n=1e9&lambda=<b>' --tally"), plain);
+    EXPECT_EQ(run("--link '#lambda=5&n=300&graine=77' --lambda 12 --tally"), plain);
+    // The form's initial λ and N where the link names neither.
+    EXPECT_EQ(run("--link '#graine=77'"), run("--lambda 49 --n 1000 --seed 77"));
+}
+
 // The help and the errors in the message language gettext would choose,
 // French without a catalogue for it.
 TEST(CliProgram, SpeaksTheMessageLanguage) {
