@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page put together: the form built from the presentation layer's table,
-// the inputs' behaviour, the calculator, the charts' tips and menus, the
-// table behind the fit line, the status line and the run.
+// The page put together, in its language (language.ts): the form built from
+// the presentation layer's table with the language box, the inputs'
+// behaviour, the calculator, the charts' tips and menus, the table behind the
+// fit line, the status line and the run.
 
 import { Calculator } from "./calculator";
 import { Chart } from "./charts";
