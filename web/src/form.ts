@@ -6,7 +6,7 @@
 
 import { Chart } from "./charts";
 import { element, place, showBox } from "./dom";
-import { BoxKey, chartLooks, FormTable, Presenter } from "./presenter";
+import { BoxKey, chartLooks, FormTable, Language, PageTexts, Presenter } from "./presenter";
 
 // A result box, Edit<number>, which the page finds by its key.
 export interface ResultBox {
@@ -47,6 +47,8 @@ export interface Form {
     pause: HTMLButtonElement;
     step: HTMLButtonElement;
     resumeCaption: string;
+    // The page's language box, its items the languages' own names.
+    language: HTMLSelectElement;
     values: Chart;
     tally: Chart;
 }
@@ -56,8 +58,15 @@ export function boxOf(form: Form, key: BoxKey): HTMLInputElement {
     return form.boxes.find((b) => b.key === key)!.input;
 }
 
+// The page's language box: its place and texts, the languages and the one in use.
+export interface LanguageBox {
+    texts: PageTexts["languageChoice"];
+    languages: Language[];
+    current: string;
+}
+
 // The charts' looks and frames come from the presentation layer.
-export function buildForm(t: FormTable, presenter: Presenter): Form {
+export function buildForm(t: FormTable, presenter: Presenter, languageBox: LanguageBox): Form {
     const root = document.getElementById("Form1")!;
     const controls = element("div", { id: "controls" });
     root.append(controls);
@@ -263,6 +272,15 @@ export function buildForm(t: FormTable, presenter: Presenter): Form {
         if (g && g.parentElement === controls) controls.append(g);
     }
 
+    // The page's language box, the page's own control, after the window's.
+    const l = languageBox.texts;
+    const language = element("select", { id: l.name, "aria-label": l.label, title: l.tip });
+    for (const { code, name } of languageBox.languages)
+        language.append(element("option", { value: code, lang: code.replace("_", "-") }, name));
+    language.value = languageBox.current;
+    place(language, l.left, l.top, l.width, l.height);
+    field(l.left, l.top).append(language);
+
     return {
         table: t,
         root,
@@ -285,6 +303,7 @@ export function buildForm(t: FormTable, presenter: Presenter): Form {
         pause,
         step,
         resumeCaption: a.resumeCaption,
+        language,
         values,
         tally,
     };

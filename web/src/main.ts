@@ -13,7 +13,15 @@ Presenter.load().then(
         // For the tests and the benchmark.
         (window as unknown as { velmarinePage: Page }).velmarinePage = page;
     },
+    // Without the module there are no catalogues: both languages.
     (error: unknown) => {
-        document.body.textContent = `Velmarine n'a pas pu démarrer : ${String(error)}`;
+        const line = (lang: string, text: string) => {
+            const p = document.createElement("p");
+            p.lang = lang;
+            p.textContent = `${text}${String(error)}`;
+            return p;
+        };
+        document.body.replaceChildren(line("fr", "Velmarine n'a pas pu démarrer : "),
+            line("en", "Velmarine could not start: "));
     },
 );

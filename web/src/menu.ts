@@ -5,7 +5,8 @@
 // download); on the tally chart also the table, enabled when the chart holds
 // points. A copy or a save that fails says so in the status line.
 
-import { attempt, kCopyFailed, kSaveFailed, StatusLine } from "./status";
+import { PageTexts } from "./presenter";
+import { attempt, StatusLine } from "./status";
 
 export interface MenuTarget {
     hasData: boolean;
@@ -39,10 +40,10 @@ export async function copyText(text: string): Promise<void> {
     if (!copied) throw refusal;
 }
 
-function pngOf(canvas: HTMLCanvasElement): Promise<Blob> {
+// notEncoded: the reason given when the browser makes no PNG.
+function pngOf(canvas: HTMLCanvasElement, notEncoded: string): Promise<Blob> {
     return new Promise((resolve, reject) =>
-        canvas.toBlob((b) => (b ? resolve(b) : reject(new Error("l'image n'a pas pu être encodée"))),
-            "image/png"),
+        canvas.toBlob((b) => (b ? resolve(b) : reject(new Error(notEncoded))), "image/png"),
     );
 }
 
@@ -56,8 +57,10 @@ export class ChartMenu {
     private readonly items: HTMLButtonElement[] = [];
     private returnFocus: HTMLElement | null = null;
 
-    // entries: the menu's entries in order, by name and text (FormJson's "menu").
-    constructor(entries: { name: string; text: string }[], private readonly status: StatusLine) {
+    // entries: the menu's entries in order, by name and text (FormJson's "menu");
+    // texts: what the status line says of a failure.
+    constructor(entries: { name: string; text: string }[], private readonly status: StatusLine,
+        texts: Pick<PageTexts, "copyFailed" | "saveFailed" | "imageNotEncoded">) {
         this.menu = document.createElement("div");
         this.menu.id = "ChartMenu";
         this.menu.setAttribute("role", "menu");
@@ -66,21 +69,21 @@ export class ChartMenu {
         const add = (id: string, failure: string, action: MenuAction["action"]) => {
             actions[id] = { failure, action };
         };
-        add("CopyImage", kCopyFailed, (t) => {
+        add("CopyImage", texts.copyFailed, (t) => {
             // The picture's promise goes to the clipboard at once, while the
             // click still counts as the person's gesture. Its failure is the
             // clipboard's to report: a clipboard that fails first leaves it
             // unread.
-            const png = pngOf(t.picture());
+            const png = pngOf(t.picture(), texts.imageNotEncoded);
             png.catch(() => {});
             return navigator.clipboard.write([new ClipboardItem({ "image/png": png })]);
         });
-        add("CopyData", kCopyFailed, (t) => {
+        add("CopyData", texts.copyFailed, (t) => {
             // A run may have cleared the chart since the menu opened.
             if (t.hasData) return copyText(t.data());
         });
-        add("SaveImage", kSaveFailed, async (t) => {
-            const url = URL.createObjectURL(await pngOf(t.picture()));
+        add("SaveImage", texts.saveFailed, async (t) => {
+            const url = URL.createObjectURL(await pngOf(t.picture(), texts.imageNotEncoded));
             const a = document.createElement("a");
             a.href = url;
             a.download = t.fileName;

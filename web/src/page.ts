@@ -1,29 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page put together: the form built from the presentation layer's table,
-// the inputs' behaviour, the calculator, the charts' tips and menus, the
-// table behind the fit line, the status line and the run.
+// The page put together, in its language (language.ts): the form built from
+// the presentation layer's table with the language box, the inputs'
+// behaviour, the calculator, the charts' tips and menus, the table behind the
+// fit line, the status line and the run.
 
 import { Calculator } from "./calculator";
 import { Chart } from "./charts";
 import { buildForm, followDesignWidth, placeCharts } from "./form";
 import { seedBehaviour, spinBehaviour } from "./inputs";
+import { decimalOf, focusAfterSwitch, languageBehaviour, useLanguage } from "./language";
 import { ChartMenu } from "./menu";
 import { chartLooks, Presenter, Spin } from "./presenter";
 import { PageRun } from "./run";
 import { StatusLine } from "./status";
 import { FitTableView } from "./table";
 
-// The marks of the browser's language, as the window follows its locale.
-const kDecimal: "," | "." = /^fr\b/i.test(navigator.language) ? "," : ".";
-
 export class Page {
     private readonly run: PageRun;
 
     constructor(readonly presenter: Presenter) {
-        presenter.setDecimal(kDecimal);
+        // Every text and number in the page's language.
+        const language = useLanguage(presenter);
+        presenter.setDecimal(decimalOf(language));
+        const texts = presenter.pageTexts();
+        document.querySelector('meta[name="description"]')?.setAttribute("content", texts.description);
         const t = presenter.formTable();
         followDesignWidth(t);
-        const form = buildForm(t, presenter);
+        const form = buildForm(t, presenter,
+            { texts: texts.languageChoice, languages: presenter.languages(), current: language });
+        languageBehaviour(form.language, language);
         form.spins.forEach((s, i) => spinBehaviour(presenter, s.input, (i + 1) as Spin, s.up, s.down));
         seedBehaviour(presenter, form.seedInput);
         const calculator = new Calculator(presenter, form);
@@ -33,11 +38,11 @@ export class Page {
         form.tally.onTip = (key) => presenter.tallyTip(key);
         // The table behind the fit line, below the charts, shown from Chart2's
         // menu; then the status line, which says when a copy or a save fails.
-        const status = new StatusLine();
-        const fitTable = new FitTableView(presenter, status);
+        const status = new StatusLine(texts.failedBecause);
+        const fitTable = new FitTableView(presenter, status, texts.copyFailed);
         form.root.append(fitTable.element, status.element);
         const looks = chartLooks(t);
-        const menu = new ChartMenu(looks.menu, status);
+        const menu = new ChartMenu(looks.menu, status, texts);
         for (const [i, chart] of [form.values, form.tally].entries()) {
             chart.onMenu = (x, y) =>
                 menu.open(x, y, {
@@ -62,7 +67,7 @@ export class Page {
                     void this.depart();
                 }
             });
-        form.depart.focus();
+        if (!focusAfterSwitch(form.language)) form.depart.focus();
         // When the page became usable, ms after navigation started (the benchmark reads it).
         document.documentElement.dataset.ready = performance.now().toFixed(1);
     }

@@ -11,6 +11,10 @@ interface Exports {
     _malloc(size: number): number;
     _free(pointer: number): void;
     _VmFormJson(): number;
+    _VmSetLanguage(tag: number): number;
+    _VmLanguages(): number;
+    _VmLanguage(): number;
+    _VmPageTexts(): number;
     _VmSetDecimal(decimal: number): void;
     _VmReadSpin(text: number, spin: number): number;
     _VmSpinTextAcceptable(text: number, spin: number): number;
@@ -132,6 +136,23 @@ export interface FormTable {
         resumeCaption: string;
     };
     tabOrder: string[];
+}
+
+// A language there are texts for: its code ("en") and its own name ("English").
+export interface Language {
+    code: string;
+    name: string;
+}
+
+// The page's own texts (present/page_texts.h, PageTextsJson).
+export interface PageTexts {
+    languageChoice: Place & { label: string; tip: string };
+    copyFailed: string;
+    saveFailed: string;
+    // "{what} : {reason}".
+    failedBecause: string;
+    imageNotEncoded: string;
+    description: string;
 }
 
 // The table behind the fit line (present/fit_table.h, FitTableJson): each
@@ -261,6 +282,21 @@ export class Presenter {
 
     formTable(): FormTable {
         return JSON.parse(this.text(this.m._VmFormJson())) as FormTable;
+    }
+    // Every text from now on in the language of a code or tag ("en", "en-GB");
+    // false, and French, when there are no texts for it.
+    setLanguage(tag: string): boolean {
+        return this.withText(tag, (p) => this.m._VmSetLanguage(p) !== 0);
+    }
+    // The code of the language in use.
+    language(): string {
+        return this.text(this.m._VmLanguage());
+    }
+    languages(): Language[] {
+        return JSON.parse(this.text(this.m._VmLanguages())) as Language[];
+    }
+    pageTexts(): PageTexts {
+        return JSON.parse(this.text(this.m._VmPageTexts())) as PageTexts;
     }
     setDecimal(decimal: "," | "."): void {
         this.m._VmSetDecimal(decimal.charCodeAt(0));

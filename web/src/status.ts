@@ -10,14 +10,17 @@ export class StatusLine {
     readonly element: HTMLElement;
     private timer = 0;
 
-    constructor() {
+    // failedBecause: how a failure and its reason read ("{what} : {reason}").
+    constructor(private readonly failedBecause: string) {
         this.element = element("p", { id: "Status", role: "status", "aria-live": "polite" });
     }
 
     // "Copie impossible : <reason>".
     failed(what: string, error: unknown): void {
         const reason = error instanceof Error ? error.message : String(error ?? "");
-        this.show(reason === "" ? what : `${what} : ${reason}`);
+        const values: Record<string, string> = { what, reason };
+        this.show(reason === "" ? what
+            : this.failedBecause.replace(/\{(what|reason)\}/g, (_, name: string) => values[name]));
     }
 
     clear(): void {
@@ -43,6 +46,3 @@ export async function attempt(status: StatusLine, what: string,
         status.failed(what, error);
     }
 }
-
-export const kCopyFailed = "Copie impossible";
-export const kSaveFailed = "Enregistrement impossible";

@@ -8,7 +8,7 @@
 
 import { copyText } from "./menu";
 import { FitTableData, FitTablePart, Presenter } from "./presenter";
-import { attempt, kCopyFailed, StatusLine } from "./status";
+import { attempt, StatusLine } from "./status";
 
 interface PartView {
     caption: HTMLElement;
@@ -31,7 +31,9 @@ export class FitTableView {
     // Whether a refresh waits for the charts to be painted.
     private pending = false;
 
-    constructor(private readonly presenter: Presenter, private readonly status: StatusLine) {
+    // copyFailed: what the status line says when the copy fails.
+    constructor(private readonly presenter: Presenter, private readonly status: StatusLine,
+        private readonly copyFailed: string) {
         const empty = presenter.fitTable(false);
         this.element = document.createElement("section");
         this.element.id = "FitTable";
@@ -120,7 +122,7 @@ export class FitTableView {
     }
 
     private copy(): Promise<void> {
-        return attempt(this.status, kCopyFailed, () => copyText(this.text()));
+        return attempt(this.status, this.copyFailed, () => copyText(this.text()));
     }
 
     private refresh(): void {

@@ -13,8 +13,8 @@ import { createRequire } from "node:module";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { Load, OpenBrowser, Run, Shown, root, site } from "./browser.mjs";
-import { CommandLine, Reference, ReferenceTable } from "./reference.mjs";
+import { Load, OpenBrowser, Run, Shown, pageUrl, root, site } from "./browser.mjs";
+import { Catalogue, CommandLine, Reference, ReferenceTable } from "./reference.mjs";
 
 console.log(`# reference: ${CommandLine(root) ?? "the presentation layer's WebAssembly module under node"}`);
 
@@ -226,22 +226,22 @@ describe("the page from file://, in French", () => {
     test("Tab goes through the controls in the window's order", async () => {
         await page.focus("#Edit1");
         const order = ["Edit1"];
-        for (let i = 0; i < 24; ++i) {
+        for (let i = 0; i < 25; ++i) {
             await page.keyboard.press("Tab");
             order.push(await page.evaluate(() => document.activeElement.id));
         }
         // The window's order; a radio group is one stop, its checked choice;
-        // the charts come after the controls.
+        // the page's language box ends the controls, and the charts follow.
         assert.deepEqual(order, ["Edit1", "SpinEdit1", "SpinEdit2", "Button1Depart", "Button2Fin",
             "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
             "Edit13", "RadioGroup1_1", "Edit11", "Edit12", "Edit14", "SeedInput", "SeedShown",
-            "QuantileInput", "AnimationSpeed", "Chart1", "Chart2"]);
+            "QuantileInput", "AnimationSpeed", "LanguageChoice", "Chart1", "Chart2"]);
     });
 
     test("controls at their designed places from 812 px wide", async () => {
         const places = await page.evaluate(() =>
             ["Button1Depart", "Button2Fin", "RadioGroup1", "SpinEdit1", "Edit1", "Edit9", "Edit14",
-                "SeedInput", "SeedShown"].map((id) => {
+                "SeedInput", "SeedShown", "LanguageChoice"].map((id) => {
                 const e = document.getElementById(id);
                 const box = (e.closest(".spin") ?? e).getBoundingClientRect();
                 return [id, Math.round(box.left), Math.round(box.top), Math.round(box.width)];
@@ -250,7 +250,22 @@ describe("the page from file://, in French", () => {
             ["Button1Depart", 187, 3, 75], ["Button2Fin", 263, 3, 75], ["RadioGroup1", 72, 0, 111],
             ["SpinEdit1", 130, 32, 69], ["Edit1", 515, 12, 48], ["Edit9", 169, 75, 40],
             ["Edit14", 406, 13, 69], ["SeedInput", 636, 12, 80], ["SeedShown", 636, 52, 80],
+            ["LanguageChoice", 742, 75, 66],
         ]);
+        // The language box, the page's own, takes room no control of the form
+        // has, inside the design width.
+        const crowding = await page.evaluate(() => {
+            const box = document.getElementById("LanguageChoice").getBoundingClientRect();
+            const found = box.right <= 812 ? [] : [`ends at ${box.right}`];
+            for (const e of document.querySelectorAll("#controls .placed")) {
+                const r = e.getBoundingClientRect();
+                if (e.id !== "LanguageChoice" && r.left < box.right && box.left < r.right &&
+                    r.top < box.bottom && box.top < r.bottom)
+                    found.push(e.id || e.textContent);
+            }
+            return found;
+        });
+        assert.deepEqual(crowding, []);
         const calculator = await page.evaluate(() =>
             ["RangeFrom", "RangeTo", "QuantileInput", "LabelRangeFrom", "LabelQuantileInput"].map((id) => {
                 const box = document.getElementById(id).getBoundingClientRect();
@@ -927,21 +942,110 @@ describe("the page from file://, in French", () => {
     });
 });
 
-describe("the page in English", () => {
-    test("decimal point, same figures", async () => {
-        const browser = await OpenBrowser({ locale: "en-US" });
+describe("the page's language", () => {
+    // The browser's language, the address, and the language the page takes:
+    // lang= in the fragment, else in the query, else the first of the
+    // browser's languages that has texts, else French; a value without
+    // texts is passed over.
+    const kCases = [
+        { locale: "fr-FR", address: "", want: "fr" },
+        { locale: "en-US", address: "", want: "en" },
+        { locale: "en-US", address: "#lang=fr", want: "fr" },
+        { locale: "fr-FR", address: "#lambda=49&n=1000&lang=en", want: "en" },
+        { locale: "fr-FR", address: "?lang=en", want: "en" },
+        { locale: "en-US", address: "?lang=en#lang=fr", want: "fr" },
+        { locale: "en-US", address: "#lang=tlh", want: "en" },
+        { locale: "de-DE", languages: ["de-DE", "en-GB", "fr"], address: "", want: "en" },
+        { locale: "de-DE", address: "", want: "fr" },
+    ];
+    // What only the language box tells apart while po/en.po copies French.
+    const kLanguageLabel = { fr: "Langue", en: "Language" };
+    const kDecimalOf = { fr: ",", en: "." };
+    const run = { lambda: 49, n: 1000, seed: 123456789 };
+    for (const c of kCases) {
+        const what = `${c.locale}${c.languages ? ` (${c.languages})` : ""} ${c.address || "no lang="}`;
+        test(`${what}: ${c.want}, its texts, numbers and copied data`, async () => {
+            const browser = await OpenBrowser({ locale: c.locale });
+            try {
+                await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
+                if (c.languages)
+                    await browser.context.addInitScript((list) =>
+                        Object.defineProperty(Navigator.prototype, "languages", { get: () => list }), c.languages);
+                const page = await browser.page();
+                await Load(page, pageUrl + c.address);
+                const shown = await page.evaluate(() => {
+                    const box = document.getElementById("LanguageChoice");
+                    return {
+                        lang: document.documentElement.lang,
+                        box: [box.value, box.getAttribute("aria-label"), box.title],
+                        names: [...box.options].map((o) => [o.value, o.textContent]),
+                        label: document.querySelector('label[for="SpinEdit1"]').textContent,
+                        depart: document.getElementById("Button1Depart").textContent,
+                        title: document.querySelector("#Chart2 .title").textContent,
+                    };
+                });
+                const t = Catalogue(root, c.want);
+                assert.equal(shown.lang, c.want);
+                assert.deepEqual(shown.box, [c.want, kLanguageLabel[c.want],
+                    t("Langue des textes et des nombres de la page")]);
+                assert.deepEqual(shown.names, [["fr", "français"], ["en", Catalogue(root, "en")("français")]],
+                    "each language in its own name");
+                assert.deepEqual([shown.label, shown.depart, shown.title], [t("nb de points demandés"),
+                    t("Depart"), t("Diagramme en batons des valeurs obtenues par le tirage aléatoire")]);
+
+                await Run(page, run);
+                const want = await Reference(root, { ...run, decimal: kDecimalOf[c.want], language: c.want });
+                const after = await Shown(page);
+                assert.deepEqual(WithoutDurations(after.boxes), WithoutDurations(want.boxes), want.source);
+                assert.equal(after.fit, want.fit);
+                assert.ok(after.boxes.Edit2.includes(kDecimalOf[c.want]), after.boxes.Edit2);
+                await page.click("#Chart2 .u-over", { button: "right" });
+                await page.click("#CopyData");
+                assert.equal(await page.evaluate(() => navigator.clipboard.readText()), want.tally,
+                    "the copied tally");
+                assert.deepEqual(browser.errors, []);
+            } finally {
+                await browser.close();
+            }
+        });
+    }
+
+    test("the language box reloads the page in the language chosen, the rest of the address kept", async () => {
+        const browser = await OpenBrowser({ locale: "fr-FR" });
         try {
             const page = await browser.page();
-            await Load(page);
-            for (const run of [{ lambda: 49, n: 1000, seed: 123456789 }, { lambda: 3, n: 77, seed: 8 }]) {
-                await Run(page, run);
-                const shown = await Shown(page);
-                const want = await Reference(root, { ...run, decimal: "." });
-                assert.deepEqual(WithoutDurations(shown.boxes), WithoutDurations(want.boxes));
-                assert.equal(shown.fit, want.fit);
-                assert.match(shown.boxes.Edit2, /\./);
+            await Load(page, `${pageUrl}#lambda=49&n=1000`);
+            const state = () => page.evaluate(() => ({
+                lang: document.documentElement.lang,
+                hash: location.hash,
+                focused: document.activeElement?.id,
+                label: document.getElementById("LanguageChoice").getAttribute("aria-label"),
+            }));
+            assert.deepEqual(await state(), { lang: "fr", hash: "#lambda=49&n=1000",
+                focused: "Button1Depart", label: "Langue" });
+            // The status line's own texts follow too: a picture the browser
+            // cannot encode.
+            for (const [code, label, failure] of [
+                ["en", "Language", "Save failed: the picture could not be encoded"],
+                ["fr", "Langue", "Enregistrement impossible : l'image n'a pas pu être encodée"],
+            ]) {
+                await page.focus("#LanguageChoice");
+                await Promise.all([page.waitForEvent("load"), page.selectOption("#LanguageChoice", code)]);
+                await page.waitForSelector("html[data-ready]", { state: "attached" });
+                assert.deepEqual(await state(), { lang: code, hash: `#lambda=49&n=1000&lang=${code}`,
+                    focused: "LanguageChoice", label }, `to ${code}`);
+                // The focus goes on from the box as before the switch.
+                await page.keyboard.press("Tab");
+                assert.equal(await page.evaluate(() => document.activeElement.id), "Chart1");
+                await page.evaluate(() => {
+                    HTMLCanvasElement.prototype.toBlob = function (done) { setTimeout(() => done(null), 0); };
+                });
+                await page.click("#Chart2 .u-over", { button: "right" });
+                await page.click("#SaveImage");
+                await page.waitForFunction((t) => document.getElementById("Status").textContent === t,
+                    failure, { timeout: 10000 });
             }
-            assert.deepEqual(browser.outside, []);
+            assert.deepEqual(browser.errors, []);
         } finally {
             await browser.close();
         }
@@ -1189,32 +1293,34 @@ describe("the built site", () => {
         assert.ok(gzipped <= 500e3, `${gzipped} bytes gzipped`);
     });
 
-    test("axe-core finds no serious or critical violation", async () => {
-        // axe is injected into the page, which its own policy forbids: this
-        // context alone sets the policy aside.
-        const browser = await OpenBrowser({ bypassCSP: true });
-        try {
-            const page = await browser.page();
-            await Load(page);
-            await Run(page, { lambda: 49, n: 1000, seed: 3 });
-            // With the table behind the fit line shown, sorted on a column.
-            await page.click("#Chart2 .u-over", { button: "right" });
-            await page.click("#OpenTable");
-            await page.click("#FitClassTable th:nth-child(4) button");
-            await page.addScriptTag({ path: createRequire(import.meta.url).resolve("axe-core/axe.min.js") });
-            const check = async (what) => {
-                const results = await page.evaluate(() => window.axe.run(document));
-                const bad = results.violations.filter((v) => v.impact === "serious" || v.impact === "critical");
-                assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`), [], what);
-            };
-            await check("after a run");
-            // During a paused animated run, its buttons enabled.
-            await StartAnimated(page, { lambda: 49, n: 1000, seed: 3 }, 1, "ButtonStep ButtonStep");
-            await LiveState(page);
-            await check("during an animated run");
-            await page.click("#Button2Fin");
-        } finally {
-            await browser.close();
-        }
-    });
+    for (const locale of ["fr-FR", "en-US"]) {
+        test(`axe-core finds no serious or critical violation (${locale})`, async () => {
+            // axe is injected into the page, which its own policy forbids: this
+            // context alone sets the policy aside.
+            const browser = await OpenBrowser({ bypassCSP: true, locale });
+            try {
+                const page = await browser.page();
+                await Load(page);
+                await Run(page, { lambda: 49, n: 1000, seed: 3 });
+                // With the table behind the fit line shown, sorted on a column.
+                await page.click("#Chart2 .u-over", { button: "right" });
+                await page.click("#OpenTable");
+                await page.click("#FitClassTable th:nth-child(4) button");
+                await page.addScriptTag({ path: createRequire(import.meta.url).resolve("axe-core/axe.min.js") });
+                const check = async (what) => {
+                    const results = await page.evaluate(() => window.axe.run(document));
+                    const bad = results.violations.filter((v) => v.impact === "serious" || v.impact === "critical");
+                    assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`), [], what);
+                };
+                await check("after a run");
+                // During a paused animated run, its buttons enabled.
+                await StartAnimated(page, { lambda: 49, n: 1000, seed: 3 }, 1, "ButtonStep ButtonStep");
+                await LiveState(page);
+                await check("during an animated run");
+                await page.click("#Button2Fin");
+            } finally {
+                await browser.close();
+            }
+        });
+    }
 });

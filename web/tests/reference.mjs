@@ -16,7 +16,8 @@ export function CommandLine(root) {
 }
 
 // Splits velmarine-run's output: the 14 boxes and the seed as
-// name\tlabel\ttext, the fit line, then the values' and the tally's data.
+// name\tlabel\ttext, the fit line, then the values' and the tally's data,
+// each after its header, the tally's the first line after the values' rows.
 function ParseCommandLine(text) {
     const lines = text.split("\n");
     const boxes = {};
@@ -26,24 +27,34 @@ function ParseCommandLine(text) {
         boxes[name] = shown;
     }
     const fit = lines[i++];
-    const rest = lines.slice(i).join("\n");
-    const at = rest.indexOf("valeur\ttirages\tPoisson\tGauss\n");
-    return { boxes, fit, values: rest.slice(0, at), tally: rest.slice(at) };
+    let at = i + 1;
+    while (at < lines.length && /^[0-9]/.test(lines[at])) ++at;
+    return { boxes, fit, values: lines.slice(i, at).join("\n") + "\n",
+        tally: lines.slice(at).join("\n") };
 }
 
-export async function Reference(root, { lambda, n, seed, decimal }) {
+// The environment velmarine-run writes a language's texts and numbers in:
+// French with the decimal comma, French with the point (the C locale), English.
+function Environment({ decimal, language }) {
+    const clear = { LANGUAGE: "", LC_ALL: "", LC_MESSAGES: "", LC_NUMERIC: "", LANG: "" };
+    if (language === "en") return { ...clear, LANGUAGE: "en", LANG: "en_US.UTF-8" };
+    return { ...clear, LC_ALL: decimal === "," ? "fr_FR.UTF-8" : "C.UTF-8" };
+}
+
+// language: "fr" (the default) or "en"; the English run writes the point.
+export async function Reference(root, { lambda, n, seed, decimal, language = "fr" }) {
     const cli = CommandLine(root);
     if (cli) {
         const out = execFileSync(cli, ["--lambda", String(lambda), "--n", String(n), "--seed",
             String(seed), "--values", "--tally"], {
             encoding: "utf8",
-            env: { ...process.env, LC_ALL: decimal === "," ? "fr_FR.UTF-8" : "C.UTF-8", LANG: "" },
+            env: { ...process.env, ...Environment({ decimal, language }) },
             maxBuffer: 1 << 26,
         });
         return { source: "velmarine-run", ...ParseCommandLine(out) };
     }
     const m = await Module(root);
-    const boxes = DriveRun(m, { lambda, n, seed, decimal });
+    const boxes = DriveRun(m, { lambda, n, seed, decimal, language });
     return { source: "presentation layer (WebAssembly under node)", boxes,
         fit: Str(m, m._VmFitLine()), values: Str(m, m._VmValuesData()),
         tally: Str(m, m._VmTallyData()) };
@@ -52,9 +63,10 @@ export async function Reference(root, { lambda, n, seed, decimal }) {
 // The table behind the fit line of a seeded, plotted run as the binding
 // copies it, each part's rows in the order given (row indices), from the
 // presentation layer's WebAssembly module under node.
-export async function ReferenceTable(root, { lambda, n, seed, decimal }, classOrder, valueOrder) {
+export async function ReferenceTable(root, { lambda, n, seed, decimal, language = "fr" }, classOrder,
+    valueOrder) {
     const m = await Module(root);
-    DriveRun(m, { lambda, n, seed, decimal });
+    DriveRun(m, { lambda, n, seed, decimal, language });
     m._VmFitTableJson(1);
     const order = [...classOrder, ...valueOrder];
     const pointer = m._malloc(4 * Math.max(1, order.length));
@@ -69,15 +81,16 @@ export async function ReferenceTable(root, { lambda, n, seed, decimal }, classOr
 
 // A plotted run through the binding's run driver, as the page performs it
 // without its waits; the boxes it leaves, the two durations empty.
-function DriveRun(m, { lambda, n, seed, decimal }) {
+function DriveRun(m, { lambda, n, seed, decimal, language }) {
     m._VmSetDecimal(decimal.charCodeAt(0));
-    const texts = [String(n), String(lambda), String(seed)].map((t) => {
+    const texts = [String(n), String(lambda), String(seed), language].map((t) => {
         const bytes = new TextEncoder().encode(t);
         const pointer = m._malloc(bytes.length + 1);
         m.HEAPU8.set(bytes, pointer);
         m.HEAPU8[pointer + bytes.length] = 0;
         return pointer;
     });
+    m._VmSetLanguage(texts[3]);
     m._VmSetInputs(texts[0], texts[1], texts[2], 1, 0);
     for (const pointer of texts) m._free(pointer);
     m._VmDepart();
@@ -107,4 +120,37 @@ function Str(m, pointer) {
     let end = pointer;
     while (m.HEAPU8[end] !== 0) ++end;
     return new TextDecoder().decode(m.HEAPU8.subarray(pointer, end));
+}
+
+// A language's texts as po/<language>.po gives them, read apart from the
+// build's catalogues: the text for a French source text, French itself in
+// French and for a text the file lacks.
+export function Catalogue(root, language) {
+    const texts = new Map();
+    if (language !== "fr") {
+        const unquote = (line) => JSON.parse(line.slice(line.indexOf('"')));
+        let id = null;
+        let str = null;
+        let into = null;
+        const keep = () => {
+            if (id !== null && str !== null && str !== "") texts.set(id, str);
+            id = str = into = null;
+        };
+        for (const line of readFileSync(join(root, "po", `${language}.po`), "utf8").split("\n")) {
+            if (line.startsWith("msgid ")) {
+                keep();
+                id = unquote(line);
+                into = "id";
+            } else if (line.startsWith("msgstr")) {
+                str = unquote(line);
+                into = "str";
+            } else if (line.startsWith('"') && into === "id") {
+                id += unquote(line);
+            } else if (line.startsWith('"') && into === "str") {
+                str += unquote(line);
+            }
+        }
+        keep();
+    }
+    return (text) => texts.get(text) ?? text;
 }

@@ -33,6 +33,7 @@
 #include "present/live_run.h"
 #include "present/names.h"
 #include "present/number_text.h"
+#include "present/page_texts.h"
 #include "present/run.h"
 #include "present/run_driver.h"
 #include "present/texts.h"
@@ -180,6 +181,16 @@ extern "C" {
 
 // The form table as JSON (present/form.h).
 EMSCRIPTEN_KEEPALIVE const char* VmFormJson() { return Text(form::FormJson()); }
+
+// The language of every text from now on, from a code of VmLanguages or a
+// language tag ("en-GB"); false, and French, when there are no texts for it.
+EMSCRIPTEN_KEEPALIVE int VmSetLanguage(const char* tag) { return UseLanguage(tag ? tag : ""); }
+// The languages there are texts for, as JSON: [{"code":"fr","name":"français"},...].
+EMSCRIPTEN_KEEPALIVE const char* VmLanguages() { return Text(page::LanguagesJson()); }
+// The code of the language in use.
+EMSCRIPTEN_KEEPALIVE const char* VmLanguage() { return Text(std::string(CurrentLanguage())); }
+// The page's own texts as JSON (present/page_texts.h).
+EMSCRIPTEN_KEEPALIVE const char* VmPageTexts() { return Text(page::PageTextsJson()); }
 
 // ',' for the French decimal comma, anything else for the point.
 EMSCRIPTEN_KEEPALIVE void VmSetDecimal(int decimal) {

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the web page shows of its own, beside the form: its language box, the
+// status line's failures and its description. The page reads them as JSON
+// through its binding, in the language in use.
+
+#include <string>
+
+#include "present/catalogue.h"
+#include "present/form.h"
+
+namespace velmarine::present::page {
+
+// The language box, right of the quantile box at the design size, where no
+// control of the form lies; each of its items is a language's own name.
+inline constexpr form::Place kLanguageChoice{"LanguageChoice", 742, 75, 66, form::kBoxHeight};
+inline constexpr const char* kLanguageLabel = ToTranslate("Langue");
+inline constexpr const char* kLanguageTip =
+    ToTranslate("Langue des textes et des nombres de la page");
+
+// The status line: a copy or a save that failed, and why.
+inline constexpr const char* kCopyFailed = ToTranslate("Copie impossible");
+inline constexpr const char* kSaveFailed = ToTranslate("Enregistrement impossible");
+// TRANSLATORS: {what} is "Copie impossible" or "Enregistrement impossible", {reason} the
+// browser's own explanation.
+inline constexpr const char* kFailedBecause = ToTranslate("{what} : {reason}");
+inline constexpr const char* kImageNotEncoded = ToTranslate("l'image n'a pas pu être encodée");
+
+// The page's description, for its <meta name="description">.
+inline constexpr const char* kDescription =
+    ToTranslate("Velmarine : simulation d'une loi de Poisson par tirage dans une urne");
+
+// The texts above in the language in use, as one JSON object:
+// {"languageChoice":{"name","left","top","width","height","label","tip"},
+//  "copyFailed","saveFailed","failedBecause","imageNotEncoded","description"}.
+std::string PageTextsJson();
+
+// The languages there are texts for, in Languages()'s order:
+// [{"code":"fr","name":"français"},{"code":"en","name":"English"}].
+std::string LanguagesJson();
+
+}  // namespace velmarine::present::page
