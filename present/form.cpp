@@ -105,7 +105,7 @@ std::string FormJson() {
             .Field("initialText", Translated(b.initialText))
             .Field("label", b.label)
             .Field("accessibleName", AccessibleName(b.box))
-            .Field("bound", Translated(b.bound))
+            .Field("bound", b.bound)  // a key, "mini" or "maxi"
             .Field("tip", Translated(b.tip))
             .Close('}');
     j.Close(']');

@@ -982,9 +982,14 @@ describe("the page's language", () => {
                         label: document.querySelector('label[for="SpinEdit1"]').textContent,
                         depart: document.getElementById("Button1Depart").textContent,
                         title: document.querySelector("#Chart2 .title").textContent,
+                        labels: [...document.querySelectorAll("#controls label:not(.hidden-label)")]
+                            .map((l) => l.textContent),
                     };
                 });
                 const t = Catalogue(root, c.want);
+                // The labels two boxes share show once, whatever the language.
+                for (const text of ["Bornes du générateur de nb aléa..", "Bornes autorisées du tracé"])
+                    assert.equal(shown.labels.filter((l) => l === t(text)).length, 1, text);
                 assert.equal(shown.lang, c.want);
                 assert.deepEqual(shown.box, [c.want, kLanguageLabel[c.want],
                     t("Langue des textes et des nombres de la page")]);
