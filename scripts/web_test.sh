@@ -6,7 +6,8 @@
 #   - the urn test: the WebAssembly urns against tests/data/urn_digests.txt
 #     (every mean up to 300, every 25th above; VELMARINE_URN_ALL=1: all 50000);
 #   - the marker plugin against uPlot's own points, in headless chromium;
-#   - the page in headless chromium from file://.
+#   - the page in headless chromium from file://, and served over http
+#     (installed, offline).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the site: one classic script with the WebAssembly module embedded
 // (file:// allows neither ES modules nor fetching the .wasm), its style sheet,
-// the icon and index.html, into the folder given as the first argument.
+// the icon and index.html, into the folder given as the first argument; and
+// what makes it installable over http(s): the web app manifest, its icons
+// drawn from the SVG icon by rsvg-convert, and the service worker sw.js that
+// keeps the site's files for offline use.
 //
 //   node build.mjs [--debug] OUTPUT_DIR WASM_DIR [TEST_DIR]
 //
@@ -9,7 +12,9 @@
 // With --debug the script is left unminified, with a source map beside it
 // (velmarine.js.map) that the browser's developer tools read.
 
-import { copyFileSync, mkdirSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { createHash } from "node:crypto";
+import { copyFileSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -44,7 +49,69 @@ await esbuild.build({
 });
 copyFileSync(join(here, "index.html"), join(outDir, "index.html"));
 // The program's icon, for the browser's tab.
-copyFileSync(join(here, "../data/velmarine.svg"), join(outDir, "velmarine.svg"));
+const icon = join(here, "../data/velmarine.svg");
+copyFileSync(icon, join(outDir, "velmarine.svg"));
+
+// The icons of the installed page, from the same drawing: the manifest's two
+// sizes, and the one iOS puts on the home screen (on white, as iOS fills
+// transparent corners with black).
+function Png(size, name, background = null) {
+    const options = ["--width", String(size), "--height", String(size), "--output", join(outDir, name)];
+    if (background) options.push("--background-color", background);
+    const result = spawnSync("rsvg-convert", [...options, icon], { stdio: ["ignore", "inherit", "inherit"] });
+    if (result.error || result.status !== 0) {
+        console.error(`rsvg-convert could not draw ${name} (Debian's librsvg2-bin)`,
+            result.error?.message ?? "");
+        process.exit(1);
+    }
+    return { src: name, sizes: `${size}x${size}`, type: "image/png" };
+}
+const icons = [Png(192, "velmarine-192.png"), Png(512, "velmarine-512.png")];
+Png(180, "apple-touch-icon.png", "#ffffff");
+
+// The manifest takes the page's description and language from index.html;
+// its colours are the page's white.
+const html = readFileSync(join(here, "index.html"), "utf8");
+const description = /<meta name="description" content="([^"]*)">/.exec(html)?.[1];
+const lang = /<html lang="([^"]*)"/.exec(html)?.[1];
+if (!description || !lang) {
+    console.error("index.html has lost its description or its language");
+    process.exit(1);
+}
+writeFileSync(join(outDir, "manifest.webmanifest"), `${JSON.stringify({
+    name: "Velmarine",
+    short_name: "Velmarine",
+    description,
+    lang,
+    start_url: ".",
+    scope: ".",
+    display: "standalone",
+    theme_color: "#ffffff",
+    background_color: "#ffffff",
+    icons,
+}, null, 2)}\n`);
+
+// The service worker, last: it precaches every other file of the site under
+// a cache named after their contents, so that any change to the site is a
+// new worker, which replaces the old cache.
+const files = readdirSync(outDir).filter((f) => f !== "sw.js").sort();
+const hash = createHash("sha256");
+for (const f of files) {
+    const bytes = readFileSync(join(outDir, f));
+    hash.update(`${f}\0${bytes.length}\0`).update(bytes);
+}
+await esbuild.build({
+    entryPoints: [join(here, "sw.js")],
+    outfile: join(outDir, "sw.js"),
+    minify: !debug,
+    target: ["es2020"],
+    platform: "browser",
+    define: {
+        VELMARINE_VERSION: JSON.stringify(hash.digest("hex").slice(0, 16)),
+        VELMARINE_FILES: JSON.stringify(files),
+    },
+    logLevel: "warning",
+});
 
 if (testDir) {
     mkdirSync(testDir, { recursive: true });

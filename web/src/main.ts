@@ -6,6 +6,7 @@ import "./style.css";
 
 import { Page } from "./page";
 import { Presenter } from "./presenter";
+import "./offline";
 
 Presenter.load().then(
     (presenter) => {

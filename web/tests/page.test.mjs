@@ -2,14 +2,16 @@
 // The page in a real headless chromium, opened from file://: its start state,
 // seeded runs against the command line (or the presentation layer), bad input,
 // "Tracé", "Fin", the charts' colours, the menu's data, no request outside
-// the site, and an accessibility check.
+// the site, and an accessibility check; served over http, the installed
+// page: its manifest, and its service worker's copy for offline use.
 //
 //   node --test web/tests/page.test.mjs   (after scripts/web.sh build)
 
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { readFileSync, readdirSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
@@ -221,6 +223,17 @@ describe("the page from file://, in French", () => {
             }).concat(["RangeLine", "QuantileLine"].map((id) => [id, document.getElementById(id).value])));
         assert.deepEqual(calculator, [["de", "", true], ["à", "", true], ["quantile", "", false],
             ["RangeLine", ""], ["QuantileLine", ""]]);
+    });
+
+    test("links no manifest and registers no service worker from file://", async () => {
+        // Over file:// a browser fetches neither: a manifest there is a
+        // console error, which after() would report.
+        const state = await page.evaluate(() => ({
+            manifest: document.querySelector("link[rel=manifest]") !== null,
+            controlled: navigator.serviceWorker?.controller != null,
+        }));
+        assert.deepEqual(state, { manifest: false, controlled: false });
+        assert.deepEqual(browser.context.serviceWorkers(), []);
     });
 
     test("Tab goes through the controls in the window's order", async () => {
@@ -1240,35 +1253,186 @@ describe("the layout across the design width", () => {
     });
 });
 
+// Serves dir as scripts/web.sh does, at origin; other is the same server
+// under another name, so another site for the browser. stop() waits until
+// it has stopped.
+async function Serve(dir) {
+    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
+        "--directory", dir], { stdio: ["ignore", "pipe", "pipe"] });
+    const stopped = new Promise((resolve) => server.on("exit", resolve));
+    const port = await new Promise((resolve, reject) => {
+        server.stdout.on("data", (d) => {
+            const m = /port ([0-9]+)/.exec(String(d));
+            if (m) resolve(Number(m[1]));
+        });
+        stopped.then(() => reject(new Error("the server stopped")));
+    });
+    return { origin: `http://127.0.0.1:${port}/`, other: `http://localhost:${port}/`,
+        stop: () => (server.kill(), stopped) };
+}
+
+// Waits until the page's service worker is active and controls the page.
+function Controlled(page) {
+    return page.waitForFunction(() => navigator.serviceWorker.controller?.state === "activated",
+        null, { timeout: 15000 });
+}
+
+// The worker's caches: each one's name and the files it holds, by name.
+function Caches(page) {
+    return page.evaluate(async () => Promise.all((await caches.keys()).map(async (name) =>
+        [name, (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.slice(1)).sort()])));
+}
+
+const kServed = { lambda: 49, n: 1000, seed: 123456789 };
+
 describe("the site on a web server", () => {
     test("served by python3 -m http.server, as scripts/web.sh serves it", async () => {
-        const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
-            "--directory", site], { stdio: ["ignore", "pipe", "pipe"] });
+        const server = await Serve(site);
+        const browser = await OpenBrowser();
         try {
-            const port = await new Promise((resolve, reject) => {
-                server.stdout.on("data", (d) => {
-                    const m = /port ([0-9]+)/.exec(String(d));
-                    if (m) resolve(Number(m[1]));
-                });
-                server.on("exit", () => reject(new Error("the server stopped")));
-            });
-            const origin = `http://127.0.0.1:${port}/`;
-            const browser = await OpenBrowser();
-            try {
-                const page = await browser.page();
-                const requests = [];
-                page.on("request", (r) => requests.push(r.url()));
-                await Load(page, origin);
-                await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
-                const want = await Reference(root, { lambda: 49, n: 1000, seed: 123456789, decimal: "," });
-                assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(want.boxes));
-                assert.deepEqual(requests.filter((u) => !u.startsWith(origin)), []);
-                assert.deepEqual(browser.errors, [], "every request found its file");
-            } finally {
-                await browser.close();
-            }
+            const page = await browser.page();
+            const requests = [];
+            page.on("request", (r) => requests.push(r.url()));
+            await Load(page, server.origin);
+            await Run(page, kServed);
+            const want = await Reference(root, { ...kServed, decimal: "," });
+            assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(want.boxes));
+            assert.deepEqual(requests.filter((u) => !u.startsWith(server.origin)), []);
+            assert.deepEqual(browser.errors, [], "every request found its file");
         } finally {
-            server.kill();
+            await browser.close();
+            await server.stop();
+        }
+    });
+
+    test("installable: its manifest, read by chromium, with its icons", async () => {
+        const server = await Serve(site);
+        const browser = await OpenBrowser();
+        try {
+            const page = await browser.page();
+            await Load(page, server.origin);
+            await page.waitForSelector("link[rel=manifest]", { state: "attached" });
+            const cdp = await browser.context.newCDPSession(page);
+            const read = await cdp.send("Page.getAppManifest");
+            assert.equal(read.url, `${server.origin}manifest.webmanifest`);
+            assert.deepEqual(read.errors, []);
+            const m = read.manifest;
+            assert.deepEqual([m.name, m.display, m.startUrl, m.scope, m.themeColor, m.backgroundColor],
+                ["Velmarine", "kStandalone", server.origin, server.origin, "rgba(255,255,255,1)",
+                    "rgba(255,255,255,1)"]);
+            const html = readFileSync(join(site, "index.html"), "utf8");
+            assert.equal(m.description, /<meta name="description" content="([^"]*)"/.exec(html)[1]);
+            assert.deepEqual(m.icons.map((i) => [i.url, i.sizes, i.type]), [
+                [`${server.origin}velmarine-192.png`, "192x192", "image/png"],
+                [`${server.origin}velmarine-512.png`, "512x512", "image/png"]]);
+            // Chromium offers to install it: nothing it requires is missing.
+            await Controlled(page);
+            assert.deepEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+            assert.deepEqual(browser.errors, []);
+        } finally {
+            await browser.close();
+            await server.stop();
+        }
+    });
+
+    test("offline, with the server stopped, it opens again and runs as online", async () => {
+        const server = await Serve(site);
+        const browser = await OpenBrowser();
+        try {
+            const page = await browser.page();
+            await Load(page, server.origin);
+            await Controlled(page);
+            // Every file of the site in one cache, but the worker itself.
+            const cached = await Caches(page);
+            assert.equal(cached.length, 1);
+            assert.deepEqual(cached[0][1], readdirSync(site).filter((f) => f !== "sw.js").sort());
+            await Run(page, kServed);
+            const online = await Shown(page);
+            const want = await Reference(root, { ...kServed, decimal: "," });
+            assert.deepEqual(WithoutDurations(online.boxes), WithoutDurations(want.boxes));
+
+            await server.stop();
+            await browser.context.setOffline(true);
+            const failed = [];
+            page.on("requestfailed", (r) => failed.push(r.url()));
+            await Load(page, server.origin);
+            await Run(page, kServed);
+            const offline = await Shown(page);
+            assert.deepEqual(WithoutDurations(offline.boxes), WithoutDurations(online.boxes));
+            assert.equal(offline.fit, online.fit);
+            // The page from its own folder's address too, and with a query.
+            await Load(page, `${server.origin}index.html?x=1`);
+            assert.deepEqual(failed, []);
+            assert.deepEqual(browser.errors, []);
+        } finally {
+            await browser.close();
+            await server.stop();
+        }
+    });
+
+    test("a new build replaces the old copy at the next visit", async () => {
+        const dir = mkdtempSync(join(tmpdir(), "velmarine-site-"));
+        cpSync(site, dir, { recursive: true });
+        const server = await Serve(dir);
+        const browser = await OpenBrowser();
+        try {
+            const page = await browser.page();
+            await Load(page, server.origin);
+            await Controlled(page);
+            const [[first]] = await Caches(page);
+            // The next build: another index.html, so another version in sw.js.
+            const sw = readFileSync(join(dir, "sw.js"), "utf8");
+            const version = /"([0-9a-f]{16})"/.exec(sw)[1];
+            assert.ok(first.endsWith(` ${version}`), first);
+            writeFileSync(join(dir, "sw.js"), sw.replace(version, "0123456789abcdef"));
+            const html = readFileSync(join(dir, "index.html"), "utf8");
+            writeFileSync(join(dir, "index.html"), html.replace("<title>", '<meta name="build" content="next">\n<title>'));
+            // The old worker answers this visit; the browser finds the new one,
+            // which fetches the new files and drops the old cache.
+            await Load(page, server.origin);
+            let cached;
+            for (let i = 0; i < 150; ++i) {
+                cached = await Caches(page);
+                if (cached.length === 1 && cached[0][0] !== first) break;
+                await page.waitForTimeout(100);
+            }
+            assert.deepEqual(cached.map(([name]) => name), [first.replace(version, "0123456789abcdef")]);
+            await Load(page, server.origin);
+            assert.equal(await page.evaluate(() => document.querySelector("meta[name=build]")?.content), "next");
+            assert.deepEqual(browser.errors, []);
+        } finally {
+            await browser.close();
+            await server.stop();
+            rmSync(dir, { recursive: true, force: true });
+        }
+    });
+
+    test("runs inside another site's frame, sandboxed or not", async () => {
+        const dir = mkdtempSync(join(tmpdir(), "velmarine-site-"));
+        cpSync(site, dir, { recursive: true });
+        const server = await Serve(dir);
+        writeFileSync(join(dir, "frames.html"), `<!DOCTYPE html><title>frames</title><link rel="icon" href="data:,">
+<iframe id="plain" src="${server.origin}" width="900" height="700"></iframe>
+<iframe id="sandboxed" sandbox="allow-scripts" src="${server.origin}" width="900" height="700"></iframe>`);
+        const browser = await OpenBrowser();
+        try {
+            const page = await browser.page();
+            // The framing site, on another origin than the page's.
+            await page.goto(`${server.other}frames.html`);
+            const want = await Reference(root, { ...kServed, decimal: "," });
+            for (const id of ["plain", "sandboxed"]) {
+                const frame = await (await page.$(`#${id}`)).contentFrame();
+                await frame.waitForSelector("html[data-ready]", { state: "attached", timeout: 15000 });
+                await Run(frame, kServed);
+                assert.deepEqual(WithoutDurations((await Shown(frame)).boxes), WithoutDurations(want.boxes), id);
+            }
+            // Neither frame may keep an offline copy (the sandboxed one has no
+            // origin of its own): the page says so in the console only.
+            assert.deepEqual(browser.errors, []);
+        } finally {
+            await browser.close();
+            await server.stop();
+            rmSync(dir, { recursive: true, force: true });
         }
     });
 });
@@ -1281,6 +1445,26 @@ describe("the built site", () => {
         assert.match(csp, /connect-src 'none'/);
         assert.match(csp, /script-src 'self' 'wasm-unsafe-eval'/);
         assert.doesNotMatch(csp, /'unsafe-eval'|'unsafe-inline'|https?:/);
+        // The installed page's manifest and worker, from the site alone; and
+        // any site may still frame the page.
+        assert.match(csp, /manifest-src 'self'/);
+        assert.match(csp, /worker-src 'self'/);
+        assert.doesNotMatch(csp, /frame-ancestors/);
+    });
+
+    test("holds the manifest, the service worker and the icons at their sizes", () => {
+        const size = (name) => {
+            const png = readFileSync(join(site, name));
+            assert.equal(png.toString("latin1", 1, 4), "PNG", name);
+            return [png.readUInt32BE(16), png.readUInt32BE(20)];
+        };
+        const manifest = JSON.parse(readFileSync(join(site, "manifest.webmanifest"), "utf8"));
+        assert.deepEqual(manifest.icons.map((i) => [i.sizes, size(i.src)]),
+            [["192x192", [192, 192]], ["512x512", [512, 512]]]);
+        const html = readFileSync(join(site, "index.html"), "utf8");
+        const touch = /<link rel="apple-touch-icon" href="([^"]+)">/.exec(html)?.[1];
+        assert.deepEqual(size(touch), [180, 180]);
+        assert.match(readFileSync(join(site, "sw.js"), "utf8"), /addEventListener\("fetch"/);
     });
 
     test("runs no eval and is small", () => {
