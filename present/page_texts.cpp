@@ -18,6 +18,7 @@ std::string PageTextsJson() {
         .Field("saveFailed", Translated(kSaveFailed))
         .Field("failedBecause", Translated(kFailedBecause))
         .Field("imageNotEncoded", Translated(kImageNotEncoded))
+        .Field("copied", Translated(kCopied))
         .Field("description", Translated(kDescription));
     j.Close('}');
     return j.Text();

@@ -26,6 +26,8 @@ inline constexpr const char* kSaveFailed = ToTranslate("Enregistrement impossibl
 // browser's own explanation.
 inline constexpr const char* kFailedBecause = ToTranslate("{what} : {reason}");
 inline constexpr const char* kImageNotEncoded = ToTranslate("l'image n'a pas pu être encodée");
+// A copy that worked, so that a tap on a phone gets an answer.
+inline constexpr const char* kCopied = ToTranslate("Copié");
 
 // The page's description, for its <meta name="description">.
 inline constexpr const char* kDescription =
@@ -33,7 +35,7 @@ inline constexpr const char* kDescription =
 
 // The texts above in the language in use, as one JSON object:
 // {"languageChoice":{"name","left","top","width","height","label","tip"},
-//  "copyFailed","saveFailed","failedBecause","imageNotEncoded","description"}.
+//  "copyFailed","saveFailed","failedBecause","imageNotEncoded","copied","description"}.
 std::string PageTextsJson();
 
 // The languages there are texts for, in Languages()'s order:

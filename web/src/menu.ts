@@ -60,7 +60,7 @@ export class ChartMenu {
     // entries: the menu's entries in order, by name and text (FormJson's "menu");
     // texts: what the status line says of a failure.
     constructor(entries: { name: string; text: string }[], private readonly status: StatusLine,
-        texts: Pick<PageTexts, "copyFailed" | "saveFailed" | "imageNotEncoded">) {
+        texts: Pick<PageTexts, "copyFailed" | "saveFailed" | "imageNotEncoded" | "copied">) {
         this.menu = document.createElement("div");
         this.menu.id = "ChartMenu";
         this.menu.setAttribute("role", "menu");
@@ -106,7 +106,9 @@ export class ChartMenu {
             item.addEventListener("click", () => {
                 const t = this.target;
                 this.close();
-                if (t) void attempt(this.status, failure, () => action(t));
+                // Every copy answers, so that a tap is seen to have worked.
+                const done = name.startsWith("Copy") ? texts.copied : undefined;
+                if (t) void attempt(this.status, failure, () => action(t), done);
             });
             this.menu.append(item);
             this.items.push(item);

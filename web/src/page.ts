@@ -14,6 +14,7 @@ import { chartLooks, Presenter, Spin } from "./presenter";
 import { PageRun } from "./run";
 import { StatusLine } from "./status";
 import { FitTableView } from "./table";
+import { tipsOnFocusAndTap } from "./tips";
 
 export class Page {
     private readonly run: PageRun;
@@ -39,7 +40,7 @@ export class Page {
         // The table behind the fit line, below the charts, shown from Chart2's
         // menu; then the status line, which says when a copy or a save fails.
         const status = new StatusLine(texts.failedBecause);
-        const fitTable = new FitTableView(presenter, status, texts.copyFailed);
+        const fitTable = new FitTableView(presenter, status, texts.copyFailed, texts.copied);
         form.root.append(fitTable.element, status.element);
         const looks = chartLooks(t);
         const menu = new ChartMenu(looks.menu, status, texts);
@@ -55,6 +56,7 @@ export class Page {
         }
         placeCharts(presenter);
         addEventListener("resize", () => placeCharts(presenter));
+        tipsOnFocusAndTap(form.root);
 
         this.run = new PageRun(presenter, form, calculator, fitTable);
         form.depart.addEventListener("click", () => void this.depart());

@@ -152,6 +152,8 @@ export interface PageTexts {
     // "{what} : {reason}".
     failedBecause: string;
     imageNotEncoded: string;
+    // What the status line says when a copy worked.
+    copied: string;
     description: string;
 }
 

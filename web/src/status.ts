@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's status line, read out by screen readers: what went wrong when a
-// copy or a picture could not be made, shown for a while.
+// The page's status line, read out by screen readers: that a copy worked, or
+// what went wrong when a copy or a picture could not be made, shown for a
+// while.
 
 import { element } from "./dom";
 
@@ -23,6 +24,11 @@ export class StatusLine {
             : this.failedBecause.replace(/\{(what|reason)\}/g, (_, name: string) => values[name]));
     }
 
+    // "Copié".
+    said(text: string): void {
+        this.show(text);
+    }
+
     clear(): void {
         clearTimeout(this.timer);
         this.element.textContent = "";
@@ -35,14 +41,17 @@ export class StatusLine {
     }
 }
 
-// Runs a copy or a save, telling the status line when it fails. The action
-// starts at once, so that a click still counts as the person's gesture.
+// Runs a copy or a save, telling the status line when it fails, and saying
+// done when it worked and done is given. The action starts at once, so that
+// a click still counts as the person's gesture.
 export async function attempt(status: StatusLine, what: string,
-    action: () => Promise<void> | void): Promise<void> {
+    action: () => Promise<void> | void, done?: string): Promise<void> {
     status.clear();
     try {
         await action();
     } catch (error) {
         status.failed(what, error);
+        return;
     }
+    if (done) status.said(done);
 }

@@ -31,9 +31,10 @@ export class FitTableView {
     // Whether a refresh waits for the charts to be painted.
     private pending = false;
 
-    // copyFailed: what the status line says when the copy fails.
+    // copyFailed and copied: what the status line says when the copy fails
+    // and when it works.
     constructor(private readonly presenter: Presenter, private readonly status: StatusLine,
-        private readonly copyFailed: string) {
+        private readonly copyFailed: string, private readonly copied: string) {
         const empty = presenter.fitTable(false);
         this.element = document.createElement("section");
         this.element.id = "FitTable";
@@ -122,7 +123,7 @@ export class FitTableView {
     }
 
     private copy(): Promise<void> {
-        return attempt(this.status, this.copyFailed, () => copyText(this.text()));
+        return attempt(this.status, this.copyFailed, () => copyText(this.text()), this.copied);
     }
 
     private refresh(): void {

@@ -636,6 +636,7 @@ describe("the page from file://, in French", () => {
         });
         const said = (text) => page.waitForFunction((t) => document.getElementById("Status").textContent === t,
             text, { timeout: 10000 });
+        assert.equal((await status()).shown, false, "empty, it takes no room");
         for (const [chart, item, text] of [
             ["Chart1", "CopyData", "Copie impossible : refusé"],
             ["Chart2", "CopyImage", "Copie impossible : pas d'image"],
@@ -659,8 +660,8 @@ describe("the page from file://, in French", () => {
             HTMLCanvasElement.prototype.toBlob = window.velmarineToBlob;
         });
         await page.click("#CopyTable");
-        await said("");
-        assert.equal((await status()).shown, false, "empty, it takes no room");
+        await said("Copié");
+        assert.equal((await status()).shown, true, "the copy that worked says so");
         await page.click("#CloseTable");
         assert.equal(await page.evaluate(() => window.velmarineRejections), 0, "no unhandled rejection");
     });
@@ -1177,6 +1178,50 @@ describe("a phone's touch screen", () => {
             const chart = await page.locator("#Chart1").boundingBox();
             await page.touchscreen.tap(chart.x + chart.width / 2, chart.y + chart.height / 2);
             assert.deepEqual(await spins(), ["1001", "48"]);
+        } finally {
+            await browser.close();
+        }
+    });
+});
+
+describe("tips without a hover", () => {
+    test("a tap or the keyboard's focus shows a box's tip; a tap elsewhere, Escape or leaving hides it", async () => {
+        const browser = await OpenBrowser({ width: 390, height: 844, touch: true });
+        try {
+            const page = await browser.page();
+            await Load(page);
+            const bubble = () => page.evaluate(() => {
+                const b = document.getElementById("TipBubble");
+                return b.hidden ? null : b.textContent;
+            });
+            const title = (id) => page.evaluate((i) => document.getElementById(i).title, id);
+            await page.tap("#Edit2");
+            assert.equal(await bubble(), await title("Edit2"), "tapped");
+            const chart = await page.locator("#Chart1").boundingBox();
+            await page.touchscreen.tap(chart.x + chart.width / 2, chart.y + chart.height / 2);
+            assert.equal(await bubble(), null, "a tap elsewhere");
+            await page.focus("#SeedInput");
+            await page.keyboard.press("Tab");
+            const focused = await page.evaluate(() => document.activeElement.id);
+            assert.equal(await bubble(), await title(focused), `Tab to ${focused}`);
+            await page.keyboard.press("Escape");
+            assert.equal(await bubble(), null, "Escape");
+        } finally {
+            await browser.close();
+        }
+    });
+
+    test("a copy says it worked", async () => {
+        const browser = await OpenBrowser({});
+        try {
+            await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
+            const page = await browser.page();
+            await Load(page);
+            await Run(page, { lambda: 49, n: 100, seed: 5 });
+            await page.click("#Chart2 .u-over", { button: "right" });
+            await page.click("#CopyData");
+            await page.waitForFunction(() => document.getElementById("Status").textContent !== "");
+            assert.equal(await page.textContent("#Status"), "Copié");
         } finally {
             await browser.close();
         }
