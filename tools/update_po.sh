@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 pot=$(mktemp --suffix=.pot)
 trap 'rm -f "$pot"' EXIT
 # Texts are marked ToTranslate, Translated or TranslatedCount (present/catalogue.h).
-mapfile -t sources < <(git ls-files -- 'core/*.cpp' 'core/*.h' 'present/*.cpp' 'present/*.h' \
+mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- 'core/*.cpp' 'core/*.h' 'present/*.cpp' 'present/*.h' \
                            'cli/*.cpp' 'cli/*.h' 'window/*.cpp' 'window/*.h' 'web/wasm/*.cpp' |
                        LC_ALL=C sort)
 xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=ToTranslate \

@@ -7,6 +7,7 @@
 import { Calculator } from "./calculator";
 import { Chart } from "./charts";
 import { buildForm, followDesignWidth, placeCharts } from "./form";
+import { addHelp } from "./help";
 import { seedBehaviour, spinBehaviour } from "./inputs";
 import { decimalOf, focusAfterSwitch, languageBehaviour, useLanguage } from "./language";
 import { ChartMenu } from "./menu";
@@ -57,6 +58,7 @@ export class Page {
         placeCharts(presenter);
         addEventListener("resize", () => placeCharts(presenter));
         tipsOnFocusAndTap(form.root);
+        addHelp(presenter.help(), form.controls, form.root);
 
         this.run = new PageRun(presenter, form, calculator, fitTable);
         form.depart.addEventListener("click", () => void this.depart());

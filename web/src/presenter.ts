@@ -15,6 +15,7 @@ interface Exports {
     _VmLanguages(): number;
     _VmLanguage(): number;
     _VmPageTexts(): number;
+    _VmHelp(): number;
     _VmSetDecimal(decimal: number): void;
     _VmReadSpin(text: number, spin: number): number;
     _VmSpinTextAcceptable(text: number, spin: number): number;
@@ -142,6 +143,16 @@ export interface FormTable {
 export interface Language {
     code: string;
     name: string;
+}
+
+// The help (present/help.h, HelpJson): every box's tip, and the glossary.
+export interface HelpTexts {
+    button: Place & { caption: string; tip: string };
+    boxesHeading: string;
+    glossaryHeading: string;
+    close: string;
+    boxes: { term: string; text: string }[];
+    glossary: { term: string; text: string }[];
 }
 
 // The page's own texts (present/page_texts.h, PageTextsJson).
@@ -299,6 +310,9 @@ export class Presenter {
     }
     pageTexts(): PageTexts {
         return JSON.parse(this.text(this.m._VmPageTexts())) as PageTexts;
+    }
+    help(): HelpTexts {
+        return JSON.parse(this.text(this.m._VmHelp())) as HelpTexts;
     }
     setDecimal(decimal: "," | "."): void {
         this.m._VmSetDecimal(decimal.charCodeAt(0));

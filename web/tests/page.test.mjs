@@ -239,7 +239,7 @@ describe("the page from file://, in French", () => {
     test("Tab goes through the controls in the window's order", async () => {
         await page.focus("#Edit1");
         const order = ["Edit1"];
-        for (let i = 0; i < 25; ++i) {
+        for (let i = 0; i < 26; ++i) {
             await page.keyboard.press("Tab");
             order.push(await page.evaluate(() => document.activeElement.id));
         }
@@ -248,7 +248,28 @@ describe("the page from file://, in French", () => {
         assert.deepEqual(order, ["Edit1", "SpinEdit1", "SpinEdit2", "Button1Depart", "Button2Fin",
             "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
             "Edit13", "RadioGroup1_1", "Edit11", "Edit12", "Edit14", "SeedInput", "SeedShown",
-            "QuantileInput", "AnimationSpeed", "LanguageChoice", "Chart1", "Chart2"]);
+            "QuantileInput", "AnimationSpeed", "LanguageChoice", "HelpButton", "Chart1", "Chart2"]);
+    });
+
+    test("Aide opens every box's tip and the glossary, and Escape closes it", async () => {
+        await page.click("#HelpButton");
+        const open = await page.evaluate(() => {
+            const panel = document.getElementById("HelpPanel");
+            const terms = [...panel.querySelectorAll("dt")].map((dt) => [dt.textContent, dt.nextElementSibling.textContent]);
+            return { hidden: panel.hidden, focused: document.activeElement.id, terms,
+                expanded: document.getElementById("HelpButton").getAttribute("aria-expanded"),
+                tip: document.getElementById("Edit2").dataset.tip };
+        });
+        assert.equal(open.hidden, false);
+        assert.equal(open.focused, "HelpPanel");
+        assert.equal(open.expanded, "true");
+        const terms = new Map(open.terms);
+        assert.equal(terms.get("moyenne experimentale"), open.tip, "a box's tip under its name");
+        for (const term of ["ect", "Largeur/8*ect", "Bornes du générateur de nb aléa..", "Manip", "χ²", "ddl"])
+            assert.ok(terms.has(term), term);
+        await page.keyboard.press("Escape");
+        assert.deepEqual(await page.evaluate(() => [document.getElementById("HelpPanel").hidden,
+            document.activeElement.id]), [true, "HelpButton"]);
     });
 
     test("controls at their designed places from 812 px wide", async () => {
@@ -1055,7 +1076,7 @@ describe("the page's language", () => {
                     focused: "LanguageChoice", label }, `to ${code}`);
                 // The focus goes on from the box as before the switch.
                 await page.keyboard.press("Tab");
-                assert.equal(await page.evaluate(() => document.activeElement.id), "Chart1");
+                assert.equal(await page.evaluate(() => document.activeElement.id), "HelpButton");
                 await page.evaluate(() => {
                     HTMLCanvasElement.prototype.toBlob = function (done) { setTimeout(() => done(null), 0); };
                 });

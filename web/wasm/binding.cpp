@@ -28,6 +28,7 @@
 #include "present/calculator.h"
 #include "present/fit_table.h"
 #include "present/form.h"
+#include "present/help.h"
 #include "present/inputs.h"
 #include "present/json.h"
 #include "present/live_run.h"
@@ -191,6 +192,7 @@ EMSCRIPTEN_KEEPALIVE const char* VmLanguages() { return Text(page::LanguagesJson
 EMSCRIPTEN_KEEPALIVE const char* VmLanguage() { return Text(std::string(CurrentLanguage())); }
 // The page's own texts as JSON (present/page_texts.h).
 EMSCRIPTEN_KEEPALIVE const char* VmPageTexts() { return Text(page::PageTextsJson()); }
+EMSCRIPTEN_KEEPALIVE const char* VmHelp() { return Text(help::HelpJson()); }
 
 // ',' for the French decimal comma, anything else for the point.
 EMSCRIPTEN_KEEPALIVE void VmSetDecimal(int decimal) {
