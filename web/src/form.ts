@@ -158,6 +158,8 @@ export function buildForm(t: FormTable, presenter: Presenter, languageBox: Langu
             autocomplete: "off",
             spellcheck: "false",
             "aria-label": b.accessibleName,
+            // A figure to read and copy, not to type: screen readers say so.
+            readonly: "",
         });
         input.dataset.tip = b.tip;
         place(input, b.left, b.top, b.width, b.height);

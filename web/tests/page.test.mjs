@@ -396,7 +396,7 @@ describe("the page from file://, in French", () => {
             await page.fill("#SpinEdit1", "100");
             await page.fill("#SpinEdit2", "300");
             await page.fill("#SeedInput", "5");
-            await page.fill("#Edit2", "");
+            await page.$eval("#Edit2", (e) => (e.value = ""));
             await page.fill(`#${id}`, "");
             await page.focus(`#${id}`);
             await page.keyboard.type(typed);
