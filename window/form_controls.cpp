@@ -11,7 +11,8 @@
 
 namespace velmarine {
 
-ResultBox::ResultBox(QWidget* parent) : QLineEdit(parent) {}
+// A figure to read and copy, not to type: screen readers say so too.
+ResultBox::ResultBox(QWidget* parent) : QLineEdit(parent) { setReadOnly(true); }
 
 void ResultBox::showFigure(const QString& text) {
     setText(text);

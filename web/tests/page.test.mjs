@@ -369,8 +369,8 @@ describe("the page from file://, in French", () => {
             ["SeedInput", " 7 ", " 7 "],
             ["SeedInput", "1.5", "15"],
             ["SeedInput", "", ""],
-            // The result boxes take what is typed; the next run writes over it.
-            ["Edit2", "abc", "abc"],
+            // A result box is read-only: it takes nothing typed.
+            ["Edit2", "abc", ""],
         ];
         for (const [id, typed, shown] of cases) {
             await page.fill(`#${id}`, "");
