@@ -373,7 +373,8 @@ describe("the page from file://, in French", () => {
             ["Edit2", "abc", ""],
         ];
         for (const [id, typed, shown] of cases) {
-            await page.fill(`#${id}`, "");
+            if (await page.$eval(`#${id}`, (e) => e.readOnly)) await page.$eval(`#${id}`, (e) => (e.value = ""));
+            else await page.fill(`#${id}`, "");
             await page.focus(`#${id}`);
             await page.keyboard.type(typed);
             await page.focus("#Edit5");  // the box loses the focus
