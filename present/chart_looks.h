@@ -57,8 +57,8 @@ inline constexpr const char* kRangeLine = "RangeLine";
 inline constexpr const char* kQuantileLine = "QuantileLine";
 inline constexpr std::array<const char*, 3> kChartLines = {kFitLine, kRangeLine, kQuantileLine};
 
-// A chart's menu, in order; the table's entry only on the tally chart, after
-// a separator.
+// A chart's menu, in order; the table's entry and the page's "Écouter" only
+// on the tally chart, after a separator.
 struct MenuEntry {
     const char* name;
     const char* text;
@@ -67,8 +67,10 @@ inline constexpr MenuEntry kCopyImage{"CopyImage", ToTranslate("Copier l'image")
 inline constexpr MenuEntry kCopyData{"CopyData", ToTranslate("Copier les données")};
 inline constexpr MenuEntry kSaveImage{"SaveImage", ToTranslate("Enregistrer l'image…")};
 inline constexpr MenuEntry kOpenTable{"OpenTable", ToTranslate("Tableau…")};
-inline constexpr std::array<MenuEntry, 4> kChartMenu = {kCopyImage, kCopyData, kSaveImage,
-                                                        kOpenTable};
+// The page plays the histogram as tones; the tally chart's own, after the table.
+inline constexpr MenuEntry kListen{"Listen", ToTranslate("Écouter")};
+inline constexpr std::array<MenuEntry, 5> kChartMenu = {kCopyImage, kCopyData, kSaveImage,
+                                                        kOpenTable, kListen};
 // The title of the save dialog and of its failure.
 inline constexpr const char* kSaveImageTitle = ToTranslate("Enregistrer l'image");
 

@@ -16,6 +16,8 @@ export interface MenuTarget {
     fileName: string;
     // Shows the table behind the fit line; only the tally chart has it.
     table?: () => void;
+    // Plays the histogram as tones; only the tally chart has it.
+    listen?: () => void;
 }
 
 // Copies text; rejects when neither way of copying works.
@@ -95,6 +97,9 @@ export class ChartMenu {
         add("OpenTable", "", (t) => {
             if (t.hasData) t.table?.();
         });
+        add("Listen", "", (t) => {
+            if (t.hasData) t.listen?.();
+        });
         for (const { name, text } of entries) {
             if (!(name in actions)) continue;
             const { failure, action } = actions[name];
@@ -140,6 +145,9 @@ export class ChartMenu {
         const table = this.item("OpenTable");
         table.hidden = !target.table;
         table.disabled = !target.hasData;
+        const listen = this.item("Listen");
+        listen.hidden = !target.listen;
+        listen.disabled = !target.hasData;
         this.menu.hidden = false;
         const r = this.menu.getBoundingClientRect();
         this.menu.style.left = `${Math.max(0, Math.min(x, innerWidth - r.width - 2))}px`;

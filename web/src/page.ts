@@ -10,6 +10,7 @@ import { buildForm, followDesignWidth, placeCharts } from "./form";
 import { addHelp } from "./help";
 import { seedBehaviour, spinBehaviour } from "./inputs";
 import { decimalOf, focusAfterSwitch, languageBehaviour, useLanguage } from "./language";
+import { Listening } from "./listen";
 import { ChartMenu } from "./menu";
 import { chartLooks, Presenter, Spin } from "./presenter";
 import { PageRun } from "./run";
@@ -45,6 +46,7 @@ export class Page {
         form.root.append(fitTable.element, status.element);
         const looks = chartLooks(t);
         const menu = new ChartMenu(looks.menu, status, texts);
+        const listening = new Listening();
         for (const [i, chart] of [form.values, form.tally].entries()) {
             chart.onMenu = (x, y) =>
                 menu.open(x, y, {
@@ -53,6 +55,10 @@ export class Page {
                     picture: () => chart.picture(presenter.caption()),
                     fileName: `${looks.charts[i].fileName}.png`,
                     table: chart.kind === "tally" ? () => fitTable.show() : undefined,
+                    listen: chart.kind === "tally" ? () => {
+                        const tally = [2, 3].map((n) => presenter.series(n)).find((s) => s.x.length > 0);
+                        if (tally) listening.play(tally.x, tally.y);
+                    } : undefined,
                 });
         }
         placeCharts(presenter);

@@ -637,6 +637,20 @@ describe("the page from file://, in French", () => {
             "λ = 49 ; N = 1000 ; graine 123456789");
     });
 
+    test("Écouter plays the histogram in under 3 s, only when asked, and Escape stops it", async () => {
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        assert.equal(await page.evaluate(() => document.documentElement.dataset.listening), undefined);
+        await page.click("#Chart1 .u-over", { button: "right" });
+        assert.equal(await page.isHidden("#Listen"), true, "the tally chart's own");
+        await page.keyboard.press("Escape");
+        await page.click("#Chart2 .u-over", { button: "right" });
+        await page.click("#Listen");
+        const seconds = Number(await page.evaluate(() => document.documentElement.dataset.listening));
+        assert.ok(seconds > 0.5 && seconds < 3, `${seconds} s`);
+        await page.keyboard.press("Escape");
+        assert.equal(await page.evaluate(() => document.documentElement.dataset.listening), undefined);
+    });
+
     test("a copy or a save that fails says so in the status line", async () => {
         await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
         await page.evaluate(() => {
