@@ -61,6 +61,11 @@ export class Page {
                     } : undefined,
                 });
         }
+        // The table without the menu, too: Enter on the focused tally chart.
+        form.tally.figure.setAttribute("aria-keyshortcuts", "Enter");
+        form.tally.figure.addEventListener("keydown", (e) => {
+            if (e.key === "Enter" && e.target === form.tally.figure && form.tally.hasPoints()) fitTable.show();
+        });
         placeCharts(presenter);
         addEventListener("resize", () => placeCharts(presenter));
         tipsOnFocusAndTap(form.root);

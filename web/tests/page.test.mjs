@@ -637,6 +637,14 @@ describe("the page from file://, in French", () => {
             "λ = 49 ; N = 1000 ; graine 123456789");
     });
 
+    test("Enter on the focused tally chart opens the table", async () => {
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        await page.focus("#Chart2");
+        await page.keyboard.press("Enter");
+        assert.equal(await page.isVisible("#FitTable"), true);
+        await page.click("#CloseTable");
+    });
+
     test("Écouter plays the histogram in under 3 s, only when asked, and Escape stops it", async () => {
         await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
         assert.equal(await page.evaluate(() => document.documentElement.dataset.listening), undefined);
