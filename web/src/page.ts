@@ -9,6 +9,7 @@ import { Chart } from "./charts";
 import { buildForm, followDesignWidth, placeCharts } from "./form";
 import { seedBehaviour, spinBehaviour } from "./inputs";
 import { decimalOf, focusAfterSwitch, languageBehaviour, useLanguage } from "./language";
+import { addressLink, addressOf, asksForRun, fillForm, followShownRun, shownRunFragment } from "./link";
 import { ChartMenu } from "./menu";
 import { chartLooks, Presenter, Spin } from "./presenter";
 import { PageRun } from "./run";
@@ -30,7 +31,14 @@ export class Page {
             { texts: texts.languageChoice, languages: presenter.languages(), current: language });
         languageBehaviour(form.language, language);
         form.spins.forEach((s, i) => spinBehaviour(presenter, s.input, (i + 1) as Spin, s.up, s.down));
-        seedBehaviour(presenter, form.seedInput);
+        seedBehaviour(presenter, form.seedInput, t.seedInput.imposedTip);
+        // "Rejouer cette graine": the shown seed, imposed on the next runs.
+        form.replay.addEventListener("click", () => {
+            const seed = form.seedShown.value.trim();
+            if (seed === "") return;
+            form.seedInput.value = seed;
+            form.seedInput.dispatchEvent(new Event("input"));
+        });
         const calculator = new Calculator(presenter, form);
 
         // While a live run is shown, the tips and the menu read it.
@@ -51,12 +59,18 @@ export class Page {
                     picture: () => chart.picture(presenter.caption()),
                     fileName: `${looks.charts[i].fileName}.png`,
                     table: chart.kind === "tally" ? () => fitTable.show() : undefined,
+                    link: () => {
+                        const fragment = shownRunFragment(presenter, form);
+                        return fragment === "" ? "" : addressOf(fragment);
+                    },
                 });
         }
         placeCharts(presenter);
         addEventListener("resize", () => placeCharts(presenter));
 
         this.run = new PageRun(presenter, form, calculator, fitTable);
+        // The address follows the run on screen.
+        this.run.onShown = calculator.onChange = () => followShownRun(presenter, form);
         form.depart.addEventListener("click", () => void this.depart());
         form.fin.addEventListener("click", () => this.run.fin());
         form.trace.addEventListener("click", () => void this.run.replot());
@@ -68,6 +82,12 @@ export class Page {
                 }
             });
         if (!focusAfterSwitch(form.language)) form.depart.focus();
+        // A link to a run opens on that run.
+        const link = addressLink(presenter);
+        if (asksForRun(link)) {
+            fillForm(form, link);
+            void this.depart();
+        }
         // When the page became usable, ms after navigation started (the benchmark reads it).
         document.documentElement.dataset.ready = performance.now().toFixed(1);
     }
