@@ -171,6 +171,7 @@ std::string HelpText() {
         "               (…#lambda=49&n=1000&graine=123456789)\n"
         "  --values     ajoute les valeurs tirées (en-tête « tirage\tvaleur »)\n"
         "  --tally      ajoute le diagramme (en-tête « valeur\ttirages\tPoisson\tGauss »)\n"
+        "               chacun après la légende du tirage (λ = … ; N = … ; graine …)\n"
         "  --help       affiche cette aide et quitte\n"
         "  --version    affiche la version et quitte\n"
         "\n"

@@ -65,12 +65,15 @@ struct MenuEntry {
 };
 inline constexpr MenuEntry kCopyImage{"CopyImage", ToTranslate("Copier l'image")};
 inline constexpr MenuEntry kCopyData{"CopyData", ToTranslate("Copier les données")};
+// The page's own: its address with the fragment of the run on screen
+// (present/link.h); the window, which has no address, leaves it out.
+inline constexpr MenuEntry kCopyLink{"CopyLink", ToTranslate("Copier le lien")};
 inline constexpr MenuEntry kSaveImage{"SaveImage", ToTranslate("Enregistrer l'image…")};
 inline constexpr MenuEntry kOpenTable{"OpenTable", ToTranslate("Tableau…")};
 // The page plays the histogram as tones; the tally chart's own, after the table.
 inline constexpr MenuEntry kListen{"Listen", ToTranslate("Écouter")};
-inline constexpr std::array<MenuEntry, 5> kChartMenu = {kCopyImage, kCopyData, kSaveImage,
-                                                        kOpenTable, kListen};
+inline constexpr std::array<MenuEntry, 6> kChartMenu = {kCopyImage, kCopyData, kCopyLink,
+                                                        kSaveImage, kOpenTable, kListen};
 // The title of the save dialog and of its failure.
 inline constexpr const char* kSaveImageTitle = ToTranslate("Enregistrer l'image");
 

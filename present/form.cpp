@@ -10,13 +10,13 @@
 
 namespace velmarine::present::form {
 
-const char* const kTabOrder[31] = {
-    "Edit1",         "SpinEdit1",     "Chart1",  "SpinEdit2",     "Button1Depart",  "Button2Fin",
-    "Chart2",        "Edit2",         "Edit3",   "Edit4",         "Edit5",          "Edit6",
-    "Edit7",         "Edit8",         "Edit9",   "Edit10",        "Edit13",         "Button3Trace",
-    "RadioGroup1.0", "RadioGroup1.1", "Edit11",  "Edit12",        "Edit14",         "SeedInput",
-    "SeedShown",     "RangeFrom",     "RangeTo", "QuantileInput", "AnimationSpeed", "ButtonPause",
-    "ButtonStep",
+const char* const kTabOrder[32] = {
+    "Edit1",         "SpinEdit1",     "Chart1",    "SpinEdit2", "Button1Depart", "Button2Fin",
+    "Chart2",        "Edit2",         "Edit3",     "Edit4",     "Edit5",         "Edit6",
+    "Edit7",         "Edit8",         "Edit9",     "Edit10",    "Edit13",        "Button3Trace",
+    "RadioGroup1.0", "RadioGroup1.1", "Edit11",    "Edit12",    "Edit14",        "SeedInput",
+    "SeedShown",     "ButtonReplay",  "RangeFrom", "RangeTo",   "QuantileInput", "AnimationSpeed",
+    "ButtonPause",   "ButtonStep",
 };
 
 const BoxPlace& PlaceOf(Box box) { return kBoxes[Number(box) - 1]; }
@@ -146,6 +146,7 @@ std::string FormJson() {
         .Field("label", kSeedInputLabel.name)
         .Field("labelText", Translated(kSeedInputLabel.text))
         .Field("tip", Translated(kSeedInputTip))
+        .Field("imposedTip", Translated(kSeedImposedTip))
         .Field("initialText", "")
         .Close('}');
     j.Key("seedShown")
@@ -155,6 +156,13 @@ std::string FormJson() {
         .Field("labelText", Translated(kSeedShownLabel.text))
         .Field("tip", Translated(kSeedShownTip))
         .Field("initialText", "")
+        .Close('}');
+    j.Key("replay")
+        .Open('{')
+        .PlaceFields(kButtonReplayControl.place)
+        .Field("caption", Translated(kButtonReplayControl.caption))
+        .Field("accessibleName", Translated(kButtonReplayName))
+        .Field("tip", Translated(kButtonReplayTip))
         .Close('}');
 
     j.Key("calculator").Open('[');

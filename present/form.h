@@ -109,6 +109,12 @@ std::string_view LabelText(Box box);
 // in brackets for the boxes that share a label ("Bornes autorisées du tracé (maxi)").
 std::string AccessibleName(Box box);
 
+struct ButtonPlace {
+    Place place;
+    const char* caption;
+    bool initiallyVisible;
+};
+
 // Replay: the seed a run is asked to use, and the one it used. They sit
 // right of the figures, each under its label, as their neighbours do.
 inline constexpr LabelPlace kSeedInputLabel{"LabelSeedInput", ToTranslate("graine imposée"), 636,
@@ -122,6 +128,18 @@ inline constexpr const char* kSeedInputTip = ToTranslate(
     "Graine du générateur, de 0 à 4294967295 ; vide : une graine nouvelle à chaque tirage");
 inline constexpr const char* kSeedShownTip =
     ToTranslate("Graine du dernier tirage : la recopier dans « graine imposée » rejoue ce tirage");
+// The seed box's tip while it holds a seed, which every run then uses; the
+// box is marked too.
+inline constexpr const char* kSeedImposedTip = ToTranslate(
+    "Graine imposée : chaque tirage utilise cette graine ; videz la case pour une graine "
+    "nouvelle à chaque tirage");
+// "Rejouer cette graine": a small button left of the shown seed, in the room
+// the figures leave, copies that seed into "graine imposée".
+inline constexpr ButtonPlace kButtonReplayControl{
+    {"ButtonReplay", 612, 52, 22, kBoxHeight}, ToTranslate("↺"), true};
+inline constexpr const char* kButtonReplayName = ToTranslate("Rejouer cette graine");
+inline constexpr const char* kButtonReplayTip = ToTranslate(
+    "Rejouer cette graine : la recopie dans « graine imposée » pour le prochain tirage");
 
 // The probability calculator, in a row under the seed column, right of the
 // plot's bounds: "de" and "à", the two bounds of a range of values (spin
@@ -176,11 +194,6 @@ inline constexpr SpinPlace kSpinEdit2{
     "Label3",
     ToTranslate("Moyenne λ de la loi de Poisson à simuler, de 1 à 50000")};
 
-struct ButtonPlace {
-    Place place;
-    const char* caption;
-    bool initiallyVisible;
-};
 inline constexpr ButtonPlace kButton1DepartControl{
     {"Button1Depart", 187, 3, 75, 25}, ToTranslate("Depart"), true};
 inline constexpr ButtonPlace kButton2FinControl{
@@ -221,7 +234,7 @@ inline constexpr const char* kButtonStepTip =
 
 // Tab stops in order, by object name; the radio group's stop is its two
 // choices, "RadioGroup1.0" and "RadioGroup1.1".
-extern const char* const kTabOrder[31];
+extern const char* const kTabOrder[32];
 
 // The whole table above as one JSON object, UTF-8:
 // {"designSize":{"width":812,"height":612},
@@ -233,15 +246,16 @@ extern const char* const kTabOrder[31];
 //  "buttons":[{"name","left","top","width","height","caption","visible"}...],
 //  "radioGroup":{"name","left","top","width","height","caption","items":[...],
 //                "initial"},
-//  "seedInput":{"name",...,"label","labelText","tip","initialText":""},
+//  "seedInput":{"name",...,"label","labelText","tip","imposedTip","initialText":""},
 //  "seedShown":{...},
+//  "replay":{"name",...,"caption","accessibleName","tip"},
 //  "calculator":[{"name","left","top","width","height","label","labelText",
 //                 "labelLeft","labelTop","tip"}...],
 //  "animation":{"name","left","top","width","height","label","labelText",
 //               "labelLeft","labelTop","tip","items":[...],"initial":0,
 //               "buttons":[{"name",...,"caption","tip"}...],"resumeCaption"},
 //  "chartLines":["FitLine","RangeLine","QuantileLine"],
-//  "menu":[{"name":"CopyImage","text":"Copier l'image"}...],
+//  "menu":[{"name":"CopyImage","text":"Copier l'image"}...] (CopyLink, the page's own, too),
 //  "charts":[{"name","left","top","width","height","title","fileName"}...],
 //  "series":[{"name":"Series1","number":1,"chart":"Chart1","legendName","inLegend",
 //             "kind":"points"|"line"|"bars"|"area","stroke":"#rrggbb","stroked",

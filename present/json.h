@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -57,6 +58,12 @@ public:
         return *this;
     }
     Json& Field(std::string_view key, int value) {
+        Key(key).Raw(std::to_string(value));
+        first_ = false;
+        return *this;
+    }
+    // A whole number of any width an int64 holds (a seed's 4294967295).
+    Json& Whole(std::string_view key, std::int64_t value) {
         Key(key).Raw(std::to_string(value));
         first_ = false;
         return *this;

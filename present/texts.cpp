@@ -24,6 +24,12 @@ std::optional<std::int32_t> NearestIn(double key, std::int32_t low, std::int32_t
     return static_cast<std::int32_t>(nearest);
 }
 
+// The caption of a run's pictures as the first line of its copied data, so
+// that pasted figures say which run they come from; none before any run.
+std::string CaptionLine(const RunSummary& run) {
+    return run.N > 0 ? ImageCaption(run.Lambda, run.N, run.Seed) + "\n" : std::string();
+}
+
 }  // namespace
 
 PerBox<std::string> FigureTexts(const RunFigures& f, const NumberStyle& style) {
@@ -65,7 +71,7 @@ std::string TallyTip(const RunData& run, double key, const NumberStyle& style) {
 }
 
 std::string ValuesDataText(const RunData& run) {
-    std::string text = Translated("tirage\tvaleur\n");
+    std::string text = CaptionLine(run.Summary) + Translated("tirage\tvaleur\n");
     const std::int32_t last = LastRankOf(run.Summary);
     for (std::int32_t i = 1; i <= last; ++i) {
         text += FormatInteger(i);
@@ -77,7 +83,7 @@ std::string ValuesDataText(const RunData& run) {
 }
 
 std::string TallyDataText(const RunData& run, const NumberStyle& style) {
-    std::string text = Translated("valeur\ttirages\tPoisson\tGauss\n");
+    std::string text = CaptionLine(run.Summary) + Translated("valeur\ttirages\tPoisson\tGauss\n");
     const std::optional<ValueSpan> window = PlotWindowOf(run.Summary);
     for (std::int32_t k = window ? window->low : 1; window && k <= window->high; ++k) {
         text += FormatInteger(k);

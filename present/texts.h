@@ -35,14 +35,15 @@ std::string ValueTip(const RunData& run, double key);
 // plot window; empty outside.
 std::string TallyTip(const RunData& run, double key, const NumberStyle& style);
 
-// Chart1's "Copier les données": header "tirage\tvaleur", then
-// "i\tSampleList[i]" for i = 1..N, one row a line (each ends with '\n'); only
-// the header when N < 1.
+// Chart1's "Copier les données": the pictures' caption line (ImageCaption),
+// header "tirage\tvaleur", then "i\tSampleList[i]" for i = 1..N, one row a
+// line (each ends with '\n'); only the header when N < 1.
 std::string ValuesDataText(const RunData& run);
 
-// Chart2's: header "valeur\ttirages\tPoisson\tGauss", then k, its tally and
-// the stored Poisson and normal counts for k over the plot window, reals as
-// the result boxes write them. Only the header when the window is empty.
+// Chart2's: the caption line, header "valeur\ttirages\tPoisson\tGauss", then
+// k, its tally and the stored Poisson and normal counts for k over the plot
+// window, reals as the result boxes write them. Only the header when N < 1,
+// no rows when the window is empty.
 std::string TallyDataText(const RunData& run, const NumberStyle& style);
 
 // The caption of copied and saved pictures, "λ = 49 ; N = 1000 ; graine 123456789".

@@ -106,6 +106,23 @@ void TForm1::BuildControls() {
     seedShown_->setGeometry(RectOf(kSeedShown));
     seedShown_->setAccessibleName(UiText(kSeedShownLabel.text));
     seedShown_->setDescription(UiText(kSeedShownTip));
+    // "Rejouer cette graine": the shown seed, imposed on the next runs.
+    QPushButton* replay = MakeButton(this, kButtonReplayControl);
+    replay->setAccessibleName(UiText(kButtonReplayName));
+    replay->setToolTip(UiText(kButtonReplayTip));
+    connect(replay, &QPushButton::clicked, this, [this] {
+        const QString seed = seedShown_->text().trimmed();
+        if (!seed.isEmpty()) seedInput_->setText(seed);
+    });
+    // A seed in the box is in force, every run using it: its tip says so and
+    // its background marks it.
+    connect(seedInput_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const bool imposed = !text.trimmed().isEmpty();
+        seedInput_->setToolTip(UiText(imposed ? kSeedImposedTip : kSeedInputTip));
+        QPalette look = palette();
+        if (imposed) look.setColor(QPalette::Base, QColor(0xff, 0xf3, 0xc4));
+        seedInput_->setPalette(look);
+    });
 
     // The animation: its speed and the two buttons that act on a live run.
     FittedLabel* animationLabel = MakeLabel(this, kAnimationLabel);

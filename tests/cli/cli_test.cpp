@@ -146,7 +146,7 @@ TEST(CliReport, LinesInOrder) {
         SplitLines(cli::RunAndReport(options, present::FrenchStyle()));
     const RunSummary& s = TheRunData().Summary;
     const std::size_t tallyRows = static_cast<std::size_t>(s.PlotHigh - s.PlotLow + 1);
-    ASSERT_EQ(lines.size(), 14 + 1 + 1 + 21 + 1 + tallyRows);
+    ASSERT_EQ(lines.size(), 14 + 1 + 1 + 1 + 21 + 1 + 1 + tallyRows);
 
     std::size_t at = 0;
     for (const present::Box box : present::kAllBoxes) {
@@ -159,9 +159,12 @@ TEST(CliReport, LinesInOrder) {
     EXPECT_EQ(lines[1].find('.'), std::string::npos) << lines[1];  // the French mean
     EXPECT_EQ(lines[at++], "SeedShown\tgraine du tirage\t123456789");
     EXPECT_TRUE(lines[at++].starts_with("Poisson : χ² "));
+    // Each copy names its run first, as the charts' pictures do.
+    EXPECT_EQ(lines[at++], "λ = 49 ; N = 20 ; graine 123456789");
     EXPECT_EQ(lines[at++], "tirage\tvaleur");
     EXPECT_EQ(lines[at], "1\t" + std::to_string(TheRunData().SampleList[1]));
     at += 20;
+    EXPECT_EQ(lines[at++], "λ = 49 ; N = 20 ; graine 123456789");
     EXPECT_EQ(lines[at++], "valeur\ttirages\tPoisson\tGauss");
     EXPECT_TRUE(lines[at].starts_with(std::to_string(s.PlotLow) + "\t"));
 }

@@ -99,8 +99,13 @@ TEST_P(WholeRun, FillsEveryBoxAndOnlyItsSeries) {
     EXPECT_EQ(gauss.back().y, static_cast<double>(run.GaussCurve[r.figures.PlotHigh]));
 
     // The data texts and the tips read the same record.
-    EXPECT_EQ(Lines(ValuesDataText(run)), 2001U);
-    EXPECT_EQ(Lines(TallyDataText(run, request.style)), window + 1);
+    // Each copy starts with the pictures' caption line, which names the run.
+    const std::string caption =
+        "λ = " + std::to_string(lambda) + " ; N = 2000 ; graine 123456789\n";
+    for (const std::string& copy : {ValuesDataText(run), TallyDataText(run, request.style)})
+        EXPECT_TRUE(copy.starts_with(caption)) << copy.substr(0, 80);
+    EXPECT_EQ(Lines(ValuesDataText(run)), 2002U);
+    EXPECT_EQ(Lines(TallyDataText(run, request.style)), window + 2);
     EXPECT_EQ(ValueTip(run, 0.6), "tirage 1\nvaleur " + std::to_string(run.SampleList[1]));
     EXPECT_EQ(ValueTip(run, 2000.4), "tirage 2000\nvaleur " + std::to_string(run.SampleList[2000]));
     EXPECT_EQ(ValueTip(run, 2000.5), "");

@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
@@ -252,6 +253,10 @@ void ChartExportTest::copyData() {
     QVERIFY(text.endsWith(QLatin1Char('\n')));
     QStringList rows = text.split(QLatin1Char('\n'));
     rows.removeLast();
+    // The copy names the run on screen first, as its pictures do.
+    const QString seed = Child<QLineEdit>(&form, QStringLiteral("SeedShown"))->text();
+    QCOMPARE(rows.takeFirst(),
+             QStringLiteral("λ = %1 ; N = 1000 ; graine %2").arg(lambda).arg(seed));
     QCOMPARE(rows.takeFirst().split(QLatin1Char('\t')), header);
     QCOMPARE(rows.size(), columns[0].size());
     QVERIFY(rows.size() > 10);
@@ -316,10 +321,15 @@ void ChartExportTest::copyDataNeedsPoints() {
     if (copy->isEnabled()) copy->trigger();
     menu->close();
 
+    // The record's caption line, when it holds a run, then the header.
+    const RunSummary& s = TheRunData().Summary;
+    const QString caption =
+        s.N > 0 ? ImageCaption(s.Lambda, s.N, s.Seed) + QLatin1Char('\n') : QString();
     const QString header = kind == ChartKind::Values ? QStringLiteral("tirage\tvaleur\n")
                                                      : QStringLiteral("valeur\ttirages\t");
     if (stage == Plotted)
-        QVERIFY(clipboard->text().startsWith(header));
+        QVERIFY2(clipboard->text().startsWith(caption + header),
+                 qPrintable(clipboard->text().left(80)));
     else
         QCOMPARE(clipboard->text(), QStringLiteral("avant"));
 }

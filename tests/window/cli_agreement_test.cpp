@@ -142,9 +142,16 @@ void CliAgreementTest::sameLines() {
     QCOMPARE(cli.lines[line++], fit->text());
     const QString values = CopiedData(Child<QCustomPlot>(&form, QStringLiteral("Chart1")));
     const QString tally = CopiedData(Child<QCustomPlot>(&form, QStringLiteral("Chart2")));
-    // Each copy starts with its header, in the language both faces share.
-    QVERIFY(values.startsWith(UiText("tirage\tvaleur\n")));
-    QVERIFY(tally.startsWith(UiText("valeur\ttirages\tPoisson\tGauss\n")));
+    // Each copy names the run, then gives its header, in the language both
+    // faces share.
+    const QString caption = UiText("λ = {lambda} ; N = {n} ; graine {seed}")
+                                .replace(QStringLiteral("{lambda}"), QString::number(lambda))
+                                .replace(QStringLiteral("{n}"), QString::number(n))
+                                .replace(QStringLiteral("{seed}"), seed) +
+                            QLatin1Char('\n');
+    QVERIFY2(values.startsWith(caption + UiText("tirage\tvaleur\n")), qPrintable(values.left(80)));
+    QVERIFY2(tally.startsWith(caption + UiText("valeur\ttirages\tPoisson\tGauss\n")),
+             qPrintable(tally.left(80)));
     QCOMPARE(cli.data, values + tally);
 }
 

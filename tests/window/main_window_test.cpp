@@ -132,10 +132,10 @@ void MainWindowTest::verifyChartsShowRun(int tally, int poisson, int gauss, int 
         QCOMPARE(points.size(), width);
         for (int k = s.PlotLow; k <= s.PlotHigh; ++k) {
             const QPointF p = points[k - s.PlotLow];
-            const double expected = n == tally ? data.Histogram[k]
-                                    : n == poisson
-                                        ? static_cast<double>(PoissonCount(k, s.Mean, s.N))
-                                        : static_cast<double>(GaussCount(k, s.Mean, s.Std, pointsShown));
+            const double expected =
+                n == tally     ? data.Histogram[k]
+                : n == poisson ? static_cast<double>(PoissonCount(k, s.Mean, s.N))
+                               : static_cast<double>(GaussCount(k, s.Mean, s.Std, pointsShown));
             if (p.x() != k || p.y() != expected)
                 QFAIL(qPrintable(QStringLiteral("Series%1 at %2: %3, expected %4")
                                      .arg(n)
@@ -170,6 +170,7 @@ void MainWindowTest::startState_data() {
     row("Button1Depart", "Depart", {187, 3, 75, 25});
     row("Button2Fin", "Fin", {263, 3, 75, 25});
     row("Button3Trace", "Tracé", {7, 7, 60, 20}, false);
+    row("ButtonReplay", "↺", {612, 52, 22, 21});
     row("RadioGroup1", "Tracé auto", {72, 0, 111, 30});
     row("Label1", "nb d'échantillons tracés", {491, -1, -1, -1});
     row("Label2", "nb de points demandés", {11, 35, -1, -1});
@@ -276,10 +277,10 @@ void MainWindowTest::focusGoesToDepartOnActivation() {
 
 void MainWindowTest::tabOrder() {
     const QStringList expected = {
-        "Edit1",  "SpinEdit1", "Chart1", "SpinEdit2", "Button1Depart", "Button2Fin",
-        "Chart2", "Edit2",     "Edit3",  "Edit4",     "Edit5",         "Edit6",
-        "Edit7",  "Edit8",     "Edit9",  "Edit10",    "Edit13",        "Button3Trace",
-        "oui",    "non",       "Edit11", "Edit12",    "Edit14"};
+        "Edit1",  "SpinEdit1", "Chart1",    "SpinEdit2",    "Button1Depart", "Button2Fin", "Chart2",
+        "Edit2",  "Edit3",     "Edit4",     "Edit5",        "Edit6",         "Edit7",      "Edit8",
+        "Edit9",  "Edit10",    "Edit13",    "Button3Trace", "oui",           "non",        "Edit11",
+        "Edit12", "Edit14",    "SeedInput", "SeedShown",    "ButtonReplay",  "RangeFrom"};
     // The named controls and the two choices, in the order of the focus chain.
     QStringList order;
     QWidget* w = edit(1);

@@ -15,9 +15,11 @@
 
 #include "core/poisson_fit.h"
 #include "core/run_data.h"
+#include "present/form.h"
 #include "window/form_controls.h"
 #include "window/main_window.h"
 #include "window/number_format.h"
+#include "window/ui_text.h"
 #include "window_test_support.h"
 
 using namespace velmarine;
@@ -59,6 +61,7 @@ private slots:
     void sameSeedSameRun();
     void emptySeedRunsDiffer();
     void shownSeedReplaysItsRun();
+    void replayButtonImposesTheShownSeed();
     void seedInputRefusesWhatIsNoSeed_data();
     void seedInputRefusesWhatIsNoSeed();
     void fitLineFollowsThePlot();
@@ -69,6 +72,7 @@ private:
     void setUpTest() override;
     void type(QWidget* w, const QString& text);
     RunPicture run(int lambda, int n, const QString& seed);
+    RunPicture shown() const;
     QString fitLine() const;
     QLineEdit* seedInput() const { return Child<QLineEdit>(form_, QStringLiteral("SeedInput")); }
     QLineEdit* seedShown() const { return Child<QLineEdit>(form_, QStringLiteral("SeedShown")); }
@@ -87,7 +91,10 @@ RunPicture WindowTeachingTest::run(int lambda, int n, const QString& seed) {
     Child<RadioGroup>(form_, QStringLiteral("RadioGroup1"))->setItemIndex(0);
     type(seedInput(), seed);
     Child<QPushButton>(form_, QStringLiteral("Button1Depart"))->click();
+    return shown();
+}
 
+RunPicture WindowTeachingTest::shown() const {
     RunPicture picture;
     *picture.data = TheRunData();
     for (int box = 1; box <= 14; ++box)
@@ -127,6 +134,25 @@ void WindowTeachingTest::shownSeedReplaysItsRun() {
     const RunPicture clocked = run(1000, 5000, QString());
     const RunPicture replayed = run(1000, 5000, clocked.seed);
     QVERIFY(clocked == replayed);
+}
+
+void WindowTeachingTest::replayButtonImposesTheShownSeed() {
+    const RunPicture clocked = run(1000, 5000, QString());
+    const QColor free = seedInput()->palette().color(QPalette::Base);
+    QCOMPARE(seedInput()->toolTip(), UiText(present::form::kSeedInputTip));
+    auto* replay = Child<QPushButton>(form_, QStringLiteral("ButtonReplay"));
+    QCOMPARE(replay->accessibleName(), UiText(present::form::kButtonReplayName));
+    replay->click();
+    // The seed is in force, and the box says so.
+    QCOMPARE(seedInput()->text(), clocked.seed);
+    QCOMPARE(seedInput()->toolTip(), UiText(present::form::kSeedImposedTip));
+    QVERIFY(seedInput()->palette().color(QPalette::Base) != free);
+    Child<QPushButton>(form_, QStringLiteral("Button1Depart"))->click();
+    QVERIFY(shown() == clocked);
+    // Emptied, the box is free again.
+    seedInput()->clear();
+    QCOMPARE(seedInput()->toolTip(), UiText(present::form::kSeedInputTip));
+    QCOMPARE(seedInput()->palette().color(QPalette::Base), free);
 }
 
 void WindowTeachingTest::seedInputRefusesWhatIsNoSeed_data() {

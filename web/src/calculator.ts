@@ -17,6 +17,8 @@ export class Calculator {
     private readonly rangeLine: HTMLOutputElement;
     private readonly quantileLine: HTMLOutputElement;
     private readonly tally: Chart;
+    // Called when the range or the quantile may have changed.
+    onChange: () => void = () => {};
 
     constructor(private readonly presenter: Presenter, form: Form) {
         this.rangeFrom = form.rangeFrom;
@@ -93,9 +95,11 @@ export class Calculator {
         const [x, y] = [Math.round(Number(a)), Math.round(Number(b))];
         this.rangeLine.value = set ? this.presenter.rangeLine(x, y) : "";
         this.tally.setShade(set ? { low: Math.min(x, y), high: Math.max(x, y) } : null);
+        this.onChange();
     }
 
     private updateQuantile(): void {
         this.quantileLine.value = this.reading ? this.presenter.quantileLine(this.quantileInput.value) : "";
+        this.onChange();
     }
 }

@@ -30,6 +30,8 @@ export interface Form {
     spins: [SpinBox, SpinBox];
     seedInput: HTMLInputElement;
     seedShown: HTMLInputElement;
+    // "Rejouer cette graine": copies the shown seed into the seed box.
+    replay: HTMLButtonElement;
     radios: HTMLInputElement[];
     depart: HTMLButtonElement;
     fin: HTMLButtonElement;
@@ -175,7 +177,7 @@ export function buildForm(t: FormTable, presenter: Presenter, languageBox: Langu
     });
 
     // The seed a run is asked to use, and the one it used.
-    const seedBox = (s: FormTable["seedInput"], attributes: Record<string, string>) => {
+    const seedBox = (s: FormTable["seedShown"], attributes: Record<string, string>) => {
         const f = field(s.left, s.top);
         addLabel(f, s.label, s.name);
         const input = element("input", { id: s.name, type: "text", ...attributes });
@@ -188,6 +190,14 @@ export function buildForm(t: FormTable, presenter: Presenter, languageBox: Langu
     const seedShown = seedBox(t.seedShown, { autocomplete: "off" });
     seedShown.dataset.tip = t.seedShown.tip;
     showBox(seedShown, t.seedShown.initialText);
+    // Beside the shown seed; narrower, it follows the box.
+    const r = t.replay;
+    const replay = element("button", { id: r.name, type: "button", title: r.tip,
+        "aria-label": r.accessibleName }, r.caption);
+    place(replay, r.left, r.top, r.width, r.height);
+    const replayField = field(r.left, r.top);
+    replayField.style.order = String(Number(seedShown.closest<HTMLElement>(".field")!.style.order) + 1);
+    replayField.append(replay);
 
     // The probability calculator: the two bounds of a range of values,
     // empty and disabled until a run is plotted, and the quantile box.
@@ -291,6 +301,7 @@ export function buildForm(t: FormTable, presenter: Presenter, languageBox: Langu
         spins: [spins[0], spins[1]],
         seedInput,
         seedShown,
+        replay,
         radios,
         depart: buttons.get("Button1Depart")!,
         fin: buttons.get("Button2Fin")!,

@@ -34,11 +34,21 @@ export function spinBehaviour(presenter: Presenter, input: HTMLInputElement, spi
     down.addEventListener("click", () => step(-1));
 }
 
-// The seed box lets through only what reads as a seed, or nothing.
-export function seedBehaviour(presenter: Presenter, input: HTMLInputElement): void {
+// The seed box lets through only what reads as a seed, or nothing. A seed
+// in it is in force, every run using it: the box is marked (class
+// "imposed") and its tip, imposedTip, says so.
+export function seedBehaviour(presenter: Presenter, input: HTMLInputElement, imposedTip: string): void {
     let accepted = input.value;
+    const freeTip = input.title;
+    const mark = () => {
+        const imposed = input.value.trim() !== "";
+        input.classList.toggle("imposed", imposed);
+        input.title = imposed ? imposedTip : freeTip;
+    };
     input.addEventListener("input", () => {
         if (presenter.seedAcceptable(input.value)) accepted = input.value;
         else refuseKeystroke(input, accepted);
+        mark();
     });
+    mark();
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A chart's menu, opened by a right click or a long press, with the entries
 // and texts of the presentation layer: copy the picture, copy the data
-// (enabled when the chart holds points) and save the picture (a PNG
-// download); on the tally chart also the table, enabled when the chart holds
+// (enabled when the chart holds points), copy the link to the run on screen
+// (enabled once there is one) and save the picture (a PNG download); on the tally chart also the table, enabled when the chart holds
 // points. A copy or a save that fails says so in the status line.
 
 import { PageTexts } from "./presenter";
@@ -16,6 +16,8 @@ export interface MenuTarget {
     fileName: string;
     // Shows the table behind the fit line; only the tally chart has it.
     table?: () => void;
+    // The page's address for the run on screen; empty before any run.
+    link: () => string;
     // Plays the histogram as tones; only the tally chart has it.
     listen?: () => void;
 }
@@ -84,6 +86,10 @@ export class ChartMenu {
             // A run may have cleared the chart since the menu opened.
             if (t.hasData) return copyText(t.data());
         });
+        add("CopyLink", texts.copyFailed, (t) => {
+            const link = t.link();
+            if (link !== "") return copyText(link);
+        });
         add("SaveImage", texts.saveFailed, async (t) => {
             const url = URL.createObjectURL(await pngOf(t.picture(), texts.imageNotEncoded));
             const a = document.createElement("a");
@@ -142,6 +148,7 @@ export class ChartMenu {
         this.target = target;
         this.returnFocus = document.activeElement as HTMLElement | null;
         this.item("CopyData").disabled = !target.hasData;
+        this.item("CopyLink").disabled = target.link() === "";
         const table = this.item("OpenTable");
         table.hidden = !target.table;
         table.disabled = !target.hasData;

@@ -11,6 +11,7 @@ import { addHelp } from "./help";
 import { seedBehaviour, spinBehaviour } from "./inputs";
 import { decimalOf, focusAfterSwitch, languageBehaviour, useLanguage } from "./language";
 import { Listening } from "./listen";
+import { addressLink, addressOf, asksForRun, fillForm, followShownRun, shownRunFragment } from "./link";
 import { ChartMenu } from "./menu";
 import { chartLooks, Presenter, Spin } from "./presenter";
 import { PageRun } from "./run";
@@ -33,7 +34,14 @@ export class Page {
             { texts: texts.languageChoice, languages: presenter.languages(), current: language });
         languageBehaviour(form.language, language);
         form.spins.forEach((s, i) => spinBehaviour(presenter, s.input, (i + 1) as Spin, s.up, s.down));
-        seedBehaviour(presenter, form.seedInput);
+        seedBehaviour(presenter, form.seedInput, t.seedInput.imposedTip);
+        // "Rejouer cette graine": the shown seed, imposed on the next runs.
+        form.replay.addEventListener("click", () => {
+            const seed = form.seedShown.value.trim();
+            if (seed === "") return;
+            form.seedInput.value = seed;
+            form.seedInput.dispatchEvent(new Event("input"));
+        });
         const calculator = new Calculator(presenter, form);
 
         // While a live run is shown, the tips and the menu read it.
@@ -55,6 +63,10 @@ export class Page {
                     picture: () => chart.picture(presenter.caption()),
                     fileName: `${looks.charts[i].fileName}.png`,
                     table: chart.kind === "tally" ? () => fitTable.show() : undefined,
+                    link: () => {
+                        const fragment = shownRunFragment(presenter, form);
+                        return fragment === "" ? "" : addressOf(fragment);
+                    },
                     listen: chart.kind === "tally" ? () => {
                         const tally = [2, 3].map((n) => presenter.series(n)).find((s) => s.x.length > 0);
                         if (tally) listening.play(tally.x, tally.y);
@@ -72,6 +84,8 @@ export class Page {
         addHelp(presenter.help(), form.controls, form.root);
 
         this.run = new PageRun(presenter, form, calculator, fitTable);
+        // The address follows the run on screen.
+        this.run.onShown = calculator.onChange = () => followShownRun(presenter, form);
         form.depart.addEventListener("click", () => void this.depart());
         form.fin.addEventListener("click", () => this.run.fin());
         form.trace.addEventListener("click", () => void this.run.replot());
@@ -83,6 +97,12 @@ export class Page {
                 }
             });
         if (!focusAfterSwitch(form.language)) form.depart.focus();
+        // A link to a run opens on that run.
+        const link = addressLink(presenter);
+        if (asksForRun(link)) {
+            fillForm(form, link);
+            void this.depart();
+        }
         // When the page became usable, ms after navigation started (the benchmark reads it).
         document.documentElement.dataset.ready = performance.now().toFixed(1);
     }

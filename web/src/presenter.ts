@@ -41,6 +41,10 @@ interface Exports {
     _VmValuesData(): number;
     _VmTallyData(): number;
     _VmCaption(): number;
+    _VmLinkClear(): void;
+    _VmLinkAdd(name: number, value: number): void;
+    _VmLinkRead(): number;
+    _VmLinkOfShownRun(): number;
     _VmBoundsLow(): number;
     _VmBoundsHigh(): number;
     _VmRangeLine(a: number, b: number): number;
@@ -112,8 +116,11 @@ export interface FormTable {
         items: string[];
         initial: number;
     };
-    seedInput: Place & { label: string; labelText: string; tip: string; initialText: string };
+    seedInput: Place & { label: string; labelText: string; tip: string; imposedTip: string;
+        initialText: string };
     seedShown: Place & { label: string; labelText: string; tip: string; initialText: string };
+    // "Rejouer cette graine", beside the shown seed.
+    replay: Place & { caption: string; accessibleName: string; tip: string };
     charts: (Place & { title: string })[];
     series: { name: string; number: number; chart: string; legendName: string; inLegend: boolean }[];
     calculator: (Place & {
@@ -235,6 +242,21 @@ export interface RunInputs {
     seed: string;
     traceAuto: boolean;
     speed: number;
+}
+
+// The run a link describes (present/link.h, ReadRunLink): only the
+// parameters that apply, each clamped as the form clamps it.
+export interface RunLink {
+    lambda?: number;
+    n?: number;
+    graine?: number;
+    trace?: boolean;
+    animation?: number;
+    de?: number;
+    a?: number;
+    quantile?: string;
+    lang?: string;
+    projecteur?: boolean;
 }
 
 // What the page does before advancing the driver again.
@@ -413,6 +435,22 @@ export class Presenter {
     }
     caption(): string {
         return this.text(this.m._VmCaption());
+    }
+    private linkPairs(pairs: Iterable<[string, string]>): void {
+        this.m._VmLinkClear();
+        for (const [name, value] of pairs)
+            this.withText(name, (n) => this.withText(value, (v) => this.m._VmLinkAdd(n, v)));
+    }
+    // The run a link's decoded pairs describe, by the layer's rules.
+    readLink(pairs: Iterable<[string, string]>): RunLink {
+        this.linkPairs(pairs);
+        return JSON.parse(this.text(this.m._VmLinkRead())) as RunLink;
+    }
+    // The fragment, without "#", of the run on screen with the settings of
+    // pairs (its λ, N and seed replacing any given); empty before any run.
+    linkOfShownRun(pairs: Iterable<[string, string]>): string {
+        this.linkPairs(pairs);
+        return this.text(this.m._VmLinkOfShownRun());
     }
     // The plot window of the completed run, over which the range's bounds go.
     bounds(): { low: number; high: number } | null {

@@ -41,6 +41,9 @@ export class PageRun {
     // few thousand, for the benchmark.
     readonly frameTimes: number[] = [];
     readonly frameIntervals: number[] = [];
+    // Called when the page shows another run: one completed, or the last
+    // completed one again after "Fin".
+    onShown: () => void = () => {};
 
     constructor(
         private readonly presenter: Presenter,
@@ -126,6 +129,7 @@ export class PageRun {
         if (this.before) this.restore(this.before);
         this.before = null;
         delete document.documentElement.dataset.busy;
+        this.onShown();
     }
 
     // "Tracé": plots the last completed run again.
@@ -159,6 +163,7 @@ export class PageRun {
         }
         this.before = null;
         delete document.documentElement.dataset.busy;
+        this.onShown();
     }
 
     // Shows what the driver listed, in its order.

@@ -58,10 +58,12 @@ export async function OpenBrowser({ locale = "fr-FR", width = 1280, height = 800
     };
 }
 
-// Opens the page and waits until it can be used.
+// Opens the page and waits until it can be used, and until the run of a
+// link to a run has ended.
 export async function Load(page, url = pageUrl) {
     await page.goto(url);
     await page.waitForSelector("html[data-ready]", { state: "attached", timeout: 15000 });
+    await page.waitForFunction(() => !document.documentElement.dataset.busy, null, { timeout: 60000 });
 }
 
 // Sets the inputs as a person types them, presses Depart and waits for the run.

@@ -16,7 +16,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { Load, OpenBrowser, Run, Shown, pageUrl, root, site } from "./browser.mjs";
-import { Catalogue, CommandLine, Reference, ReferenceTable } from "./reference.mjs";
+import { Catalogue, CommandLine, Reference, ReferenceLink, ReferenceTable } from "./reference.mjs";
 
 console.log(`# reference: ${CommandLine(root) ?? "the presentation layer's WebAssembly module under node"}`);
 
@@ -72,6 +72,11 @@ function Charted(page) {
     }));
 }
 
+// The rows of a chart's copied data, after its caption line and its header.
+function DataRows(text) {
+    return text.split("\n").slice(2).filter((l) => l !== "");
+}
+
 // Chart2's data as rows of value, tally, Poisson and normal counts, against
 // the reference's copied tally: the chart holds each count unrounded, so
 // written to 15 significant digits it must read as the copied text (toPrecision
@@ -80,8 +85,7 @@ function AssertChartTally(chart, want, what) {
     const column = (...numbers) => numbers.map((n) => chart.ys[n - 2]).find((y) => y) ?? [];
     const [tally, poisson, gauss] = [column(2, 3), column(5, 7), column(6, 4)];
     const rows = chart.x.map((x, i) => [x, tally[i], poisson[i], gauss[i]]);
-    const wanted = want.split("\n").slice(1).filter((l) => l !== "")
-        .map((l) => l.split("\t").map((v) => Number(v.replace(",", "."))));
+    const wanted = DataRows(want).map((l) => l.split("\t").map((v) => Number(v.replace(",", "."))));
     assert.equal(rows.length, wanted.length, `${what}: as many values`);
     for (let i = 0; i < rows.length; ++i) {
         assert.deepEqual(rows[i].slice(0, 2), wanted[i].slice(0, 2), `${what}: row ${i}`);
@@ -239,7 +243,7 @@ describe("the page from file://, in French", () => {
     test("Tab goes through the controls in the window's order", async () => {
         await page.focus("#Edit1");
         const order = ["Edit1"];
-        for (let i = 0; i < 26; ++i) {
+        for (let i = 0; i < 27; ++i) {
             await page.keyboard.press("Tab");
             order.push(await page.evaluate(() => document.activeElement.id));
         }
@@ -248,7 +252,7 @@ describe("the page from file://, in French", () => {
         assert.deepEqual(order, ["Edit1", "SpinEdit1", "SpinEdit2", "Button1Depart", "Button2Fin",
             "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
             "Edit13", "RadioGroup1_1", "Edit11", "Edit12", "Edit14", "SeedInput", "SeedShown",
-            "QuantileInput", "AnimationSpeed", "LanguageChoice", "HelpButton", "Chart1", "Chart2"]);
+            "ButtonReplay", "QuantileInput", "AnimationSpeed", "LanguageChoice", "HelpButton", "Chart1", "Chart2"]);
     });
 
     test("Aide opens every box's tip and the glossary, and Escape closes it", async () => {
@@ -275,7 +279,7 @@ describe("the page from file://, in French", () => {
     test("controls at their designed places from 812 px wide", async () => {
         const places = await page.evaluate(() =>
             ["Button1Depart", "Button2Fin", "RadioGroup1", "SpinEdit1", "Edit1", "Edit9", "Edit14",
-                "SeedInput", "SeedShown", "LanguageChoice"].map((id) => {
+                "SeedInput", "SeedShown", "ButtonReplay", "LanguageChoice"].map((id) => {
                 const e = document.getElementById(id);
                 const box = (e.closest(".spin") ?? e).getBoundingClientRect();
                 return [id, Math.round(box.left), Math.round(box.top), Math.round(box.width)];
@@ -284,7 +288,7 @@ describe("the page from file://, in French", () => {
             ["Button1Depart", 187, 3, 75], ["Button2Fin", 263, 3, 75], ["RadioGroup1", 72, 0, 111],
             ["SpinEdit1", 130, 32, 69], ["Edit1", 515, 12, 48], ["Edit9", 169, 75, 40],
             ["Edit14", 406, 13, 69], ["SeedInput", 636, 12, 80], ["SeedShown", 636, 52, 80],
-            ["LanguageChoice", 742, 75, 66],
+            ["ButtonReplay", 612, 52, 22], ["LanguageChoice", 742, 75, 66],
         ]);
         // The language box, the page's own, takes room no control of the form
         // has, inside the design width.
@@ -507,7 +511,7 @@ describe("the page from file://, in French", () => {
         assert.equal(sum(classes.rows, 1), run.n);
         assert.equal(sum(values.rows, 1), Number(shown.boxes.Edit1));
         assert.match(values.summary, new RegExp(`tirages : ${shown.boxes.Edit1} sur 1000$`));
-        const tally = want.tally.split("\n").slice(1).filter((l) => l !== "").map((l) => l.split("\t"));
+        const tally = DataRows(want.tally).map((l) => l.split("\t"));
         assert.deepEqual(values.rows.map((r) => r.slice(0, 2)), tally.map((r) => r.slice(0, 2)), want.source);
         for (const [i, r] of values.rows.entries())
             for (const c of [2, 3])
@@ -605,7 +609,9 @@ describe("the page from file://, in French", () => {
         await page.click("#Chart1 .u-over", { button: "right" });
         await page.click("#CopyData");
         const copied = await page.evaluate(() => navigator.clipboard.readText());
-        assert.equal(copied.split("\n").length, 1000 + 2);
+        // The caption line names the completed run, then the header and its values.
+        assert.equal(copied.split("\n")[0], "λ = 49 ; N = 1000 ; graine 123456789");
+        assert.equal(copied.split("\n").length, 1 + 1000 + 2);
     });
 
     test("the menu copies and saves the chart as a PNG with the caption line", async () => {
@@ -715,7 +721,7 @@ describe("the page from file://, in French", () => {
         await Run(page, run);
         // The values drawn, from outside the page, to count the run's share.
         const want = await Reference(root, { ...run, decimal: "," });
-        const values = want.values.split("\n").slice(1).filter((l) => l !== "")
+        const values = DataRows(want.values)
             .map((l) => Number(l.split("\t")[1]));
         assert.equal(values.length, 1000);
         const count = (a, b) => values.filter((v) => v >= a && v <= b).length;
@@ -878,7 +884,7 @@ describe("the page from file://, in French", () => {
             const want = await Reference(root, { ...run, decimal: "," });
             AssertSameFigures(WithoutDurations(plain.shown.boxes), WithoutDurations(want.boxes), "the plain run");
             assert.equal(plain.shown.fit, run.plot === false ? "" : want.fit);
-            const values = want.values.split("\n").slice(1).filter((l) => l !== "")
+            const values = DataRows(want.values)
                 .map((l) => Number(l.split("\t")[1]));
             for (let speed = 1; speed < kSpeeds.length; ++speed) {
                 const what = `${kSpeeds[speed]}`;
@@ -1077,14 +1083,16 @@ describe("the page's language", () => {
         const browser = await OpenBrowser({ locale: "fr-FR" });
         try {
             const page = await browser.page();
-            await Load(page, `${pageUrl}#lambda=49&n=1000`);
+            // A link to a run: the run is performed, and kept across the switch.
+            const run = "lambda=49&n=1000&graine=5&trace=non";
+            await Load(page, `${pageUrl}#${run}`);
             const state = () => page.evaluate(() => ({
                 lang: document.documentElement.lang,
                 hash: location.hash,
                 focused: document.activeElement?.id,
                 label: document.getElementById("LanguageChoice").getAttribute("aria-label"),
             }));
-            assert.deepEqual(await state(), { lang: "fr", hash: "#lambda=49&n=1000",
+            assert.deepEqual(await state(), { lang: "fr", hash: `#${run}`,
                 focused: "Button1Depart", label: "Langue" });
             // The status line's own texts follow too: a picture the browser
             // cannot encode.
@@ -1095,8 +1103,10 @@ describe("the page's language", () => {
                 await page.focus("#LanguageChoice");
                 await Promise.all([page.waitForEvent("load"), page.selectOption("#LanguageChoice", code)]);
                 await page.waitForSelector("html[data-ready]", { state: "attached" });
-                assert.deepEqual(await state(), { lang: code, hash: `#lambda=49&n=1000&lang=${code}`,
+                await page.waitForFunction(() => !document.documentElement.dataset.busy);
+                assert.deepEqual(await state(), { lang: code, hash: `#${run}&lang=${code}`,
                     focused: "LanguageChoice", label }, `to ${code}`);
+                assert.equal(await page.evaluate(() => document.getElementById("SeedShown").value), "5");
                 // The focus goes on from the box as before the switch.
                 await page.keyboard.press("Tab");
                 assert.equal(await page.evaluate(() => document.activeElement.id), "HelpButton");
@@ -1112,6 +1122,201 @@ describe("the page's language", () => {
         } finally {
             await browser.close();
         }
+    });
+});
+
+describe("links to a run", () => {
+    let browser;
+    let page;
+    const dialogs = [];
+    before(async () => {
+        browser = await OpenBrowser({ locale: "fr-FR" });
+        await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
+        page = await browser.page();
+        page.on("dialog", (d) => {
+            dialogs.push(d.message());
+            void d.dismiss();
+        });
+    });
+    after(async () => {
+        assert.deepEqual(browser.outside, [], "no request leaves the site");
+        assert.deepEqual(browser.errors, [], "no error in the page");
+        assert.deepEqual(dialogs, [], "no dialog");
+        await browser.close();
+    });
+
+    // Opens the page anew at a fragment (a fragment alone would not reload it).
+    async function Open(p, fragment) {
+        await p.goto("about:blank");
+        await Load(p, `${pageUrl}${fragment}`);
+    }
+    // The form as a link fills it, and whether a run shows.
+    const Form = (p) => p.evaluate(() => {
+        const value = (id) => document.getElementById(id).value;
+        return { n: value("SpinEdit1"), lambda: value("SpinEdit2"), seed: value("SeedInput"),
+            trace: document.getElementById("RadioGroup1_0").checked,
+            animation: document.getElementById("AnimationSpeed").selectedIndex,
+            de: value("RangeFrom"), a: value("RangeTo"), quantile: value("QuantileInput"),
+            ran: value("Edit2").trim() !== "", hash: location.hash };
+    });
+
+    // Each link, the form it fills and the address the page then shows: the
+    // link's own run, written back by the layer's rules.
+    const kLinks = [
+        { fragment: "#lambda=49&n=1000&graine=123456789&trace=oui",
+            form: { n: "1000", lambda: "49", seed: "123456789", trace: true, animation: 0, de: "", a: "",
+                quantile: "" } },
+        { fragment: "#n=60000&graine=7&lambda=2500&trace=oui&de=2400&a=2550&quantile=0,9&lang=fr",
+            form: { n: "60000", lambda: "2500", seed: "7", trace: true, animation: 0, de: "2400", a: "2550",
+                quantile: "0,9" },
+            hash: "#lambda=2500&n=60000&graine=7&trace=oui&de=2400&a=2550&quantile=0%2C9&lang=fr" },
+        { fragment: "#lambda=700&n=5000&graine=4294967295&trace=oui&animation=4",
+            form: { n: "5000", lambda: "700", seed: "4294967295", trace: true, animation: 4, de: "", a: "",
+                quantile: "" } },
+        { fragment: "#lambda=9000&n=2&graine=0&trace=non",
+            form: { n: "2", lambda: "9000", seed: "0", trace: false, animation: 0, de: "", a: "",
+                quantile: "" } },
+        // A link that gives the seed alone runs the form's λ and N.
+        { fragment: "#graine=77",
+            form: { n: "1000", lambda: "49", seed: "77", trace: false, animation: 0, de: "", a: "",
+                quantile: "" },
+            hash: "#lambda=49&n=1000&graine=77&trace=non" },
+    ];
+    for (const link of kLinks) {
+        test(`${link.fragment} opens on its run, as velmarine-run --link performs it`, async () => {
+            await Open(page, link.fragment);
+            const form = await Form(page);
+            assert.deepEqual(form, { ...link.form, ran: true, hash: link.hash ?? link.fragment });
+            const want = await ReferenceLink(root, `index.html${link.fragment}`, { decimal: "," });
+            const shown = await Shown(page);
+            AssertSameFigures(WithoutDurations(shown.boxes), WithoutDurations(want.boxes), want.source);
+            assert.equal(shown.fit, link.form.trace ? want.fit : "");
+            if (link.form.trace) {
+                const [values, tally] = await Charted(page);
+                assert.deepEqual(values.ys[0], DataRows(want.values).map((l) => Number(l.split("\t")[1])));
+                AssertChartTally(tally, want.tally, "Chart2");
+            }
+            // The calculator reads the range and the quantile of the link.
+            const lines = await page.evaluate(() =>
+                ["RangeLine", "QuantileLine"].map((id) => document.getElementById(id).value));
+            assert.deepEqual(lines.map((l) => l !== ""), [link.form.de !== "", link.form.quantile !== ""]);
+        });
+    }
+
+    test("Copier le lien copies the run on screen, whose address opens on the same figures", async () => {
+        await Open(page, "#lang=fr");
+        assert.equal((await Form(page)).ran, false, "no run without λ, N or seed");
+        await Run(page, { lambda: 300, n: 2000 });
+        const seed = await page.evaluate(() => document.getElementById("SeedShown").value);
+        // The address follows the run shown, its lang kept.
+        const fragment = `#lambda=300&n=2000&graine=${seed}&trace=oui&lang=fr`;
+        assert.equal(await page.evaluate(() => location.hash), fragment);
+        // Then the calculator's range.
+        await page.fill("#RangeFrom", "290");
+        await page.fill("#RangeTo", "310");
+        await page.press("#RangeTo", "Tab");
+        const ranged = `#lambda=300&n=2000&graine=${seed}&trace=oui&de=290&a=310&lang=fr`;
+        assert.equal(await page.evaluate(() => location.hash), ranged);
+        const first = { shown: await Shown(page), charts: await Charted(page) };
+        for (const chart of ["Chart1", "Chart2"]) {
+            await page.click(`#${chart} .u-over`, { button: "right" });
+            await page.click("#CopyLink");
+            const copied = await page.evaluate(() => navigator.clipboard.readText());
+            assert.equal(copied, `${pageUrl}${ranged}`, chart);
+        }
+        const other = await browser.context.newPage();
+        try {
+            await Load(other, `${pageUrl}${ranged}`);
+            const second = { shown: await Shown(other), charts: await Charted(other) };
+            assert.deepEqual(WithoutDurations(second.shown.boxes), WithoutDurations(first.shown.boxes));
+            assert.equal(second.shown.fit, first.shown.fit);
+            assert.deepEqual(second.charts, first.charts);
+            assert.equal(await other.evaluate(() => document.getElementById("RangeLine").value),
+                await page.evaluate(() => document.getElementById("RangeLine").value));
+        } finally {
+            await other.close();
+        }
+        // A reload keeps the run.
+        await page.reload();
+        await page.waitForSelector("html[data-ready]", { state: "attached" });
+        await page.waitForFunction(() => !document.documentElement.dataset.busy);
+        assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(first.shown.boxes));
+    });
+
+    test("before any run, Copier le lien is not offered", async () => {
+        await Open(page, "");
+        await page.click("#Chart1 .u-over", { button: "right" });
+        assert.equal(await page.evaluate(() => document.getElementById("CopyLink").disabled), true);
+        await page.keyboard.press("Escape");
+        assert.equal(await page.evaluate(() => location.hash), "");
+    });
+
+    // Values a link may carry that the form cannot take: each is ignored
+    // or clamped as present/link.h says, and none reaches the page as markup.
+    const kStart = { n: "1000", lambda: "49", seed: "", trace: false, animation: 0, de: "", a: "", quantile: "" };
+    const kHostile = [
+        { fragment: "#lambda=<img src=x onerror=alert(1)>", form: kStart, ran: false },
+        { fragment: "#n=1e9", form: kStart, ran: false },
+        { fragment: "#graine=-1", form: kStart, ran: false },
+        { fragment: "#lambda=%3Cscript%3Ealert(1)%3C/script%3E&n=1e9&graine=-1&trace=<b>", form: kStart,
+            ran: false },
+        { fragment: `#x=${"<img src=x onerror=alert(1)>".repeat(3600)}`, form: kStart, ran: false },
+        { fragment: "#lambda=99999999999999999999&n=-5&graine=12&animation=99&trace=oui",
+            form: { ...kStart, lambda: "50000", n: "2", seed: "12", trace: true, animation: 4 }, ran: true },
+        { fragment: "#lambda=49&n=100&graine=5&trace=oui&de=abc&a=<img src=x>&quantile=<img src=x onerror=alert(1)>",
+            form: { ...kStart, n: "100", seed: "5", trace: true }, ran: true },
+        { fragment: `#lambda=49&n=100&graine=${"9".repeat(100000)}&trace=non`,
+            form: { ...kStart, n: "100" }, ran: true },
+    ];
+    for (const h of kHostile) {
+        const what = h.fragment.length > 120 ? `${h.fragment.slice(0, 40)}… (${h.fragment.length} characters)` : h.fragment;
+        test(`${what}: ${h.ran ? "clamped or ignored" : "the page as without it"}, nothing injected`, async () => {
+            await Open(page, h.fragment);
+            const form = await Form(page);
+            const { ran, hash, ...values } = form;
+            assert.deepEqual(values, h.form);
+            assert.equal(ran, h.ran);
+            // The address is left as it was until a run shows; then it is the run's.
+            if (!h.ran) assert.equal(hash, new URL(`${pageUrl}${h.fragment}`).hash, "the address as it was");
+            else assert.ok(hash.length < 200 && !/[<>%]/.test(hash), hash);
+            assert.equal(await page.evaluate(() => document.querySelectorAll("img, b").length), 0,
+                "no element from the address");
+            assert.deepEqual(browser.errors, []);
+            assert.deepEqual(dialogs, []);
+        });
+    }
+
+    test("Rejouer cette graine imposes the shown seed, and the box says it is in force", async () => {
+        await Open(page, "");
+        const seedBox = () => page.evaluate(() => {
+            const e = document.getElementById("SeedInput");
+            return { value: e.value, imposed: e.classList.contains("imposed"), title: e.title,
+                background: getComputedStyle(e).backgroundColor,
+                place: [...Object.values(e.getBoundingClientRect().toJSON())].map(Math.round) };
+        });
+        const free = await seedBox();
+        assert.equal(free.imposed, false);
+        assert.equal(free.title, "Graine du générateur, de 0 à 4294967295 ; vide : une graine nouvelle à chaque tirage");
+        assert.deepEqual(await page.evaluate(() => {
+            const b = document.getElementById("ButtonReplay");
+            return [b.textContent, b.getAttribute("aria-label"), b.title];
+        }), ["↺", "Rejouer cette graine",
+            "Rejouer cette graine : la recopie dans « graine imposée » pour le prochain tirage"]);
+        await Run(page, { lambda: 49, n: 1000 });
+        const first = await Shown(page);
+        await page.click("#ButtonReplay");
+        const imposed = await seedBox();
+        assert.equal(imposed.value, first.boxes.SeedShown);
+        assert.equal(imposed.imposed, true);
+        assert.match(imposed.title, /^Graine imposée : chaque tirage utilise cette graine/);
+        assert.notEqual(imposed.background, free.background, "a visible mark");
+        assert.deepEqual(imposed.place, free.place, "the box keeps its place and size");
+        await page.click("#Button1Depart");
+        await page.waitForFunction(() => !document.documentElement.dataset.busy);
+        assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(first.boxes));
+        // Emptied, the box is free again.
+        await page.fill("#SeedInput", "");
+        assert.deepEqual(await seedBox(), free);
     });
 });
 

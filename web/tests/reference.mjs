@@ -17,7 +17,8 @@ export function CommandLine(root) {
 
 // Splits velmarine-run's output: the 14 boxes and the seed as
 // name\tlabel\ttext, the fit line, then the values' and the tally's data,
-// each after its header, the tally's the first line after the values' rows.
+// each after its caption line and header, the tally's caption the first line
+// after the values' rows.
 function ParseCommandLine(text) {
     const lines = text.split("\n");
     const boxes = {};
@@ -27,7 +28,7 @@ function ParseCommandLine(text) {
         boxes[name] = shown;
     }
     const fit = lines[i++];
-    let at = i + 1;
+    let at = i + 2;
     while (at < lines.length && /^[0-9]/.test(lines[at])) ++at;
     return { boxes, fit, values: lines.slice(i, at).join("\n") + "\n",
         tally: lines.slice(at).join("\n") };
@@ -58,6 +59,38 @@ export async function Reference(root, { lambda, n, seed, decimal, language = "fr
     return { source: "presentation layer (WebAssembly under node)", boxes,
         fit: Str(m, m._VmFitLine()), values: Str(m, m._VmValuesData()),
         tally: Str(m, m._VmTallyData()) };
+}
+
+// What the run of a link's address must show: velmarine-run --link when it
+// is built, else the link read by the binding's rules and its run driven as
+// above (λ and N the form's initial values when the link lacks them).
+export async function ReferenceLink(root, address, { decimal, language = "fr" }) {
+    const cli = CommandLine(root);
+    if (cli) {
+        const out = execFileSync(cli, ["--link", address, "--values", "--tally"], {
+            encoding: "utf8",
+            env: { ...process.env, ...Environment({ decimal, language }) },
+            maxBuffer: 1 << 26,
+        });
+        return { source: "velmarine-run --link", ...ParseCommandLine(out) };
+    }
+    const m = await Module(root);
+    m._VmLinkClear();
+    for (const [name, value] of new URLSearchParams(address.replace(/^[^#]*#/, ""))) {
+        const [n, v] = [name, value].map((t) => {
+            const bytes = new TextEncoder().encode(t);
+            const pointer = m._malloc(bytes.length + 1);
+            m.HEAPU8.set(bytes, pointer);
+            m.HEAPU8[pointer + bytes.length] = 0;
+            return pointer;
+        });
+        m._VmLinkAdd(n, v);
+        m._free(n);
+        m._free(v);
+    }
+    const link = JSON.parse(Str(m, m._VmLinkRead()));
+    return Reference(root, { lambda: link.lambda ?? 49, n: link.n ?? 1000, seed: link.graine, decimal,
+        language });
 }
 
 // The table behind the fit line of a seeded, plotted run as the binding

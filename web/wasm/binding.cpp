@@ -31,6 +31,7 @@
 #include "present/help.h"
 #include "present/inputs.h"
 #include "present/json.h"
+#include "present/link.h"
 #include "present/live_run.h"
 #include "present/names.h"
 #include "present/number_text.h"
@@ -152,6 +153,7 @@ struct State {
     PageView view;
     NumberStyle style = FrenchStyle();
     FitTable table = EmptyFitTable();  // the one the page shows, which it copies
+    LinkParameters link;               // the pairs given since VmLinkClear
     std::string text;
 };
 
@@ -348,6 +350,51 @@ EMSCRIPTEN_KEEPALIVE const char* VmFitTableText(const std::uint32_t* classOrder,
     const State& s = PageState();
     return Text(
         FitTableText(s.table, order(classOrder, classCount), order(valueOrder, valueCount)));
+}
+
+// A link's pairs, decoded by the page (URLSearchParams), given one at a
+// time: VmLinkClear, VmLinkAdd for each, then VmLinkRead or VmLinkOfShownRun.
+EMSCRIPTEN_KEEPALIVE void VmLinkClear() { PageState().link.clear(); }
+EMSCRIPTEN_KEEPALIVE void VmLinkAdd(const char* name, const char* value) {
+    PageState().link.emplace_back(name ? name : "", value ? value : "");
+}
+
+// The run the pairs describe, by the layer's rules (present/link.h), as JSON
+// with only the parameters that apply: {"lambda":49,"n":1000,
+// "graine":123456789,"trace":true,"animation":2,"de":40,"a":60,
+// "quantile":"0,5","lang":"en","projecteur":true}.
+EMSCRIPTEN_KEEPALIVE const char* VmLinkRead() {
+    const RunLink link = ReadRunLink(PageState().link);
+    Json j;
+    j.Open('{');
+    const auto number = [&j](const char* key, const auto& value) {
+        if (value) j.Whole(key, *value);
+    };
+    number("lambda", link.lambda);
+    number("n", link.n);
+    number("graine", link.seed);
+    if (link.autoPlot) j.Flag("trace", *link.autoPlot);
+    number("animation", link.animation);
+    number("de", link.from);
+    number("a", link.to);
+    if (link.quantile) j.Field("quantile", *link.quantile);
+    if (link.language) j.Field("lang", *link.language);
+    if (link.projector) j.Flag("projecteur", true);
+    j.Close('}');
+    return Text(j.Text());
+}
+
+// The fragment of the run on screen: the pairs given (the page's settings,
+// read by the same rules) with the shown run's λ, N and seed in place of any
+// given; an empty text before any run.
+EMSCRIPTEN_KEEPALIVE const char* VmLinkOfShownRun() {
+    const RunSummary& r = ShownRun().Summary;
+    if (r.N == 0) return Text("");
+    RunLink link = ReadRunLink(PageState().link);
+    link.lambda = r.Lambda;
+    link.n = r.N;
+    link.seed = r.Seed;
+    return Text(RunLinkFragment(link));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* VmCaption() {
