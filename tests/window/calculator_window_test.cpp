@@ -130,7 +130,8 @@ void CalculatorWindowTest::rangeLineAndItsClearing() {
     QCOMPARE(line("RangeLine"), expected);
     const QString mark = QLocale().decimalPoint();
     QVERIFY(expected.startsWith(QStringLiteral("P(42 ≤ X ≤ 56) : loi 0") + mark +
-                                QStringLiteral("7165 ; tirage ")));
+                                QStringLiteral("7165 (attendu 716") + mark +
+                                QStringLiteral("5) ; tirage ")));
     auto* shade = Child<QCPItemRect>(chart2(), QStringLiteral("RangeShade"));
     QVERIFY(shade && shade->visible());
     QCOMPARE(shade->topLeft->coords().x(), 41.5);

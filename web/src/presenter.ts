@@ -160,6 +160,8 @@ export interface PageTexts {
 // place in its part, which the copy's orders list.
 export interface FitTableData {
     heading: string;
+    // Which law the table reads: the run's mean, not lambda.
+    note: string;
     copy: string;
     copyTip: string;
     close: string;

@@ -672,7 +672,7 @@ describe("the page from file://, in French", () => {
             assert.equal(b.value, "", "empty by default");
             assert.ok(b.min >= 0 && b.min <= 42 && b.max >= 61, `over the plot window ${b.min}..${b.max}`);
         }
-        const range = "P(42 ≤ X ≤ 56) : loi 0,7165 ; tirage 0,712 (712 / 1000)";
+        const range = "P(42 ≤ X ≤ 56) : loi 0,7165 (attendu 716,5) ; tirage 0,712 (712 / 1000)";
         assert.equal(count(42, 56), 712);
         const cases = [
             // [RangeFrom, RangeTo, the range line]
@@ -680,7 +680,7 @@ describe("the page from file://, in French", () => {
             ["42", "56", range],
             ["56", "42", range],
             ["", "56", ""],
-            ["49", "49", `P(X = 49) : loi 0,05689 ; tirage ${String(count(49, 49) / 1000).replace(".", ",")} (${count(49, 49)} / 1000)`],
+            ["49", "49", `P(X = 49) : loi 0,05689 (attendu 56,89) ; tirage ${String(count(49, 49) / 1000).replace(".", ",")} (${count(49, 49)} / 1000)`],
             ["42", "56", range],
         ];
         for (const [from, to, line] of cases) {
