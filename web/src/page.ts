@@ -11,6 +11,7 @@ import { seedBehaviour, spinBehaviour } from "./inputs";
 import { decimalOf, focusAfterSwitch, languageBehaviour, useLanguage } from "./language";
 import { ChartMenu } from "./menu";
 import { chartLooks, Presenter, Spin } from "./presenter";
+import { Projector } from "./projector";
 import { PageRun } from "./run";
 import { StatusLine } from "./status";
 import { FitTableView } from "./table";
@@ -55,6 +56,9 @@ export class Page {
         }
         placeCharts(presenter);
         addEventListener("resize", () => placeCharts(presenter));
+        // "Projecteur", after the language box.
+        new Projector(texts.projectorChoice, form.controls,
+            () => presenter.chartPlaces(innerWidth, 0)[0].top, [form.values, form.tally]);
 
         this.run = new PageRun(presenter, form, calculator, fitTable);
         form.depart.addEventListener("click", () => void this.depart());
