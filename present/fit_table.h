@@ -72,9 +72,9 @@ inline constexpr const char* kCopyTableTip = ToTranslate(
     "tabulations pour un tableur");
 inline constexpr const char* kCloseTable = ToTranslate("Fermer le tableau");
 // Shown above the table: its law is fitted to the run, not the one asked for.
-inline constexpr const char* kFitTableNote =
-    ToTranslate("Ce tableau et son χ² prennent la loi de Poisson de moyenne celle du tirage, et non "
-                "celle de la moyenne λ demandée.");
+inline constexpr const char* kFitTableNote = ToTranslate(
+    "Ce tableau et son χ² prennent la loi de Poisson de moyenne celle du tirage, et non "
+    "celle de la moyenne λ demandée.");
 
 // The table as one JSON object, UTF-8, for the web page:
 // {"heading","note","copy","copyTip","close",

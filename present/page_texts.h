@@ -26,8 +26,8 @@ inline constexpr const char* kLanguageTip =
 // strip scales by one factor.
 inline constexpr form::Place kProjectorChoice{"ProjectorChoice", 816, 75, 66, form::kBoxHeight};
 inline constexpr const char* kProjectorLabel = ToTranslate("Projecteur");
-inline constexpr const char* kProjectorTip = ToTranslate(
-    "Agrandit les textes, les cases et les graphiques pour projeter la page en classe");
+inline constexpr const char* kProjectorTip =
+    ToTranslate("Agrandit les textes, les cases et les graphiques pour projeter la page en classe");
 
 // The status line: a copy or a save that failed, and why.
 inline constexpr const char* kCopyFailed = ToTranslate("Copie impossible");

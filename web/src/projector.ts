@@ -63,7 +63,16 @@ export class Projector {
             this.button.setAttribute("aria-pressed", String(this.on));
             this.apply();
         });
-        addEventListener("resize", () => this.apply());
+        // While a window's edge is dragged, once a frame.
+        let pending = false;
+        addEventListener("resize", () => {
+            if (pending) return;
+            pending = true;
+            requestAnimationFrame(() => {
+                pending = false;
+                this.apply();
+            });
+        });
         this.apply();
     }
 

@@ -483,6 +483,9 @@ describe("the page from file://, in French", () => {
         }));
         assert.ok(box.top >= chart.bottom - 0.5 && box.top > 300, `${JSON.stringify([chart, box])}`);
         assert.deepEqual([box.left, box.right, box.bottom], [chart.left, chart.right, 800]);
+        // Under its heading, shown: which law it reads.
+        assert.equal(await page.isVisible("#FitTable #FitTableNote"), true);
+        assert.match(await page.textContent("#FitTableNote"), /moyenne celle du tirage, et non celle de la moyenne λ demandée/);
 
         const want = await Reference(root, { ...run, decimal: "," });
         const shown = await Shown(page);
