@@ -146,10 +146,8 @@ export class Chart {
         private readonly looks: ChartLooks,
         // The axes that frame the chart's points, by the presentation layer's rule.
         private readonly frame: (points: Extent | null) => ChartFrame,
-        scale = 1,
     ) {
         this.plotBox = figure.querySelector(".plot") as HTMLElement;
-        this.scaleFactor = scale;
         this.build({ x: { min: 0, max: 1 }, y: { min: 0, max: 1 } });
         this.followSize();
         allowMenu(this);

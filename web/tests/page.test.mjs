@@ -609,7 +609,7 @@ describe("the page from file://, in French", () => {
         assert.equal(download.suggestedFilename(), "velmarine-diagramme.png");
         const png = readFileSync(await download.path());
         assert.deepEqual([...png.subarray(1, 4)], [0x50, 0x4e, 0x47], "a PNG");
-        const chart = await page.locator("#Chart2 canvas").boundingBox();
+        const chart = await page.locator("#Chart2 .u-wrap > canvas").boundingBox();
         // Title, caption line and fit line above the plot: 3 rows of 16 px and a margin.
         assert.equal(png.readUInt32BE(16), Math.round(chart.width));
         assert.equal(png.readUInt32BE(20), Math.round(chart.height) + 3 * 16 + 4);
@@ -1184,7 +1184,7 @@ describe("the page's language", () => {
                     focused: "LanguageChoice", label }, `to ${code}`);
                 // The focus goes on from the box as before the switch.
                 await page.keyboard.press("Tab");
-                assert.equal(await page.evaluate(() => document.activeElement.id), "Chart1");
+                assert.equal(await page.evaluate(() => document.activeElement.id), "ProjectorChoice");
                 await page.evaluate(() => {
                     HTMLCanvasElement.prototype.toBlob = function (done) { setTimeout(() => done(null), 0); };
                 });
