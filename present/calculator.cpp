@@ -57,17 +57,27 @@ std::string RangeLine(const RangeFigures& f, const NumberStyle& style) {
     const std::string share = FormatSignificant(f.share, kDigits, style);
     const std::string count = FormatInteger(f.count);
     const std::string n = FormatInteger(f.n);
+    // The count the law expects in the range, beside the count drawn.
+    const std::string expected = FormatSignificant(f.law * f.n, kDigits, style);
     if (f.first == f.last)
-        return Filled(Translated("P(X = {k}) : loi {law} ; tirage {share} ({count} / {n})"),
-                      {{"k", first}, {"law", law}, {"share", share}, {"count", count}, {"n", n}});
-    return Filled(
-        Translated("P({first} ≤ X ≤ {last}) : loi {law} ; tirage {share} ({count} / {n})"),
-        {{"first", first},
-         {"last", last},
-         {"law", law},
-         {"share", share},
-         {"count", count},
-         {"n", n}});
+        return Filled(
+            Translated(
+                "P(X = {k}) : loi {law} (attendu {expected}) ; tirage {share} ({count} / {n})"),
+            {{"k", first},
+             {"law", law},
+             {"expected", expected},
+             {"share", share},
+             {"count", count},
+             {"n", n}});
+    return Filled(Translated("P({first} ≤ X ≤ {last}) : loi {law} (attendu {expected}) ; tirage "
+                             "{share} ({count} / {n})"),
+                  {{"first", first},
+                   {"last", last},
+                   {"law", law},
+                   {"expected", expected},
+                   {"share", share},
+                   {"count", count},
+                   {"n", n}});
 }
 
 std::optional<double> ParseProbability(std::string_view text) {

@@ -39,8 +39,9 @@ struct RangeFigures {
 // The figures of the range from..to (either order) for the stored run.
 RangeFigures RangeOf(const RunData& run, std::int32_t from, std::int32_t to);
 
-// "P(42 ≤ X ≤ 56) : loi 0,7165 ; tirage 0,712 (712 / 1000)": the law to four
-// significant digits, the share to four as well, then the count and N. A
+// "P(42 ≤ X ≤ 56) : loi 0,7165 (attendu 716,5) ; tirage 0,712 (712 / 1000)":
+// the law to four significant digits, the count it expects (law × N) to four
+// as well, the share to four, then the count and N. A
 // range of one value reads "P(X = 49) : …".
 std::string RangeLine(const RangeFigures& figures, const NumberStyle& style);
 

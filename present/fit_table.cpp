@@ -161,6 +161,7 @@ std::string FitTableJson(const FitTable& table) {
     Json j;
     j.Open('{')
         .Field("heading", Translated(kFitTableHeading))
+        .Field("note", Translated(kFitTableNote))
         .Field("copy", Translated(kCopyTable))
         .Field("copyTip", Translated(kCopyTableTip))
         .Field("close", Translated(kCloseTable));

@@ -71,9 +71,13 @@ inline constexpr const char* kCopyTableTip = ToTranslate(
     "Copie les deux parties du tableau, dans l'ordre affiché, en texte séparé par des "
     "tabulations pour un tableur");
 inline constexpr const char* kCloseTable = ToTranslate("Fermer le tableau");
+// Shown above the table: its law is fitted to the run, not the one asked for.
+inline constexpr const char* kFitTableNote = ToTranslate(
+    "Ce tableau et son χ² prennent la loi de Poisson de moyenne celle du tirage, et non "
+    "celle de la moyenne λ demandée.");
 
 // The table as one JSON object, UTF-8, for the web page:
-// {"heading","copy","copyTip","close",
+// {"heading","note","copy","copyTip","close",
 //  "parts":[{"name","title","headers":[...],
 //            "rows":[{"index":0,"cells":[{"text","value"}...]}...],"summary"}...]}
 // with the classes first. "text" is the shown text, "value" what the column

@@ -14,6 +14,12 @@ std::string PageTextsJson() {
         .Field("label", Translated(kLanguageLabel))
         .Field("tip", Translated(kLanguageTip))
         .Close('}');
+    j.Key("projectorChoice")
+        .Open('{')
+        .PlaceFields(kProjectorChoice)
+        .Field("label", Translated(kProjectorLabel))
+        .Field("tip", Translated(kProjectorTip))
+        .Close('}');
     j.Field("copyFailed", Translated(kCopyFailed))
         .Field("saveFailed", Translated(kSaveFailed))
         .Field("failedBecause", Translated(kFailedBecause))

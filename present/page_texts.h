@@ -19,6 +19,16 @@ inline constexpr const char* kLanguageLabel = ToTranslate("Langue");
 inline constexpr const char* kLanguageTip =
     ToTranslate("Langue des textes et des nombres de la page");
 
+// "Projecteur", a toggle button right of the language box, beyond the
+// design width so that no control of the form moves: it enlarges the
+// page's texts, boxes, charts and their strokes for a classroom's screen.
+// Wider than kProjectorChoice's right edge plus a margin, the whole control
+// strip scales by one factor.
+inline constexpr form::Place kProjectorChoice{"ProjectorChoice", 816, 75, 66, form::kBoxHeight};
+inline constexpr const char* kProjectorLabel = ToTranslate("Projecteur");
+inline constexpr const char* kProjectorTip =
+    ToTranslate("Agrandit les textes, les cases et les graphiques pour projeter la page en classe");
+
 // The status line: a copy or a save that failed, and why.
 inline constexpr const char* kCopyFailed = ToTranslate("Copie impossible");
 inline constexpr const char* kSaveFailed = ToTranslate("Enregistrement impossible");
@@ -35,6 +45,7 @@ inline constexpr const char* kDescription =
 
 // The texts above in the language in use, as one JSON object:
 // {"languageChoice":{"name","left","top","width","height","label","tip"},
+//  "projectorChoice":{...the same},
 //  "copyFailed","saveFailed","failedBecause","imageNotEncoded","copied","description"}.
 std::string PageTextsJson();
 

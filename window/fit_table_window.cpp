@@ -48,6 +48,10 @@ FitTableWindow::FitTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(UiText(present::kFitTableHeading));
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
+    auto* note = new QLabel(UiText(present::kFitTableNote), this);
+    note->setObjectName(QStringLiteral("FitTableNote"));
+    note->setWordWrap(true);
+    layout->addWidget(note);
     for (Part* part : {&classes_, &values_}) {
         part->title = new QLabel(this);
         part->table = new QTableWidget(this);

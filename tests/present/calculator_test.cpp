@@ -49,16 +49,18 @@ TEST(Calculator, RangeLineAgainstASumOfTheLawAndTheValuesDrawn) {
         EXPECT_EQ(f.count, count);
         for (const NumberStyle& style : {CStyle(), FrenchStyle()}) {
             const std::string expected =
-                std::string(c.event) + " : loi " + FormatSignificant(law, 4, style) + " ; tirage " +
+                std::string(c.event) + " : loi " + FormatSignificant(law, 4, style) + " (attendu " +
+                FormatSignificant(law * c.n, 4, style) + ") ; tirage " +
                 FormatSignificant(static_cast<long double>(count) / c.n, 4, style) + " (" +
                 std::to_string(count) + " / " + std::to_string(c.n) + ")";
             EXPECT_EQ(RangeLine(f, style), expected);
             EXPECT_EQ(RangeLine(f, style).find("nan"), std::string::npos);
         }
     }
-    // The README's example at lambda = 49: the law to four digits.
+    // The README's example at lambda = 49: the law and the count it expects
+    // to four digits.
     const SeededRun run(49, 1000, 123456789, ',');
-    const std::string example = "P(42 ≤ X ≤ 56) : loi 0,7165 ; tirage ";
+    const std::string example = "P(42 ≤ X ≤ 56) : loi 0,7165 (attendu 716,5) ; tirage ";
     EXPECT_EQ(RangeLine(RangeOf(*run.data, 42, 56), FrenchStyle()).substr(0, example.size()),
               example);
 }

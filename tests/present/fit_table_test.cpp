@@ -182,8 +182,9 @@ TEST(FitTable, JsonCarriesShownTextsSortValuesAndRowIndices) {
     table.values.headers = {"valeur"};
     table.values.rows = {{{"7", "7", 7}}};
     EXPECT_EQ(FitTableJson(table),
-              std::string("{\"heading\":\"") + kFitTableHeading + "\",\"copy\":\"" + kCopyTable +
-                  "\",\"copyTip\":\"" + kCopyTableTip + "\",\"close\":\"" + kCloseTable +
+              std::string("{\"heading\":\"") + kFitTableHeading + "\",\"note\":\"" + kFitTableNote +
+                  "\",\"copy\":\"" + kCopyTable + "\",\"copyTip\":\"" + kCopyTableTip +
+                  "\",\"close\":\"" + kCloseTable +
                   "\",\"parts\":["
                   "{\"name\":\"FitClassTable\",\"title\":\"Classes du test du χ²\","
                   "\"headers\":[\"classe\",\"tirages\"],\"rows\":["

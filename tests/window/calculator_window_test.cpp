@@ -31,6 +31,7 @@
 #include "window/main_window.h"
 #include "window/number_format.h"
 #include "window/radio_group.h"
+#include "window/ui_text.h"
 #include "window_test_support.h"
 
 using namespace velmarine;
@@ -130,7 +131,8 @@ void CalculatorWindowTest::rangeLineAndItsClearing() {
     QCOMPARE(line("RangeLine"), expected);
     const QString mark = QLocale().decimalPoint();
     QVERIFY(expected.startsWith(QStringLiteral("P(42 ≤ X ≤ 56) : loi 0") + mark +
-                                QStringLiteral("7165 ; tirage ")));
+                                QStringLiteral("7165 (attendu 716") + mark +
+                                QStringLiteral("5) ; tirage ")));
     auto* shade = Child<QCPItemRect>(chart2(), QStringLiteral("RangeShade"));
     QVERIFY(shade && shade->visible());
     QCOMPARE(shade->topLeft->coords().x(), 41.5);
@@ -268,6 +270,10 @@ void CalculatorWindowTest::tableAddsUpSortsAndCopies() {
     auto* classes = window->findChild<QTableWidget*>(QStringLiteral("FitClassTable"));
     auto* values = window->findChild<QTableWidget*>(QStringLiteral("FitValueTable"));
     QVERIFY(classes && values);
+    // Above the table: it reads the run's mean, not lambda.
+    auto* note = window->findChild<QLabel*>(QStringLiteral("FitTableNote"));
+    QVERIFY(note && note->isVisible());
+    QCOMPARE(note->text(), UiText(present::kFitTableNote));
 
     const RunData& data = TheRunData();
     const PoissonFit fit = FitPoisson(data.Histogram, data.Summary.N, data.Summary.Mean);

@@ -99,7 +99,10 @@ export class Calculator {
     }
 
     private updateQuantile(): void {
-        this.quantileLine.value = this.reading ? this.presenter.quantileLine(this.quantileInput.value) : "";
+        const text = this.quantileInput.value;
+        this.quantileLine.value = this.reading ? this.presenter.quantileLine(text) : "";
+        // A line at k on the tally while the quantile line names it.
+        this.tally.setQuantileMark(this.reading ? this.presenter.quantileK(text) : null);
         this.onChange();
     }
 }

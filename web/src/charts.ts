@@ -6,9 +6,9 @@
 
 import uPlot from "uplot";
 
-import { allowLookingCloser } from "./gestures";
+import { allowLookingCloser, allowMenu } from "./gestures";
 import { MarkerLayer, markerPlugin, MarkerStyle } from "./markers";
-import { chartPicture, kFont } from "./picture";
+import { chartPicture, fontOf } from "./picture";
 import { ChartFrame, ChartLooks, Extent, SeriesLook } from "./presenter";
 
 export type ChartKind = "values" | "tally";
@@ -16,11 +16,11 @@ export type ChartKind = "values" | "tally";
 // Series1..Series7 in uPlot's order (index 0 is the shared x).
 export const kSeriesCount = 7;
 
-// A series of points as the marker plugin draws it.
-function markerStyleOf(look: SeriesLook): MarkerStyle {
+// A series of points as the marker plugin draws it, its size times scale.
+function markerStyleOf(look: SeriesLook, scale: number): MarkerStyle {
     return {
         shape: look.marker === "square" ? "square" : "circle",
-        size: look.markerSize,
+        size: look.markerSize * scale,
         fill: look.fill,
         stroke: look.stroked ? look.stroke : null,
     };
@@ -45,12 +45,64 @@ function hatchPattern(ctx: CanvasRenderingContext2D, fill: string,
     return ctx.createPattern(tile, "repeat") ?? fill;
 }
 
-// A legend's entry: a line of the series' stroke, or a box of its fill.
-interface LegendEntry {
-    name: string;
-    colour: string;
-    fill: boolean;
-    width: number;
+// A legend's icon, drawn as the chart draws the series of its name, in
+// their drawing order: a marker for points, a line for a line, a hatched bar
+// for bars, a box of its fill for an area. Its size and strokes follow the
+// chart's scale.
+function legendIcon(looks: SeriesLook[], scale: number, hatch: ChartLooks["hatch"]): HTMLCanvasElement {
+    const canvas = document.createElement("canvas");
+    canvas.className = "icon";
+    canvas.dataset.kind = looks.map((l) => l.kind).join(" ");
+    canvas.dataset.marker = looks.filter((l) => l.kind === "points").map((l) => l.marker).join(" ");
+    const [w, h] = [18 * scale, 11 * scale];
+    const ratio = devicePixelRatio || 1;
+    canvas.width = Math.round(w * ratio);
+    canvas.height = Math.round(h * ratio);
+    canvas.style.width = `${w}px`;
+    canvas.style.height = `${h}px`;
+    const ctx = canvas.getContext("2d");
+    if (!ctx) return canvas;
+    ctx.scale(ratio, ratio);
+    for (const look of looks) drawIcon(ctx, look, w, h, scale, hatch);
+    return canvas;
+}
+
+function drawIcon(ctx: CanvasRenderingContext2D, look: SeriesLook, w: number, h: number,
+    scale: number, hatch: ChartLooks["hatch"]): void {
+    switch (look.kind) {
+        case "points": {
+            const m = markerStyleOf(look, scale);
+            const half = m.size / 2 - (m.stroke ? 0.5 : 0);
+            ctx.beginPath();
+            if (m.shape === "circle") ctx.arc(w / 2, h / 2, half, 0, 2 * Math.PI);
+            else ctx.rect(w / 2 - half, h / 2 - half, 2 * half, 2 * half);
+            ctx.fillStyle = m.fill;
+            ctx.fill();
+            if (m.stroke) {
+                ctx.lineWidth = 1;
+                ctx.strokeStyle = m.stroke;
+                ctx.stroke();
+            }
+            break;
+        }
+        case "bars": {
+            const inset = 2 * scale;
+            ctx.fillStyle = hatchPattern(ctx, look.fill, hatch);
+            ctx.fillRect(inset, 1, w - 2 * inset, h - 1);
+            ctx.lineWidth = look.strokeWidth * scale;
+            ctx.strokeStyle = look.stroke;
+            ctx.strokeRect(inset, 1, w - 2 * inset, h - 1);
+            break;
+        }
+        case "area":
+            ctx.fillStyle = look.fill;
+            ctx.fillRect(0, 0, w, h);
+            break;
+        case "line":
+            ctx.fillStyle = look.stroke;
+            ctx.fillRect(0, h / 2 - (look.strokeWidth * scale) / 2, w, look.strokeWidth * scale);
+            break;
+    }
 }
 
 export interface Range {
@@ -65,7 +117,8 @@ export interface ChartData {
 }
 
 export class Chart {
-    readonly u: uPlot;
+    // Rebuilt when the scale changes (restyle).
+    u!: uPlot;
     private data: ChartData = { x: new Float64Array(0), ys: [] };
     private readonly plotBox: HTMLElement;
     onTip: ((key: number) => string) | null = null;
@@ -75,56 +128,85 @@ export class Chart {
     onShiftDrag: ((a: number, b: number) => void) | null = null;
     private shade: HTMLElement | null = null;
     private shaded: { low: number; high: number } | null = null;
+    // The quantile's k, marked by a line across the plot, or none.
+    private mark: HTMLElement | null = null;
+    private marked: number | null = null;
     // While showAppended draws: the data shown is the previous one with points added.
     private appending = false;
+    // The legend's rows, each with the series of its name and where its icon goes.
+    private legendRows: { looks: { look: SeriesLook; index: number }[]; icon: HTMLElement }[] = [];
+    private legendHatch: ChartLooks["hatch"] = { colour: "#000000", spacing: 1 };
+    // Every size of the chart's own drawing (fonts, axes, strokes, markers,
+    // legend) times this: 1 at the window's sizes, more on a projector.
+    private scaleFactor = 1;
 
     constructor(
         readonly kind: ChartKind,
         readonly figure: HTMLElement,
-        looks: ChartLooks,
+        private readonly looks: ChartLooks,
         // The axes that frame the chart's points, by the presentation layer's rule.
         private readonly frame: (points: Extent | null) => ChartFrame,
     ) {
         this.plotBox = figure.querySelector(".plot") as HTMLElement;
-        const values = kind === "values";
+        this.build({ x: { min: 0, max: 1 }, y: { min: 0, max: 1 } });
+        this.followSize();
+        allowMenu(this);
+    }
+
+    get scale(): number {
+        return this.scaleFactor;
+    }
+
+    // Draws the chart again at another scale, with the same data, view,
+    // range and mark.
+    restyle(scale: number): void {
+        if (scale === this.scaleFactor) return;
+        this.scaleFactor = scale;
+        const ranges = this.ranges();
+        this.u.destroy();
+        this.shade = null;
+        this.mark = null;
+        this.build(ranges);
+    }
+
+    private build(ranges: { x: Range; y: Range }): void {
+        const looks = this.looks;
+        const s = this.scaleFactor;
+        const values = this.kind === "values";
         // The chart's series in order; index i is uPlot's series i + 1.
-        const own = looks.series.filter((s) => s.chart === figure.id);
+        const own = looks.series.filter((l) => l.chart === this.figure.id);
         const layers: MarkerLayer[] = own
             .map((look, i) => ({ look, series: i + 1 }))
             .filter(({ look }) => look.kind === "points")
-            .map(({ look, series }) => ({ series, style: markerStyleOf(look) }));
-        const legend: LegendEntry[] = own
-            .filter((s) => s.inLegend)
-            .map((s) => s.kind === "area"
-                ? { name: s.legendName, colour: s.fill, fill: true, width: s.strokeWidth }
-                : { name: s.legendName, colour: s.stroke, fill: false, width: s.strokeWidth });
+            .map(({ look, series }) => ({ series, style: markerStyleOf(look, s) }));
+        const hatch = { colour: looks.hatch.colour, spacing: Math.max(1, Math.round(looks.hatch.spacing * s)) };
         const none = () => null;
-        const axisFont = kFont;
+        const axisFont = fontOf(s);
         const grid = values
             ? { show: false }
-            : { show: true, stroke: "#c0c0c0", width: 1, dash: [1, 2] };
+            : { show: true, stroke: "#c0c0c0", width: s, dash: [s, 2 * s] };
         const axis = (side: "x" | "y"): uPlot.Axis => ({
             font: axisFont,
             stroke: "#000000",
             incrs: kWholeSteps,
             grid,
-            ticks: { show: true, stroke: "#000000", width: 1, size: side === "x" && values ? 0 : 4 },
+            ticks: { show: true, stroke: "#000000", width: s, size: side === "x" && values ? 0 : 4 * s },
             values: (_u, splits) => splits.map((v) => String(Math.round(v))),
             // Chart1's left edge lies beyond the page's, as the window's: room for it.
-            size: side === "y" ? (values ? 58 : 50) : 30,
-            gap: 3,
+            size: (side === "y" ? (values ? 58 : 50) : 30) * s,
+            gap: 3 * s,
         });
         // Points are drawn by the marker plugin; bars with their hatch; an
         // area down to 0.
         const seriesOf = (look: SeriesLook): uPlot.Series => {
-            const line = { stroke: look.stroke, width: look.strokeWidth, points: { show: false } };
+            const line = { stroke: look.stroke, width: look.strokeWidth * s, points: { show: false } };
             switch (look.kind) {
                 case "points":
                     return { paths: none, points: { show: false } };
                 case "bars":
                     return {
                         ...line,
-                        fill: (u: uPlot) => hatchPattern(u.ctx, look.fill, looks.hatch),
+                        fill: (u: uPlot) => hatchPattern(u.ctx, look.fill, hatch),
                         paths: uPlot.paths.bars!({ size: [look.barWidth, Infinity], align: 0 }),
                     };
                 case "area":
@@ -135,8 +217,8 @@ export class Chart {
         };
         const series: uPlot.Series[] = [{}, ...own.map(seriesOf)];
         const options: uPlot.Options = {
-            width: 300,
-            height: 300,
+            width: Math.max(50, Math.floor(this.plotBox.clientWidth)),
+            height: Math.max(50, Math.floor(this.plotBox.clientHeight)),
             legend: { show: false },
             cursor: {
                 x: false,
@@ -150,17 +232,16 @@ export class Chart {
             },
             axes: [axis("x"), axis("y")],
             series,
-            padding: [8, values ? 18 : 14, 0, 0],
+            padding: [8 * s, (values ? 18 : 14) * s, 0, 0],
             plugins: [markerPlugin(() => layers, () => this.appending)],
-            hooks: { draw: [() => this.placeShade()] },
+            hooks: { draw: [(u) => this.placeShade(u)] },
         };
         this.u = new uPlot(options, this.alignedData(), this.plotBox);
         this.u.batch(() => {
-            this.u.setScale("x", { min: 0, max: 1 });
-            this.u.setScale("y", { min: 0, max: 1 });
+            this.u.setScale("x", ranges.x);
+            this.u.setScale("y", ranges.y);
         });
-        this.addLegend(legend);
-        this.followSize();
+        this.addLegend(own, hatch);
         allowLookingCloser(this);
     }
 
@@ -196,6 +277,7 @@ export class Chart {
             this.u.setScale("x", r.x);
             this.u.setScale("y", r.y);
         });
+        this.updateLegend();
     }
 
     // As show, for data that is the data shown with points added at its end
@@ -251,28 +333,36 @@ export class Chart {
         return { x: { min: s.x.min!, max: s.x.max! }, y: { min: s.y.min!, max: s.y.max! } };
     }
 
-    // Zooms both axes by factor around the point (px, py), CSS px in the plot area.
+    // Zooms both axes by factor around the point (px, py), CSS px in the
+    // plot area. The tally's counts keep their foot at 0: its count axis
+    // scales from there, and only its values axis follows the point.
     zoomAt(px: number, py: number, factor: number): void {
         const { x, y } = this.ranges();
         const cx = this.u.posToVal(px, "x");
-        const cy = this.u.posToVal(py, "y");
+        const cy = this.kind === "tally" ? 0 : this.u.posToVal(py, "y");
         this.setRanges(
             { min: cx - (cx - x.min) * factor, max: cx + (x.max - cx) * factor },
             { min: cy - (cy - y.min) * factor, max: cy + (y.max - cy) * factor },
         );
     }
 
-    // Moves the view by (dx, dy) CSS px, as the pointer dragging the content.
+    // Moves the view by (dx, dy) CSS px, as the pointer dragging the
+    // content; the tally's count axis stays on its foot at 0.
     panBy(dx: number, dy: number): void {
         const { x, y } = this.ranges();
         const w = this.u.bbox.width / devicePixelRatio || 1;
         const h = this.u.bbox.height / devicePixelRatio || 1;
         const sx = ((x.max - x.min) * dx) / w;
-        const sy = ((y.max - y.min) * dy) / h;
+        const sy = this.kind === "tally" ? 0 : ((y.max - y.min) * dy) / h;
         this.setRanges({ min: x.min - sx, max: x.max - sx }, { min: y.min + sy, max: y.max + sy });
     }
 
-    private addLegend(entries: LegendEntry[]) {
+    // The legend names the series in it (inLegend); each icon draws the
+    // series of that name that the chart shows (updateLegend).
+    private addLegend(own: SeriesLook[], hatch: ChartLooks["hatch"]) {
+        this.legendRows = [];
+        this.legendHatch = hatch;
+        const entries = own.filter((l) => l.inLegend);
         if (entries.length === 0) return;
         const box = document.createElement("div");
         box.className = "legend";
@@ -280,15 +370,32 @@ export class Chart {
         for (const e of entries) {
             const row = document.createElement("div");
             const icon = document.createElement("span");
-            icon.className = e.fill ? "icon fill" : "icon";
-            icon.style.setProperty("--colour", e.colour);
-            icon.style.setProperty("--width", `${e.width}px`);
             const label = document.createElement("span");
-            label.textContent = e.name;
+            label.textContent = e.legendName;
             row.append(icon, label);
             box.append(row);
+            const looks = own.map((look, index) => ({ look, index }))
+                .filter(({ look }) => look.legendName === e.legendName);
+            this.legendRows.push({ looks, icon });
         }
         this.u.over.append(box);
+        this.updateLegend();
+    }
+
+    // Each icon as the chart draws its name's series now: those with
+    // points, or the legend's own series when none has any.
+    private updateLegend(): void {
+        for (const row of this.legendRows) {
+            const shown = row.looks.filter(({ index }) => (this.data.ys[index]?.length ?? 0) > 0);
+            const looks = (shown.length > 0 ? shown : row.looks.filter(({ look }) => look.inLegend))
+                .map(({ look }) => look);
+            const key = looks.map((l) => l.name).join(" ");
+            if (row.icon.dataset.series === key) continue;
+            const icon = legendIcon(looks, this.scaleFactor, this.legendHatch);
+            icon.dataset.series = key;
+            row.icon.replaceWith(icon);
+            row.icon = icon;
+        }
     }
 
     private followSize(): void {
@@ -307,22 +414,45 @@ export class Chart {
         this.placeShade();
     }
 
-    private placeShade(): void {
-        if (!this.u) return;
-        if (!this.shade) {
+    // Marks the value k with a line across the plot, or takes the mark away.
+    setQuantileMark(k: number | null): void {
+        this.marked = k;
+        this.placeShade();
+    }
+
+    // The shade and the mark are HTML over the plot, placed at each draw
+    // (u: the plot being drawn, which during restyle is not yet this.u).
+    private placeShade(u: uPlot | undefined = this.u): void {
+        if (!u) return;
+        if (!this.shade || this.shade.parentElement !== u.over) {
             this.shade = document.createElement("div");
             this.shade.className = "range-shade";
             this.shade.setAttribute("aria-hidden", "true");
-            this.u.over.prepend(this.shade);
+            u.over.prepend(this.shade);
         }
-        const width = this.u.over.clientWidth;
+        if (!this.mark || this.mark.parentElement !== u.over) {
+            this.mark = document.createElement("div");
+            this.mark.className = "quantile-mark";
+            this.mark.setAttribute("aria-hidden", "true");
+            u.over.prepend(this.mark);
+        }
+        const width = u.over.clientWidth;
         const r = this.shaded;
-        const left = r ? Math.max(0, this.u.valToPos(r.low - 0.5, "x")) : 0;
-        const right = r ? Math.min(width, this.u.valToPos(r.high + 0.5, "x")) : 0;
+        const left = r ? Math.max(0, u.valToPos(r.low - 0.5, "x")) : 0;
+        const right = r ? Math.min(width, u.valToPos(r.high + 0.5, "x")) : 0;
         this.shade.hidden = !r || !(right > left);
-        if (this.shade.hidden) return;
-        this.shade.style.left = `${left}px`;
-        this.shade.style.width = `${right - left}px`;
+        if (!this.shade.hidden) {
+            this.shade.style.left = `${left}px`;
+            this.shade.style.width = `${right - left}px`;
+        }
+        const k = this.marked;
+        const at = k === null ? NaN : u.valToPos(k, "x");
+        this.mark.hidden = !(at >= 0 && at <= width);
+        if (!this.mark.hidden) {
+            this.mark.dataset.k = String(k);
+            this.mark.style.left = `${at}px`;
+            this.mark.style.setProperty("--thickness", `${2 * this.scaleFactor}px`);
+        }
     }
 
     private tip: HTMLElement | null = null;

@@ -6,6 +6,7 @@
 
 import type { Chart } from "./charts";
 
+// On the chart's plot, which each restyle makes anew.
 export function allowLookingCloser(chart: Chart): void {
     const over = chart.u.over;
     over.addEventListener(
@@ -108,9 +109,13 @@ export function allowLookingCloser(chart: Chart): void {
     over.addEventListener("pointercancel", up);
     over.addEventListener("dblclick", () => chart.fit());
     over.addEventListener("pointerleave", () => chart.hideTip());
+    over.style.touchAction = "none";
+}
+
+// The menu on a right click anywhere on the chart, once for its figure.
+export function allowMenu(chart: Chart): void {
     chart.figure.addEventListener("contextmenu", (e) => {
         e.preventDefault();
         chart.onMenu?.(e.clientX, e.clientY);
     });
-    over.style.touchAction = "none";
 }

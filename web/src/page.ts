@@ -14,6 +14,7 @@ import { Listening } from "./listen";
 import { addressLink, addressOf, asksForRun, fillForm, followShownRun, shownRunFragment } from "./link";
 import { ChartMenu } from "./menu";
 import { chartLooks, Presenter, Spin } from "./presenter";
+import { Projector } from "./projector";
 import { PageRun } from "./run";
 import { StatusLine } from "./status";
 import { FitTableView } from "./table";
@@ -82,6 +83,9 @@ export class Page {
         addEventListener("resize", () => placeCharts(presenter));
         tipsOnFocusAndTap(form.root);
         addHelp(presenter.help(), form.controls, form.root);
+        // "Projecteur", after the language box.
+        new Projector(texts.projectorChoice, form.controls,
+            () => presenter.chartPlaces(innerWidth, 0)[0].top, [form.values, form.tally]);
 
         this.run = new PageRun(presenter, form, calculator, fitTable);
         // The address follows the run on screen.

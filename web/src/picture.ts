@@ -3,8 +3,11 @@
 
 import type { Chart } from "./charts";
 
-// The charts' text, for their axes and their picture.
-export const kFont = '11px "Liberation Sans", Arial, "DejaVu Sans", sans-serif';
+// The charts' text, for their axes and their picture, at a scale of the
+// window's 11 px: whole pixels, as uPlot reads the size's digits.
+export function fontOf(scale: number): string {
+    return `${Math.round(11 * scale)}px "Liberation Sans", Arial, "DejaVu Sans", sans-serif`;
+}
 
 // The chart as a picture for copying and saving: its title, the caption
 // line under it, the fit line (Chart2), then the plot, on white, at the
@@ -19,7 +22,8 @@ export function chartPicture(chart: Chart, caption: string): HTMLCanvasElement {
     // The fit line, then the calculator's lines, as the chart shows them.
     for (const line of chart.figure.querySelectorAll("output"))
         if (line.textContent) lines.push({ text: line.textContent, align: "left" });
-    const lineHeight = 16;
+    const font = fontOf(chart.scale);
+    const lineHeight = 16 * chart.scale;
     const width = chart.u.width;
     const height = chart.u.height + lines.length * lineHeight + 4;
     const canvas = document.createElement("canvas");
@@ -30,7 +34,7 @@ export function chartPicture(chart: Chart, caption: string): HTMLCanvasElement {
     ctx.fillStyle = "#ffffff";
     ctx.fillRect(0, 0, width, height);
     ctx.fillStyle = "#000000";
-    ctx.font = kFont;
+    ctx.font = font;
     ctx.textBaseline = "middle";
     lines.forEach((l, i) => {
         ctx.textAlign = l.align;
@@ -59,6 +63,13 @@ export function chartPicture(chart: Chart, caption: string): HTMLCanvasElement {
         ctx.stroke();
         ctx.setLineDash([]);
     }
+    // The quantile's mark, HTML too.
+    const mark = chart.u.over.querySelector(".quantile-mark") as HTMLElement | null;
+    if (mark && !mark.hidden) {
+        const box = mark.getBoundingClientRect();
+        ctx.fillStyle = getComputedStyle(mark).backgroundColor;
+        ctx.fillRect(box.left - base.left, box.top - base.top + top, box.width, box.height);
+    }
     // The legend is HTML over the plot: draw it too.
     const legend = chart.u.over.querySelector(".legend") as HTMLElement | null;
     if (legend) {
@@ -72,22 +83,11 @@ export function chartPicture(chart: Chart, caption: string): HTMLCanvasElement {
         ctx.strokeRect(lx + 0.5, ly + 0.5, box.width - 1, box.height - 1);
         ctx.textAlign = "left";
         for (const row of legend.children) {
-            const icon = row.children[0] as HTMLElement;
+            const icon = row.children[0] as HTMLCanvasElement;
             const label = row.children[1] as HTMLElement;
             const ib = icon.getBoundingClientRect();
             const lb = label.getBoundingClientRect();
-            const colour = icon.style.getPropertyValue("--colour");
-            const lineWidth = parseFloat(icon.style.getPropertyValue("--width")) || 1;
-            ctx.fillStyle = colour;
-            if (icon.classList.contains("fill"))
-                ctx.fillRect(ib.left - base.left, ib.top - base.top + top, ib.width, ib.height);
-            else
-                ctx.fillRect(
-                    ib.left - base.left,
-                    ib.top - base.top + top + ib.height / 2 - lineWidth / 2,
-                    ib.width,
-                    lineWidth,
-                );
+            ctx.drawImage(icon, ib.left - base.left, ib.top - base.top + top, ib.width, ib.height);
             ctx.fillStyle = "#000000";
             ctx.fillText(
                 label.textContent ?? "",

@@ -50,6 +50,7 @@ interface Exports {
     _VmRangeLine(a: number, b: number): number;
     _VmDraggedRange(a: number, b: number): number;
     _VmQuantileLine(text: number): number;
+    _VmQuantileK(text: number): number;
     _VmFitTableJson(plotted: number): number;
     _VmFitTableText(classOrder: number, classCount: number, valueOrder: number, valueCount: number): number;
     // The last frame of a live run.
@@ -165,6 +166,8 @@ export interface HelpTexts {
 // The page's own texts (present/page_texts.h, PageTextsJson).
 export interface PageTexts {
     languageChoice: Place & { label: string; tip: string };
+    // "Projecteur", right of the language box beyond the design width.
+    projectorChoice: Place & { label: string; tip: string };
     copyFailed: string;
     saveFailed: string;
     // "{what} : {reason}".
@@ -180,6 +183,8 @@ export interface PageTexts {
 // place in its part, which the copy's orders list.
 export interface FitTableData {
     heading: string;
+    // Which law the table reads: the run's mean, not lambda.
+    note: string;
     copy: string;
     copyTip: string;
     close: string;
@@ -467,6 +472,11 @@ export class Presenter {
     }
     quantileLine(text: string): string {
         return this.withText(text, (p) => this.text(this.m._VmQuantileLine(p)));
+    }
+    // The k the quantile line names, which Chart2 marks; null when it names none.
+    quantileK(text: string): number | null {
+        const k = this.withText(text, (p) => this.m._VmQuantileK(p));
+        return k < 0 ? null : k;
     }
     // The completed run's table when it is plotted, else the empty one; the
     // copy that follows reads this table.

@@ -53,11 +53,15 @@ export class FitTableView {
         const close = this.button("CloseTable", empty.close);
         close.addEventListener("click", () => this.hide());
         bar.append(heading, copy, close);
+        const note = document.createElement("p");
+        note.id = "FitTableNote";
+        note.className = "note";
+        note.textContent = empty.note;
 
         const parts = document.createElement("div");
         parts.className = "parts";
         for (const data of empty.parts) parts.append(this.part(data));
-        this.element.append(bar, parts);
+        this.element.append(bar, note, parts);
 
         this.element.addEventListener("keydown", (e) => {
             // Ctrl+C copies the whole table, unless some text is selected.

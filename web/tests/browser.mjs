@@ -17,10 +17,11 @@ const kArgs = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", 
     "--disable-background-networking", "--disable-component-update", "--disable-sync"];
 
 // A browser context in language locale ("fr-FR", "en-US") at the given
-// viewport, with a touch screen when asked; close() ends the browser and
-// removes its profile.
+// viewport (CSS px; a browser zoom of 200 % is half the screen's width at a
+// scale factor of 2), with a touch screen when asked; close() ends the
+// browser and removes its profile.
 export async function OpenBrowser({ locale = "fr-FR", width = 1280, height = 800,
-    bypassCSP = false, touch = false } = {}) {
+    bypassCSP = false, touch = false, deviceScaleFactor = 1 } = {}) {
     const profile = mkdtempSync(join(tmpdir(), "velmarine-chromium-"));
     const context = await chromium.launchPersistentContext(profile, {
         executablePath: process.env.VELMARINE_CHROMIUM ?? "/usr/bin/chromium",
@@ -28,6 +29,7 @@ export async function OpenBrowser({ locale = "fr-FR", width = 1280, height = 800
         args: [...kArgs, `--lang=${locale}`],
         locale,
         viewport: { width, height },
+        deviceScaleFactor,
         hasTouch: touch,
         bypassCSP,
     });

@@ -35,6 +35,32 @@ function WithoutDurations(boxes) {
     return Object.fromEntries(Object.entries(boxes).filter(([k]) => !kDurations.has(k)));
 }
 
+// The boxes of the form's controls as shown (a spin box as its frame), and
+// the pairs of them that overlap by more than slack px: the designed form
+// lets two boxes share a pixel row (Min over the generator's high bound),
+// which its scale widens.
+function ControlBoxes(page) {
+    return page.evaluate(() => [...document.querySelectorAll(
+        "#controls input[type=text]:not(.spin input), #controls input[type=number], #controls .spin, " +
+        "#controls button:not([tabindex='-1']):not([hidden]), #controls select, #controls fieldset")]
+        .map((e) => {
+            const r = e.getBoundingClientRect();
+            return { id: e.id || e.querySelector("input")?.id, left: r.left, right: r.right, top: r.top,
+                bottom: r.bottom };
+        }));
+}
+function Overlapping(boxes, slack = 0.5) {
+    const found = [];
+    for (let i = 0; i < boxes.length; ++i)
+        for (let j = i + 1; j < boxes.length; ++j) {
+            const [a, b] = [boxes[i], boxes[j]];
+            if (a.left < b.right - slack && b.left < a.right - slack && a.top < b.bottom - slack &&
+                b.top < a.bottom - slack)
+                found.push(`${a.id} and ${b.id}`);
+        }
+    return found;
+}
+
 // Pixels of each colour inside a chart's plot area, read from its canvas.
 function PlotColours(page, chartId, colours) {
     return page.evaluate(
@@ -243,16 +269,16 @@ describe("the page from file://, in French", () => {
     test("Tab goes through the controls in the window's order", async () => {
         await page.focus("#Edit1");
         const order = ["Edit1"];
-        for (let i = 0; i < 27; ++i) {
+        for (let i = 0; i < 28; ++i) {
             await page.keyboard.press("Tab");
             order.push(await page.evaluate(() => document.activeElement.id));
         }
         // The window's order; a radio group is one stop, its checked choice;
-        // the page's language box ends the controls, and the charts follow.
+        // the page's language box and "Projecteur" end the controls, and the charts follow.
         assert.deepEqual(order, ["Edit1", "SpinEdit1", "SpinEdit2", "Button1Depart", "Button2Fin",
             "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
             "Edit13", "RadioGroup1_1", "Edit11", "Edit12", "Edit14", "SeedInput", "SeedShown",
-            "ButtonReplay", "QuantileInput", "AnimationSpeed", "LanguageChoice", "HelpButton", "Chart1", "Chart2"]);
+            "ButtonReplay", "QuantileInput", "AnimationSpeed", "LanguageChoice", "HelpButton", "ProjectorChoice", "Chart1", "Chart2"]);
     });
 
     test("Aide opens every box's tip and the glossary, and Escape closes it", async () => {
@@ -496,6 +522,9 @@ describe("the page from file://, in French", () => {
         }));
         assert.ok(box.top >= chart.bottom - 0.5 && box.top > 300, `${JSON.stringify([chart, box])}`);
         assert.deepEqual([box.left, box.right, box.bottom], [chart.left, chart.right, 800]);
+        // Under its heading, shown: which law it reads.
+        assert.equal(await page.isVisible("#FitTable #FitTableNote"), true);
+        assert.match(await page.textContent("#FitTableNote"), /moyenne celle du tirage, et non celle de la moyenne λ demandée/);
 
         const want = await Reference(root, { ...run, decimal: "," });
         const shown = await Shown(page);
@@ -621,7 +650,7 @@ describe("the page from file://, in French", () => {
         assert.equal(download.suggestedFilename(), "velmarine-diagramme.png");
         const png = readFileSync(await download.path());
         assert.deepEqual([...png.subarray(1, 4)], [0x50, 0x4e, 0x47], "a PNG");
-        const chart = await page.locator("#Chart2 canvas").boundingBox();
+        const chart = await page.locator("#Chart2 .u-wrap > canvas").boundingBox();
         // Title, caption line and fit line above the plot: 3 rows of 16 px and a margin.
         assert.equal(png.readUInt32BE(16), Math.round(chart.width));
         assert.equal(png.readUInt32BE(20), Math.round(chart.height) + 3 * 16 + 4);
@@ -736,7 +765,7 @@ describe("the page from file://, in French", () => {
             assert.equal(b.value, "", "empty by default");
             assert.ok(b.min >= 0 && b.min <= 42 && b.max >= 61, `over the plot window ${b.min}..${b.max}`);
         }
-        const range = "P(42 ≤ X ≤ 56) : loi 0,7165 ; tirage 0,712 (712 / 1000)";
+        const range = "P(42 ≤ X ≤ 56) : loi 0,7165 (attendu 716,5) ; tirage 0,712 (712 / 1000)";
         assert.equal(count(42, 56), 712);
         const cases = [
             // [RangeFrom, RangeTo, the range line]
@@ -744,7 +773,7 @@ describe("the page from file://, in French", () => {
             ["42", "56", range],
             ["56", "42", range],
             ["", "56", ""],
-            ["49", "49", `P(X = 49) : loi 0,05689 ; tirage ${String(count(49, 49) / 1000).replace(".", ",")} (${count(49, 49)} / 1000)`],
+            ["49", "49", `P(X = 49) : loi 0,05689 (attendu 56,89) ; tirage ${String(count(49, 49) / 1000).replace(".", ",")} (${count(49, 49)} / 1000)`],
             ["42", "56", range],
         ];
         for (const [from, to, line] of cases) {
@@ -1003,6 +1032,125 @@ describe("the page from file://, in French", () => {
         assert.notDeepEqual(await axisText(), zoomed, "a drag pans");
         await page.mouse.dblclick(box.x + box.width / 2, box.y + box.height / 2);
         assert.deepEqual(await axisText(), start, "a double-click fits the run again");
+    });
+
+    test("the histogram's zoom and pan keep its count axis on 0; the values' chart zooms both axes", async () => {
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        const ranges = () => page.evaluate(() => velmarinePage.charts().map((c) => c.ranges()));
+        const [values, tally] = await ranges();
+        assert.equal(tally.y.min, 0, "fitted from 0");
+        const over = await page.locator("#Chart2 .u-over").boundingBox();
+        // [what, wheel delta or drag (dx, dy), where in the plot (share of its width, height)]
+        const steps = [["wheel in", -360, [0.7, 0.2]], ["wheel out", 600, [0.3, 0.8]],
+            ["wheel in", -240, [0.5, 0.5]], ["drag", [60, -80], [0.5, 0.5]]];
+        let last = tally;
+        for (const [what, amount, [fx, fy]] of steps) {
+            const [x, y] = [over.x + over.width * fx, over.y + over.height * fy];
+            await page.mouse.move(x, y);
+            if (what === "drag") {
+                await page.mouse.down();
+                await page.mouse.move(x + amount[0], y + amount[1], { steps: 4 });
+                await page.mouse.up();
+            } else {
+                await page.mouse.wheel(0, amount);
+            }
+            const now = (await ranges())[1];
+            assert.equal(now.y.min, 0, `${what}: the count axis starts at 0`);
+            assert.notDeepEqual(now.x, last.x, `${what}: the values axis moves`);
+            if (what !== "drag") assert.notEqual(now.y.max, last.y.max, `${what}: the counts scale`);
+            last = now;
+        }
+        const box = await page.locator("#Chart1 .u-over").boundingBox();
+        await page.mouse.move(box.x + box.width / 2, box.y + box.height * 0.3);
+        await page.mouse.wheel(0, -240);
+        assert.ok((await ranges())[0].y.min > values.y.min, "Chart1's values axis zooms around the pointer");
+        await page.mouse.dblclick(box.x + box.width / 2, box.y + box.height / 2);
+        await page.mouse.dblclick(over.x + over.width / 2, over.y + over.height / 2);
+        assert.deepEqual(await ranges(), [values, tally], "a double-click fits again");
+    });
+
+    test("the quantile's k is marked on Chart2 while the quantile line names it", async () => {
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        const mark = () => page.evaluate(() => {
+            const m = document.querySelector("#Chart2 .quantile-mark");
+            if (!m || m.hidden) return null;
+            const u = velmarinePage.charts()[1].u;
+            const r = m.getBoundingClientRect();
+            const over = u.over.getBoundingClientRect();
+            return { k: Number(m.dataset.k), centre: (r.left + r.right) / 2 - over.left,
+                at: u.valToPos(Number(m.dataset.k), "x"), top: r.top - over.top,
+                height: r.height - over.height };
+        });
+        // [the quantile box's text, the k marked or none]
+        for (const [typed, k] of [["0,95", 61], ["0,5", 49], ["", null], ["abc", null], ["0,05", 38],
+            ["1", null], ["0.95", 61]]) {
+            await page.fill("#QuantileInput", typed);
+            const m = await mark();
+            if (k === null) {
+                assert.equal(m, null, `"${typed}": no mark`);
+                continue;
+            }
+            assert.equal(m.k, k, `"${typed}"`);
+            assert.match(await page.evaluate(() => document.getElementById("QuantileLine").value),
+                new RegExp(`k = ${k} ;`), "the k the line names");
+            assert.ok(Math.abs(m.centre - m.at) < 1.5, `"${typed}": the line at k (${m.centre} vs ${m.at})`);
+            assert.deepEqual([m.top, m.height], [0, 0], "across the whole plot");
+        }
+        // It follows the view, and a new run without a plot takes it away.
+        const before = (await mark()).centre;
+        const over = await page.locator("#Chart2 .u-over").boundingBox();
+        await page.mouse.move(over.x + over.width * 0.2, over.y + over.height / 2);
+        await page.mouse.wheel(0, -240);
+        const zoomed = await mark();
+        assert.ok(zoomed.centre !== before && Math.abs(zoomed.centre - zoomed.at) < 1.5, "it follows the zoom");
+        await Run(page, { lambda: 49, n: 1000, seed: 5, plot: false });
+        assert.equal(await mark(), null, "no plotted run, no mark");
+        await page.fill("#QuantileInput", "");
+    });
+
+    test("the legend draws each series as the chart does", async () => {
+        // [run, Chart2's legend: [name, kinds, markers]]
+        const cases = [
+            [{ lambda: 49, n: 1000, seed: 1 },
+                [["Manip", "bars", ""], ["Gauss", "points", "square"], ["Poisson", "points", "circle"]]],
+            [{ lambda: 50000, n: 60000, seed: 99 },
+                [["Manip", "area", ""], ["Gauss", "line", ""], ["Poisson", "line", ""]]],
+        ];
+        for (const [run, want] of cases) {
+            await Run(page, run);
+            const icons = await page.evaluate(() => {
+                const looks = velmarinePage.presenter.formTable().series;
+                const hex = (c) => [1, 3, 5].map((i) => parseInt(c.slice(i, i + 2), 16));
+                return [...document.querySelectorAll("#Chart2 .legend > div")].map((row) => {
+                    const icon = row.querySelector("canvas.icon");
+                    const look = looks.find((l) => l.name === icon.dataset.series);
+                    const data = icon.getContext("2d").getImageData(0, 0, icon.width, icon.height).data;
+                    // Which of the look's colours the icon shows, and whether its
+                    // middle pixel is the series' own (a marker's fill, a line's stroke).
+                    const has = (rgb, near = 12) => {
+                        for (let i = 0; i < data.length; i += 4)
+                            if (data[i + 3] > 200 && rgb.every((v, j) => Math.abs(data[i + j] - v) < near)) return true;
+                        return false;
+                    };
+                    const mid = ((icon.height >> 1) * icon.width + (icon.width >> 1)) * 4;
+                    const middle = [...data.slice(mid, mid + 3)];
+                    const hatch = velmarinePage.presenter.formTable().hatch.colour;
+                    const own = look.kind === "line" ? [look.stroke]
+                        : look.kind === "bars" ? [look.fill, hatch] : [look.fill];
+                    return { name: row.textContent, kind: icon.dataset.kind, marker: icon.dataset.marker,
+                        middle: own.some((c) => hex(c).every((v, j) => Math.abs(middle[j] - v) < 12)),
+                        // A one-pixel outline, its edges blended into the fill.
+                        outline: look.stroked && look.kind !== "line" ? has(hex(look.stroke), 80) : null,
+                        hatch: look.kind === "bars" ? has(hex(hatch)) : null };
+                });
+            });
+            assert.deepEqual(icons.map((i) => [i.name, i.kind, i.marker]), want, `λ = ${run.lambda}`);
+            for (const i of icons) {
+                assert.ok(i.middle, `${i.name}: its own colour in the middle`);
+                if (i.outline !== null) assert.ok(i.outline, `${i.name}: its outline`);
+                if (i.hatch !== null) assert.ok(i.hatch, `${i.name}: its hatch`);
+            }
+        }
     });
 });
 
@@ -1509,6 +1657,136 @@ describe("the table on a phone", () => {
             await browser.close();
         }
     });
+});
+
+describe("Projecteur", () => {
+    test("1920×1080: every text at least 20 px, the strip's design at one scale, the charts below it", async () => {
+        const browser = await OpenBrowser({ width: 1920, height: 1080 });
+        try {
+            const page = await browser.page();
+            await Load(page, `${pageUrl}#projecteur=1`);
+            await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+            await page.fill("#RangeFrom", "45");
+            await page.fill("#RangeTo", "55");
+            await page.fill("#QuantileInput", "0,95");
+            const shown = await page.evaluate(() => {
+                const scale = Number(getComputedStyle(document.documentElement).getPropertyValue("--s"));
+                const texts = [...document.querySelectorAll(
+                    "#controls label:not(.hidden-label), #controls input, #controls button:not([hidden]), " +
+                    "#controls select, #controls legend, .chart .title, .chart output, .legend span")]
+                    .filter((e) => e.getClientRects().length > 0 && e.textContent + (e.value ?? "") !== "")
+                    .map((e) => [e.id || e.textContent, parseFloat(getComputedStyle(e).fontSize)]);
+                // Each placed control against its designed place times the scale.
+                const misplaced = [...document.querySelectorAll("#controls .placed")].flatMap((e) => {
+                    const r = e.getBoundingClientRect();
+                    const want = ["--left", "--top", "--width", "--height"].map((v) => e.style.getPropertyValue(v));
+                    const got = [r.left, r.top, r.width, r.height];
+                    return want.flatMap((w, i) => w === "" || Math.abs(parseFloat(w) * scale - got[i]) <= 1
+                        ? [] : [`${e.id || e.textContent} ${["left", "top", "width", "height"][i]}: ` +
+                            `${got[i]}, not ${parseFloat(w)} × ${scale}`]);
+                });
+                const axes = velmarinePage.charts().flatMap((c) => c.u.axes.map((a) => parseFloat(a.font[0])));
+                const rect = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+                const strip = Math.max(...[...document.querySelectorAll("#controls .placed")]
+                    .map((e) => e.getBoundingClientRect().bottom));
+                return { scale, texts, misplaced, axes, strip, chart1: rect("Chart1"), chart2: rect("Chart2"),
+                    pressed: document.getElementById("ProjectorChoice").getAttribute("aria-pressed") };
+            });
+            assert.equal(shown.pressed, "true", "the link turns it on");
+            assert.ok(shown.scale >= 20 / 11, `scale ${shown.scale}`);
+            assert.ok(shown.texts.length > 60, "the form's texts, the titles, the lines and the legend");
+            assert.deepEqual(shown.texts.filter(([, size]) => size < 20), [], "no text under 20 px");
+            assert.ok(shown.axes.every((size) => size >= 20), `axis ticks at ${shown.axes}`);
+            assert.deepEqual(shown.misplaced, [], "each control at its designed place, one scale");
+            assert.deepEqual(Overlapping(await ControlBoxes(page), shown.scale + 0.5), [],
+                "no two controls overlap");
+            const { chart1, chart2 } = shown;
+            assert.equal(chart1.top, chart2.top);
+            assert.ok(chart1.top >= shown.strip && chart1.top <= shown.strip + 10 * shown.scale,
+                `the charts start under the strip (${chart1.top}, strip ${shown.strip})`);
+            assert.deepEqual([chart1.bottom, chart2.bottom, chart2.right], [1080, 1080, 1920],
+                "the charts take the rest of the viewport");
+            assert.ok(chart1.left <= 0 && Math.abs(chart1.right - chart2.left) < 20, "side by side");
+            // The strokes drawn thicker: the bars' 2 px outline at the scale.
+            const widths = await page.evaluate(() => velmarinePage.charts()[1].u.series.map((s) => s.width));
+            assert.ok(widths[1] >= 2 * shown.scale - 0.01, `the bars' outline at ${widths[1]} px`);
+        } finally {
+            await browser.close();
+        }
+    });
+
+    test("the button turns it on and off, the choice kept across a reload", async () => {
+        const browser = await OpenBrowser({ width: 1920, height: 1080 });
+        try {
+            const page = await browser.page();
+            await Load(page);
+            const state = () => page.evaluate(() => ({
+                pressed: document.getElementById("ProjectorChoice").getAttribute("aria-pressed"),
+                on: document.documentElement.classList.contains("projector"),
+                depart: document.getElementById("Button1Depart").getBoundingClientRect().left,
+                ticks: velmarinePage.charts()[1].u.axes[0].font[1],
+            }));
+            const off = { pressed: "false", on: false, depart: 187, ticks: 11 };
+            assert.deepEqual(await state(), off, "off at first");
+            const name = await page.evaluate(() => {
+                const b = document.getElementById("ProjectorChoice");
+                return [b.textContent, b.tagName, b.getBoundingClientRect().left];
+            });
+            assert.deepEqual(name, ["Projecteur", "BUTTON", 816], "a button beyond the design width, named by its text");
+            await page.click("#ProjectorChoice");
+            const on = await state();
+            assert.deepEqual([on.pressed, on.on], ["true", true]);
+            assert.ok(on.depart > 187 * 2 && on.ticks >= 20, `the strip and the axes grow: ${JSON.stringify(on)}`);
+            await Load(page);
+            assert.deepEqual(await state(), on, "kept across a reload");
+            await page.click("#ProjectorChoice");
+            assert.deepEqual(await state(), off, "off again");
+            await Load(page);
+            assert.deepEqual(await state(), off, "and kept so");
+        } finally {
+            await browser.close();
+        }
+    });
+});
+
+describe("browser zoom, without Projecteur", () => {
+    // [CSS viewport, device scale factor]: 1920×1080 at 150 % and 200 %, a
+    // 1366×768 screen at 200 %, and a width where the button moves to
+    // Chart2's title line.
+    for (const [width, height, factor] of [[1280, 720, 1.5], [960, 540, 2], [683, 384, 2], [840, 600, 1]]) {
+        test(`${width}×${height} at ${factor * 100} %: no control overlaps another, none cut`, async () => {
+            const browser = await OpenBrowser({ width, height, deviceScaleFactor: factor });
+            try {
+                const page = await browser.page();
+                await Load(page);
+                await Run(page, { lambda: 49, n: 1000, seed: 1 });
+                const boxes = await ControlBoxes(page);
+                assert.ok(boxes.length > 25);
+                assert.deepEqual(Overlapping(boxes, width >= 812 ? 1.5 : 0.5), [], "no overlap");
+                for (const b of boxes)
+                    assert.ok(b.left >= 0 && b.right <= width + 0.5, `${b.id} is whole: ${b.left}..${b.right}`);
+                const layout = await page.evaluate(() => ({
+                    wide: document.documentElement.classList.contains("wide"),
+                    scroll: document.documentElement.scrollWidth,
+                    charts: ["Chart1", "Chart2"].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
+                }));
+                assert.equal(layout.wide, width >= 812, "the designed layout wherever the width allows");
+                assert.ok(layout.scroll <= width, "no sideways scrolling");
+                const controlsBottom = Math.max(...boxes.map((b) => b.bottom));
+                if (layout.wide) {
+                    const [c1, c2] = layout.charts;
+                    // "Projecteur" may sit on Chart2's title line; the other controls are above the charts.
+                    const others = boxes.filter((b) => b.id !== "ProjectorChoice");
+                    assert.ok(c1.top >= Math.max(...others.map((b) => b.bottom)), "the charts under the controls");
+                    assert.deepEqual([c1.bottom, c2.bottom, c2.right], [height, height, width], "the charts fill the rest");
+                } else {
+                    assert.ok(layout.charts[0].top >= controlsBottom, "the charts under the flowing controls");
+                }
+            } finally {
+                await browser.close();
+            }
+        });
+    }
 });
 
 describe("the layout across the design width", () => {

@@ -329,6 +329,15 @@ EMSCRIPTEN_KEEPALIVE const char* VmQuantileLine(const char* text) {
     return Text(QuantileLine(run, text, PageState().style));
 }
 
+// The value k the quantile line names, which Chart2 marks; -1 when the line
+// names none (no run stored, or a text that is not a probability).
+EMSCRIPTEN_KEEPALIVE std::int32_t VmQuantileK(const char* text) {
+    const RunData& run = Completed();
+    if (!BoundsSpan(run)) return -1;
+    const std::optional<double> q = ParseProbability(text);
+    return q ? QuantileOf(run, *q).k : -1;
+}
+
 // The table behind the fit line as JSON (present/fit_table.h): the completed
 // run's when it is plotted, else (and before any run) the empty table. The
 // page shows it, and VmFitTableText copies it.

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Projecteur": a toggle button right of the language box, beyond the design
+// width so that no control of the form moves. On, the wide layout grows by
+// one factor: the control strip keeps its design at that scale (the style
+// sheet's html.projector, from --s), and the charts, below it, draw their
+// fonts, axes, strokes, markers and legend at the same scale and take the
+// rest of the viewport. The choice is kept for the next visit; a link with
+// projecteur=1 after its # turns it on.
+
+import { Chart } from "./charts";
+import { element, place } from "./dom";
+import { PageTexts } from "./presenter";
+
+const kStored = "velmarine-projecteur";
+
+// The strip's share of the viewport's height at most, so that the charts
+// keep most of it on a screen wider than it is high.
+const kStripShare = 0.3;
+
+function stored(): boolean {
+    try {
+        return localStorage.getItem(kStored) === "1";
+    } catch {
+        return false;  // no storage (a private window, a file's page in some browsers)
+    }
+}
+
+function store(on: boolean): void {
+    try {
+        localStorage.setItem(kStored, on ? "1" : "0");
+    } catch {
+        // The choice then lasts as long as the page.
+    }
+}
+
+// Whether the address asks for the projector (#...&projecteur=1).
+export function linkAsksProjector(hash = location.hash): boolean {
+    return new URLSearchParams(hash.replace(/^#/, "")).get("projecteur") === "1";
+}
+
+export class Projector {
+    readonly button: HTMLButtonElement;
+    private on: boolean;
+    private scale = 1;
+    // The strip's width with the button, and its height (the charts' top).
+    private readonly stripWidth: number;
+
+    constructor(texts: PageTexts["projectorChoice"], controls: HTMLElement,
+        private readonly stripHeight: () => number, private readonly charts: Chart[]) {
+        this.on = linkAsksProjector() || stored();
+        this.stripWidth = texts.left + texts.width + 4;
+        this.button = element("button", { id: texts.name, type: "button", title: texts.tip,
+            "aria-pressed": String(this.on) }, texts.label);
+        place(this.button, texts.left, texts.top, texts.width, texts.height);
+        // Narrower than the design, it flows last, after the language box.
+        const field = element("div", { class: "field" });
+        field.style.order = String(3000 + texts.left);
+        field.append(this.button);
+        controls.append(field);
+        this.button.addEventListener("click", () => {
+            this.on = !this.on;
+            store(this.on);
+            this.button.setAttribute("aria-pressed", String(this.on));
+            this.apply();
+        });
+        // While a window's edge is dragged, once a frame.
+        let pending = false;
+        addEventListener("resize", () => {
+            if (pending) return;
+            pending = true;
+            requestAnimationFrame(() => {
+                pending = false;
+                this.apply();
+            });
+        });
+        this.apply();
+    }
+
+    get shown(): boolean {
+        return this.on;
+    }
+
+    // The scale for the viewport: the strip as wide as the viewport, at most
+    // its share of the height; none narrower than the strip, where the
+    // controls keep their designed sizes (or flow, narrower than the design).
+    private scaleFor(): number {
+        if (!this.on) return 1;
+        const s = Math.min(innerWidth / this.stripWidth, (innerHeight * kStripShare) / this.stripHeight());
+        return Math.max(1, Math.floor(s * 100) / 100);
+    }
+
+    private apply(): void {
+        const root = document.documentElement;
+        // Narrower than the strip with the button, the button goes to the
+        // right end of Chart2's title line, where its title leaves room.
+        root.classList.toggle("projector-tucked", innerWidth < this.stripWidth);
+        const s = this.scaleFor();
+        root.classList.toggle("projector", s > 1);
+        root.style.setProperty("--s", String(s));
+        if (s === this.scale) return;
+        this.scale = s;
+        for (const chart of this.charts) chart.restyle(s);
+    }
+}
