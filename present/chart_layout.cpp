@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "present/chart_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmarine::present {
@@ -44,6 +45,46 @@ ChartFrame TallyFrame(const std::optional<Extent>& points) {
 ChartFrame LiveValuesFrame(std::int32_t total, std::optional<AxisRange> valuesSoFar) {
     return {Around(1, total),
             valuesSoFar ? Around(valuesSoFar->low, valuesSoFar->high) : AxisRange{}};
+}
+
+AxisRange ZoomedAbout(AxisRange range, double about, double factor) {
+    return {about + (range.low - about) * factor, about + (range.high - about) * factor};
+}
+
+AxisRange TallyCountRange(AxisRange old, AxisRange wanted) {
+    if (wanted.low == 0) return wanted;
+    const double oldSpan = old.high - old.low;
+    const double factor = oldSpan > 0 ? (wanted.high - wanted.low) / oldSpan : 1;
+    const double top = old.high > 0 ? old.high * factor : wanted.high - wanted.low;
+    // A span that a zoom brought to nothing or made unreadable gives 0..1.
+    return {0, std::isfinite(top) && top > 0 ? top : 1};
+}
+
+std::int32_t MovedCursor(ValueSpan span, std::optional<std::int32_t> at, CursorKey key) {
+    const std::int64_t page = std::max<std::int64_t>(
+        1, (static_cast<std::int64_t>(span.high) - span.low + 1) / 10);
+    const auto inSpan = [&span](std::int64_t k) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(k, span.low, span.high));
+    };
+    const bool forward =
+        key == CursorKey::Next || key == CursorKey::PageForward || key == CursorKey::First;
+    if (!at) return forward ? span.low : span.high;
+    const std::int64_t from = inSpan(*at);
+    switch (key) {
+        case CursorKey::Previous:
+            return inSpan(from - 1);
+        case CursorKey::Next:
+            return inSpan(from + 1);
+        case CursorKey::PageBack:
+            return inSpan(from - page);
+        case CursorKey::PageForward:
+            return inSpan(from + page);
+        case CursorKey::First:
+            return span.low;
+        case CursorKey::Last:
+            return span.high;
+    }
+    return inSpan(from);
 }
 
 }  // namespace velmarine::present

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "present/form.h"
+#include "present/plot_window.h"
 
 namespace velmarine::present {
 
@@ -63,5 +64,25 @@ ChartFrame TallyFrame(const std::optional<Extent>& points, double top);
 // values march from left to right; the values as ValuesFrame frames the
 // lowest and highest so far (0..1 before the first).
 ChartFrame LiveValuesFrame(std::int32_t total, std::optional<AxisRange> valuesSoFar);
+
+// Looking closer. A zoom multiplies an axis's span by a factor about a
+// point that stays in place; "+" shrinks it, "−" grows it back.
+inline constexpr double kZoomInFactor = 0.8;
+inline constexpr double kZoomOutFactor = 1 / kZoomInFactor;
+AxisRange ZoomedAbout(AxisRange range, double about, double factor);
+// Chart2's count axis once a zoom or a drag asked to move it from old to
+// wanted: its lower end stays at 0 and its top scales by the factor the
+// span changed by, so that a zoom scales the bars from their foot and a
+// drag leaves the counts alone. A wanted range that starts at 0 is taken
+// as it is (a new frame).
+AxisRange TallyCountRange(AxisRange old, AxisRange wanted);
+
+// The keys that move the charts' keyboard cursor: to the next value or
+// draw, by a page (a tenth of the span, at least 1), or to either end.
+enum class CursorKey { Previous, Next, PageBack, PageForward, First, Last };
+// The cursor's place in span after key. Without a cursor yet, the keys
+// that go forward start at the span's low end and the others at its high
+// end; a cursor outside the span is brought into it first.
+std::int32_t MovedCursor(ValueSpan span, std::optional<std::int32_t> at, CursorKey key);
 
 }  // namespace velmarine::present

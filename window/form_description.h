@@ -30,6 +30,8 @@ using present::form::kButtonPauseControl;
 using present::form::kButtonPauseTip;
 using present::form::kButtonStepControl;
 using present::form::kButtonStepTip;
+using present::form::kLiveCount;
+using present::form::kLiveCountName;
 using present::form::kChart1;
 using present::form::kChart1Title;
 using present::form::kChart2;
