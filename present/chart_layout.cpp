@@ -47,6 +47,28 @@ ChartFrame LiveValuesFrame(std::int32_t total, std::optional<AxisRange> valuesSo
             valuesSoFar ? Around(valuesSoFar->low, valuesSoFar->high) : AxisRange{}};
 }
 
+double ViewScaleAfter(double current, int step) {
+    if (step == 0) return 1;
+    // The listed scale nearest current, then step along the list.
+    std::size_t at = 0;
+    for (std::size_t i = 1; i < kViewScales.size(); ++i)
+        if (std::fabs(kViewScales[i] - current) < std::fabs(kViewScales[at] - current)) at = i;
+    if (step > 0) return kViewScales[std::min(at + 1, kViewScales.size() - 1)];
+    return kViewScales[at == 0 ? 0 : at - 1];
+}
+
+Rect Scaled(const Rect& r, double scale) {
+    const auto round = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    return {round(r.left), round(r.top), round(r.width), round(r.height)};
+}
+
+ChartRects ChartPlaces(form::Size client, double scale) {
+    if (!(scale > 0)) scale = 1;
+    const auto unscaled = [scale](int v) { return static_cast<int>(std::lround(v / scale)); };
+    const ChartRects at1 = ChartPlaces({unscaled(client.width), unscaled(client.height)});
+    return {Scaled(at1.values, scale), Scaled(at1.tally, scale)};
+}
+
 AxisRange ZoomedAbout(AxisRange range, double about, double factor) {
     return {about + (range.low - about) * factor, about + (range.high - about) * factor};
 }
@@ -61,8 +83,8 @@ AxisRange TallyCountRange(AxisRange old, AxisRange wanted) {
 }
 
 std::int32_t MovedCursor(ValueSpan span, std::optional<std::int32_t> at, CursorKey key) {
-    const std::int64_t page = std::max<std::int64_t>(
-        1, (static_cast<std::int64_t>(span.high) - span.low + 1) / 10);
+    const std::int64_t page =
+        std::max<std::int64_t>(1, (static_cast<std::int64_t>(span.high) - span.low + 1) / 10);
     const auto inSpan = [&span](std::int64_t k) {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(k, span.low, span.high));
     };

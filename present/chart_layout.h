@@ -4,6 +4,7 @@
 // Where the two charts sit in a client area of any size, and how their axes
 // frame what they hold. Every face places and frames its charts by these.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -29,6 +30,19 @@ struct ChartRects {
 // proportion and with their designed one-pixel overlap, and both reach the
 // bottom edge. The controls above them never move.
 ChartRects ChartPlaces(form::Size client);
+
+// The window's view scale, for a projector: Ctrl++ and Ctrl+− step through
+// these, Ctrl+0 goes back to 1. The form, its fonts and its charts grow
+// together.
+inline constexpr std::array<double, 6> kViewScales = {1, 1.25, 1.5, 1.75, 2, 2.5};
+// The scale a step up (+1) or down (−1) from current leads to, kept among
+// kViewScales; a step of 0 gives 1.
+double ViewScaleAfter(double current, int step);
+// A designed rectangle at a view scale.
+Rect Scaled(const Rect& designed, double scale);
+// The charts' places in a client area shown at a view scale: as ChartPlaces
+// places them in the client's size at scale 1, scaled.
+ChartRects ChartPlaces(form::Size client, double scale);
 
 struct AxisRange {
     double low = 0;

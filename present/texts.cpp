@@ -81,13 +81,14 @@ std::string TallyReadout(const RunData& run, double key, const NumberStyle& styl
     const auto k = window ? NearestIn(key, window->low, window->high) : std::nullopt;
     if (!k) return {};
     const std::int32_t tally = run.Histogram[*k];
-    return Filled(TranslatedCount("valeur {value} : {tally} tirage ; Poisson {poisson} ; Gauss {gauss}",
-                                  "valeur {value} : {tally} tirages ; Poisson {poisson} ; Gauss {gauss}",
-                                  tally),
-                  {{"value", FormatInteger(*k)},
-                   {"tally", FormatInteger(tally)},
-                   {"poisson", FormatSignificant(run.PoissonCurve[*k], kTipDigits, style)},
-                   {"gauss", FormatSignificant(run.GaussCurve[*k], kTipDigits, style)}});
+    return Filled(
+        TranslatedCount("valeur {value} : {tally} tirage ; Poisson {poisson} ; Gauss {gauss}",
+                        "valeur {value} : {tally} tirages ; Poisson {poisson} ; Gauss {gauss}",
+                        tally),
+        {{"value", FormatInteger(*k)},
+         {"tally", FormatInteger(tally)},
+         {"poisson", FormatSignificant(run.PoissonCurve[*k], kTipDigits, style)},
+         {"gauss", FormatSignificant(run.GaussCurve[*k], kTipDigits, style)}});
 }
 
 std::string ValuesChartDescription(const RunSummary* plotted) {
@@ -101,10 +102,10 @@ std::string TallyChartDescription(const RunSummary* plotted, std::string_view fi
         return Translated(
             "Effectif de chaque valeur, avec les effectifs de Poisson et de Gauss ; aucun tirage "
             "tracé");
-    return Filled(Translated("Effectif de chaque valeur, avec les effectifs de Poisson et de Gauss ; "
-                             "{caption} ; {fit}"),
-                  {{"caption", ImageCaption(plotted->Lambda, plotted->N, plotted->Seed)},
-                   {"fit", fitLine}});
+    return Filled(
+        Translated("Effectif de chaque valeur, avec les effectifs de Poisson et de Gauss ; "
+                   "{caption} ; {fit}"),
+        {{"caption", ImageCaption(plotted->Lambda, plotted->N, plotted->Seed)}, {"fit", fitLine}});
 }
 
 std::string RunEndAnnouncement(const RunData& run, const NumberStyle& style) {

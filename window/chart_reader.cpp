@@ -55,9 +55,7 @@ ChartReader::ChartReader(QCustomPlot& chart, ChartReading reading)
     chart_.installEventFilter(this);
 }
 
-QString ChartReader::readout() const {
-    return cursor_ ? reading_.readout(*cursor_) : QString();
-}
+QString ChartReader::readout() const { return cursor_ ? reading_.readout(*cursor_) : QString(); }
 
 void ChartReader::move(CursorKey key) {
     const std::optional<present::ValueSpan> span = reading_.span();

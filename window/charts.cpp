@@ -66,14 +66,14 @@ void AllowLookingCloser(QCustomPlot& chart, void (*fit)(QCustomPlot&), Counts co
                                                               : Qt::Horizontal | Qt::Vertical);
     chart.axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
     if (counts == Counts::FromZero)
-        QObject::connect(chart.yAxis, qOverload<const QCPRange&, const QCPRange&>(
-                                          &QCPAxis::rangeChanged),
-                         &chart, [&chart](const QCPRange& wanted, const QCPRange& old) {
-                             const present::AxisRange kept = present::TallyCountRange(
-                                 {old.lower, old.upper}, {wanted.lower, wanted.upper});
-                             if (kept.low != wanted.lower || kept.high != wanted.upper)
-                                 chart.yAxis->setRange(kept.low, kept.high);
-                         });
+        QObject::connect(
+            chart.yAxis, qOverload<const QCPRange&, const QCPRange&>(&QCPAxis::rangeChanged),
+            &chart, [&chart](const QCPRange& wanted, const QCPRange& old) {
+                const present::AxisRange kept =
+                    present::TallyCountRange({old.lower, old.upper}, {wanted.lower, wanted.upper});
+                if (kept.low != wanted.lower || kept.high != wanted.upper)
+                    chart.yAxis->setRange(kept.low, kept.high);
+            });
     QObject::connect(&chart, &QCustomPlot::mouseDoubleClick, &chart, [&chart, fit] {
         fit(chart);
         chart.replot();
@@ -262,6 +262,19 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
     AddChartMenu(*chart, ChartKind::Tally);
     FollowPixelRatio(*chart);
     return chart;
+}
+
+void SetChartFont(QCustomPlot& chart, const QFont& font) {
+    chart.setFont(font);
+    for (QCPAxis* axis : {chart.xAxis, chart.yAxis}) {
+        axis->setTickLabelFont(font);
+        axis->setLabelFont(font);
+    }
+    chart.legend->setFont(font);
+    QCPLayoutGrid* layout = chart.plotLayout();
+    for (int r = 0; layout->columnCount() > 0 && r < layout->rowCount(); ++r)
+        if (auto* text = qobject_cast<QCPTextElement*>(layout->element(r, 0))) text->setFont(font);
+    chart.replot(QCustomPlot::rpQueuedReplot);
 }
 
 void FrameChart(QCustomPlot& chart, const present::ChartFrame& frame) {

@@ -43,6 +43,8 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
 // at 0. A chart without points goes back to the range 0..1.
 void FitValuesChart(QCustomPlot& chart);
 void FitTallyChart(QCustomPlot& chart);
+// The font of the chart's title, lines, axes and legend.
+void SetChartFont(QCustomPlot& chart, const QFont& font);
 // Puts the axes on a frame's ranges.
 void FrameChart(QCustomPlot& chart, const present::ChartFrame& frame);
 

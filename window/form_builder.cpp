@@ -8,16 +8,18 @@
 #include <string_view>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QShortcut>
 
+#include "core/run_data.h"
 #include "present/chart_layout.h"
 #include "present/form.h"
 #include "present/texts.h"
-#include "core/run_data.h"
 #include "window/chart_export.h"
 #include "window/chart_reader.h"
 #include "window/chart_tips.h"
+#include "window/design_look.h"
 #include "window/fitted_label.h"
 #include "window/form_description.h"
 #include "window/main_window.h"
@@ -129,6 +131,19 @@ void TForm1::BuildControls() {
     buttonStep_ = MakeButton(this, kButtonStepControl);
     buttonStep_->setAccessibleName(UiText(kButtonStepControl.caption));
     buttonStep_->setToolTip(UiText(kButtonStepTip));
+    // The view scale, for a projector.
+    const auto scaleKey = [this](const char* name, QList<QKeySequence> keys, int step) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setObjectName(QLatin1String(name));
+        shortcut->setKeys(keys);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, step] { setViewScale(present::ViewScaleAfter(scale_, step)); });
+    };
+    scaleKey("ScaleUp",
+             {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, +1);
+    scaleKey("ScaleDown", {QKeySequence(QKeySequence::ZoomOut)}, -1);
+    scaleKey("ScaleReset", {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0);
+
     // The live run's progress, under its buttons.
     liveCount_ = Named(new QLabel(this), kLiveCount.name);
     liveCount_->setGeometry(RectOf(kLiveCount));
@@ -194,12 +209,38 @@ void TForm1::BuildReading() {
     tally.height = [](std::int32_t k) { return double(TheRunData().Histogram[k]); };
     tally.tip = [](double key) { return TallyTip(TheRunData(), key); };
     tally.readout = [](double key) {
-        return QString::fromStdString(
-            present::TallyReadout(TheRunData(), key, NumberStyleOf()));
+        return QString::fromStdString(present::TallyReadout(TheRunData(), key, NumberStyleOf()));
     };
     reader2_ = new ChartReader(*chart2_, std::move(tally));
     reader2_->setObjectName(QStringLiteral("Chart2Reader"));
     DescribeCharts();
+}
+
+void TForm1::setViewScale(double scale) {
+    if (!(scale > 0) || scale == scale_) return;
+    if (designed_.isEmpty())
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isWindow() && w != chart1_ && w != chart2_) designed_.insert(w, w->geometry());
+    scale_ = scale;
+    QFont font = WindowFont();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    setFont(font);
+    for (QCustomPlot* chart : {chart1_, chart2_}) SetChartFont(*chart, font);
+    for (auto it = designed_.cbegin(); it != designed_.cend(); ++it) {
+        const QRect& r = it.value();
+        const present::Rect s = present::Scaled({r.x(), r.y(), r.width(), r.height()}, scale);
+        it.key()->setGeometry(s.left, s.top, s.width, s.height);
+    }
+    // The labels fit their text again, now that every box is in its place.
+    QEvent fontChange(QEvent::FontChange);
+    for (FittedLabel* label : findChildren<FittedLabel*>(Qt::FindDirectChildrenOnly))
+        QCoreApplication::sendEvent(label, &fontChange);
+    const QSize minimum(qRound(kMinimumSize.width() * scale),
+                        qRound(kMinimumSize.height() * scale));
+    setMinimumSize(minimum);
+    if (!isMaximized() && !isFullScreen())
+        resize(qRound(kDesignSize.width() * scale), qRound(kDesignSize.height() * scale));
+    PlaceCharts(size());
 }
 
 void TForm1::BuildTabOrder() {
@@ -219,7 +260,8 @@ void TForm1::PlaceCharts(const QSize& client) {
     const auto rect = [](const present::Rect& r) {
         return QRect(r.left, r.top, r.width, r.height);
     };
-    const present::ChartRects places = present::ChartPlaces({client.width(), client.height()});
+    const present::ChartRects places =
+        present::ChartPlaces({client.width(), client.height()}, scale_);
     chart1_->setGeometry(rect(places.values));
     chart2_->setGeometry(rect(places.tally));
 }

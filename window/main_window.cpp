@@ -240,8 +240,8 @@ void TForm1::DescribeCharts() {
     const bool tally = series_[Series::TallyBars].count() + series_[Series::TallyArea].count() > 0;
     chart1_->setAccessibleDescription(
         QString::fromStdString(present::ValuesChartDescription(values ? &run : nullptr)));
-    chart2_->setAccessibleDescription(QString::fromStdString(
-        present::TallyChartDescription(tally ? &run : nullptr, shownFit_)));
+    chart2_->setAccessibleDescription(
+        QString::fromStdString(present::TallyChartDescription(tally ? &run : nullptr, shownFit_)));
 }
 
 void TForm1::ShowFit(const QString& text) {

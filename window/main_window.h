@@ -8,9 +8,11 @@
 #include <string>
 
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QShortcut>
 #include <QSize>
 #include <QTimer>
@@ -65,6 +67,12 @@ public:
     // Busy delay of count passes of an empty countdown from 10000; it neither
     // yields nor sleeps, and the optimiser cannot remove it.
     static void TempoX(std::int32_t count) { present::TempoX(count); }
+
+    // The view scale (present::kViewScales) the form, its fonts and its
+    // charts are shown at; Ctrl++, Ctrl+− and Ctrl+0 change it. The window
+    // takes the design size at that scale unless it is maximized.
+    double viewScale() const { return scale_; }
+    void setViewScale(double scale);
 
 public slots:
     void Button1DepartClick();
@@ -156,6 +164,10 @@ private:
     ChartReader* reader2_ = nullptr;  // Chart2's
     // The fit line Chart2 shows, for its description.
     std::string shownFit_;
+    // The view scale, and the controls' places at scale 1, taken when the
+    // scale first leaves it.
+    double scale_ = 1;
+    QHash<QWidget*, QRect> designed_;
     // Whether the two charts of a live run are drawn on alternate frames,
     // and which one is next.
     bool chartsTakeTurns_ = false;

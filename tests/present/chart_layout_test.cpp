@@ -111,3 +111,24 @@ TEST(ChartLayout, TallyCountsKeepTheirFootAtZero) {
     EXPECT_EQ(ZoomedAbout({0, 100}, 50, kZoomInFactor), (AxisRange{10, 90}));
     EXPECT_EQ(ZoomedAbout({10, 20}, 10, 2), (AxisRange{10, 30}));
 }
+
+TEST(ChartLayout, ViewScalesStepAlongTheirListAndPlaceTheChartsAlike) {
+    struct Row {
+        double current;
+        int step;
+        double expected;
+    };
+    const Row rows[] = {
+        {1, +1, 1.25}, {1.25, +1, 1.5}, {2.5, +1, 2.5}, {1, -1, 1},
+        {2, -1, 1.75}, {2, 0, 1},       {1.3, +1, 1.5}, {7, -1, 2},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ViewScaleAfter(r.current, r.step), r.expected) << r.current << " " << r.step;
+
+    // At scale 1 the places are the plain ones; at 2 the design size's, doubled.
+    EXPECT_EQ(ChartPlaces({1000, 700}, 1), ChartPlaces({1000, 700}));
+    const ChartRects design = ChartPlaces(form::kDesignSize);
+    EXPECT_EQ(ChartPlaces({2 * form::kDesignSize.width, 2 * form::kDesignSize.height}, 2),
+              (ChartRects{Scaled(design.values, 2), Scaled(design.tally, 2)}));
+    EXPECT_EQ(Scaled({-8, 101, 305, 337}, 1.25), (Rect{-10, 126, 381, 421}));
+}

@@ -3,10 +3,9 @@
 
 #include "present/texts.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "core/poisson_fit.h"
 #include "present/catalogue.h"
@@ -72,14 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadoutRow{"fr", ',', 10, "valeur 10 : 70 tirages ; Poisson 62,54 ; Gauss 61,4", ""},
         ReadoutRow{"fr", '.', 9.6, "valeur 10 : 70 tirages ; Poisson 62.54 ; Gauss 61.4", ""},
         ReadoutRow{"fr", ',', 11.4, "valeur 11 : 1 tirage ; Poisson 1 ; Gauss 1", ""},
-        ReadoutRow{"fr", ',', 9, "valeur 9 : 0 tirage ; Poisson 0,0004567 ; Gauss 0",
-                   ""},
+        ReadoutRow{"fr", ',', 9, "valeur 9 : 0 tirage ; Poisson 0,0004567 ; Gauss 0", ""},
         ReadoutRow{"fr", ',', 12, "valeur 12 : 0 tirage ; Poisson 12350 ; Gauss 0", ""},
         ReadoutRow{"fr", ',', 1, "", "tirage 1 : valeur 10"},
-        ReadoutRow{"fr", ',', 5.4, "", "tirage 5 : valeur 10"},
-        ReadoutRow{"fr", ',', 8.4, "", ""},
-        ReadoutRow{"fr", ',', 0.4, "", ""},
-        ReadoutRow{"fr", ',', 12.5, "", ""},
+        ReadoutRow{"fr", ',', 5.4, "", "tirage 5 : valeur 10"}, ReadoutRow{"fr", ',', 8.4, "", ""},
+        ReadoutRow{"fr", ',', 0.4, "", ""}, ReadoutRow{"fr", ',', 12.5, "", ""},
         ReadoutRow{"fr", ',', 1e300, "", ""},
         ReadoutRow{"en", '.', 10, "value 10: 70 draws; Poisson 62.54; Gauss 61.4", ""},
         ReadoutRow{"en", '.', 11, "value 11: 1 draw; Poisson 1; Gauss 1", ""},

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,7 +46,8 @@ namespace {
 // The numbers a text says, in its order: "valeur 10 : 70 tirages ; Poisson
 // 62,54" says 10, 70 and 62,54.
 QStringList NumbersOf(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("[0-9]+(?:[.,][0-9]+)?(?:[eE][-+]?[0-9]+)?"));
+    static const QRegularExpression number(
+        QStringLiteral("[0-9]+(?:[.,][0-9]+)?(?:[eE][-+]?[0-9]+)?"));
     QStringList numbers;
     for (auto it = number.globalMatch(text); it.hasNext();) numbers << it.next().captured();
     return numbers;
@@ -68,6 +70,8 @@ private slots:
     void descriptionsAndAnnouncement_data();
     void descriptionsAndAnnouncement();
     void liveCountAndSpaceBar();
+    void viewScaleGrowsEverythingTogether_data();
+    void viewScaleGrowsEverythingTogether();
 
 private:
     template <typename T>
@@ -109,9 +113,11 @@ void ChartReadingWindowTest::cursorReadsAsTheHover_data() {
     const QString tally = QStringLiteral("Chart2");
     using K = Qt::Key;
     // Chart1 spans draws 1..1000, a page being 100 of them.
-    QTest::newRow("1: right starts at the first draw") << values << QList<int>{K::Key_Right} << false << 0;
+    QTest::newRow("1: right starts at the first draw")
+        << values << QList<int>{K::Key_Right} << false << 0;
     QTest::newRow("1: left starts at the last") << values << QList<int>{K::Key_Left} << true << 0;
-    QTest::newRow("1: right right") << values << QList<int>{K::Key_Right, K::Key_Right} << false << 1;
+    QTest::newRow("1: right right")
+        << values << QList<int>{K::Key_Right, K::Key_Right} << false << 1;
     QTest::newRow("1: two pages down")
         << values << QList<int>{K::Key_Home, K::Key_PageDown, K::Key_PageDown} << false << 200;
     QTest::newRow("1: end, page up, left")
@@ -139,9 +145,9 @@ void ChartReadingWindowTest::cursorReadsAsTheHover() {
     QVERIFY(run(10, 1000, 2024u, true));
     const RunData& data = TheRunData();
     const bool values = chartName == QLatin1String("Chart1");
-    const present::ValueSpan span =
-        values ? present::ValueSpan{1, present::LastRankOf(data.Summary)}
-               : present::PlotWindowOf(data.Summary).value();
+    const present::ValueSpan span = values
+                                        ? present::ValueSpan{1, present::LastRankOf(data.Summary)}
+                                        : present::PlotWindowOf(data.Summary).value();
     const int expected = fromHigh ? span.high - offset : span.low + offset;
 
     QCustomPlot* c = chart(chartName);
@@ -152,9 +158,9 @@ void ChartReadingWindowTest::cursorReadsAsTheHover() {
     QCOMPARE(reader(chartName)->cursor(), std::optional<std::int32_t>(expected));
 
     // The screen reader's words are present's, and say the tip's numbers.
-    const QString readout = QString::fromStdString(
-        values ? present::ValueReadout(data, expected)
-               : present::TallyReadout(data, expected, NumberStyleOf()));
+    const QString readout =
+        QString::fromStdString(values ? present::ValueReadout(data, expected)
+                                      : present::TallyReadout(data, expected, NumberStyleOf()));
     QVERIFY(!readout.isEmpty());
     QCOMPARE(c->accessibleName(), readout);
     QVERIFY(c->accessibleName() != title);
@@ -334,8 +340,8 @@ void ChartReadingWindowTest::descriptionsAndAnnouncement() {
     QCOMPARE(ChartLineText(*tally, QStringLiteral("FitLine")), fit);
     QCOMPARE(values->accessibleDescription(),
              QString::fromStdString(present::ValuesChartDescription(&data.Summary)));
-    QCOMPARE(tally->accessibleDescription(),
-             QString::fromStdString(present::TallyChartDescription(&data.Summary, fit.toStdString())));
+    QCOMPARE(tally->accessibleDescription(), QString::fromStdString(present::TallyChartDescription(
+                                                 &data.Summary, fit.toStdString())));
     const QString caption = ImageCaption(49, 1000, 31u);
     QVERIFY(values->accessibleDescription().contains(caption));
     QVERIFY(tally->accessibleDescription().contains(caption));
@@ -394,6 +400,59 @@ void ChartReadingWindowTest::liveCountAndSpaceBar() {
     QVERIFY(!count->isVisible());
     QVERIFY(count->text().isEmpty());
     QVERIFY(!child<QShortcut>("PauseKey")->isEnabled());
+}
+
+void ChartReadingWindowTest::viewScaleGrowsEverythingTogether_data() {
+    QTest::addColumn<QList<int>>("keys");  // each a key pressed with Ctrl
+    QTest::addColumn<double>("scale");
+    QTest::newRow("Ctrl++") << QList<int>{Qt::Key_Plus} << 1.25;
+    QTest::newRow("Ctrl+= twice") << QList<int>{Qt::Key_Equal, Qt::Key_Equal} << 1.5;
+    QTest::newRow("up to the largest")
+        << QList<int>(8, Qt::Key_Plus) << present::kViewScales.back();
+    QTest::newRow("up, up, down") << QList<int>{Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Minus} << 1.25;
+    QTest::newRow("down from 1") << QList<int>{Qt::Key_Minus} << 1.0;
+    QTest::newRow("up thrice, Ctrl+0")
+        << QList<int>{Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Plus, Qt::Key_0} << 1.0;
+}
+
+void ChartReadingWindowTest::viewScaleGrowsEverythingTogether() {
+    QFETCH(QList<int>, keys);
+    QFETCH(double, scale);
+
+    QVERIFY(run(49, 1000, 3u, true));
+    QHash<QWidget*, QRect> designed;
+    for (QWidget* w : form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->isWindow()) designed.insert(w, w->geometry());
+    const qreal designedPoints = form_->font().pointSizeF();
+    for (const int key : keys)
+        QTest::keyClick(form_, static_cast<Qt::Key>(key), Qt::ControlModifier);
+
+    QCOMPARE(form_->viewScale(), scale);
+    const QSize size(qRound(form::kDesignSize.width() * scale),
+                     qRound(form::kDesignSize.height() * scale));
+    QTRY_COMPARE(form_->size(), size);
+    QCOMPARE(form_->font().pointSizeF(), designedPoints * scale);
+    const present::ChartRects charts = present::ChartPlaces({size.width(), size.height()}, scale);
+    for (const auto& [name, place] :
+         {std::pair{"Chart1", charts.values}, std::pair{"Chart2", charts.tally}}) {
+        QCustomPlot* c = chart(QLatin1String(name));
+        QCOMPARE(c->geometry(), QRect(place.left, place.top, place.width, place.height));
+        QCOMPARE(c->xAxis->tickLabelFont().pointSizeF(), designedPoints * scale);
+    }
+    for (auto it = designed.cbegin(); it != designed.cend(); ++it) {
+        QWidget* w = it.key();
+        if (qobject_cast<QCustomPlot*>(w)) continue;
+        const QRect& r = it.value();
+        const present::Rect s = present::Scaled({r.x(), r.y(), r.width(), r.height()}, scale);
+        // A label's width is its text's at the new size.
+        if (qobject_cast<QLabel*>(w)) {
+            QCOMPARE(w->pos(), QPoint(s.left, s.top));
+            QCOMPARE(w->height(), s.height);
+        } else {
+            QCOMPARE(w->geometry(), QRect(s.left, s.top, s.width, s.height));
+        }
+        if (scale == 1) QCOMPARE(w->geometry(), r);  // back where it was designed
+    }
 }
 
 QTEST_MAIN(ChartReadingWindowTest)
