@@ -100,18 +100,38 @@ void ChartReader::clear() {
     }
 }
 
+void ChartReader::showFocus(bool focused) {
+    if (!frame_) {
+        if (!focused) return;
+        frame_ = new QCPItemRect(&chart_);
+        frame_->setObjectName(QStringLiteral("FocusFrame"));
+        frame_->setProperty(kScreenOnly, true);
+        for (QCPItemPosition* corner : {frame_->topLeft, frame_->bottomRight})
+            corner->setType(QCPItemPosition::ptAxisRectRatio);
+        frame_->topLeft->setCoords(0, 0);
+        frame_->bottomRight->setCoords(1, 1);
+        frame_->setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
+        frame_->setBrush(Qt::NoBrush);
+        frame_->setSelectable(false);
+    }
+    frame_->setVisible(focused);
+    chart_.replot(QCustomPlot::rpQueuedReplot);
+}
+
 void ChartReader::show() {
     if (!cursor_) return;
     const QPen pen(QColor(0, 0, 0), 1, Qt::DashLine);
     if (!line_) {
         line_ = new QCPItemStraightLine(&chart_);
         line_->setObjectName(QStringLiteral("Cursor"));
+        line_->setProperty(kScreenOnly, true);
         line_->setPen(pen);
         line_->setSelectable(false);
     }
     if (!mark_) {
         mark_ = new QCPItemTracer(&chart_);
         mark_->setObjectName(QStringLiteral("CursorMark"));
+        mark_->setProperty(kScreenOnly, true);
         mark_->setStyle(QCPItemTracer::tsCircle);
         mark_->setSize(9);
         mark_->setPen(QPen(QColor(0, 0, 0), 2));
@@ -151,8 +171,10 @@ bool ChartReader::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Escape && Plain(*key) && cursor_) event->accept();
         return false;
     }
-    if (event->type() == QEvent::FocusOut) {
-        if (QToolTip::isVisible()) QToolTip::hideText();
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        const bool focused = event->type() == QEvent::FocusIn;
+        if (!focused && QToolTip::isVisible()) QToolTip::hideText();
+        showFocus(focused);
         return false;
     }
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);

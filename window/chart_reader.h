@@ -8,7 +8,7 @@
 // the tip a hover shows there, and its words become the chart's accessible
 // name, which a screen reader reads as it changes. "+" and "−" zoom about
 // the cursor (about the middle without one), and the view follows a cursor
-// that walks out of it.
+// that walks out of it. A dotted frame round the plot area shows the focus.
 
 #include <functional>
 #include <optional>
@@ -22,6 +22,10 @@
 #include "present/plot_window.h"
 
 namespace velmarine {
+
+// The property of the items that help reading the chart on screen (the
+// cursor, the focus frame); copied and saved pictures leave them out.
+inline constexpr const char* kScreenOnly = "velmarineScreenOnly";
 
 struct ChartReading {
     // Where the cursor may stand; none when the chart shows no run.
@@ -55,6 +59,8 @@ protected:
 
 private:
     void show();
+    // A dotted frame round the plot area while the chart has the focus.
+    void showFocus(bool focused);
     QPoint cursorPixel() const;
 
     QCustomPlot& chart_;
@@ -63,6 +69,7 @@ private:
     std::optional<std::int32_t> cursor_;
     QPointer<QCPItemStraightLine> line_;
     QPointer<QCPItemTracer> mark_;
+    QPointer<QCPItemRect> frame_;
 };
 
 }  // namespace velmarine

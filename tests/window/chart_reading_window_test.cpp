@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,6 +66,7 @@ private slots:
     void cursorReadsAsTheHover();
     void escapeLeavesTheCursorFirst();
     void tabReachesTheCharts();
+    void picturesLeaveTheReadingAidsOut();
     void tallyZoomKeepsCountsOnZero_data();
     void tallyZoomKeepsCountsOnZero();
     void descriptionsAndAnnouncement_data();
@@ -231,6 +233,32 @@ void ChartReadingWindowTest::tabReachesTheCharts() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), chart(QLatin1String(chartName)));
     }
+}
+
+void ChartReadingWindowTest::picturesLeaveTheReadingAidsOut() {
+    QVERIFY(run(10, 1000, 8u, true));
+    for (const QString& name : {QStringLiteral("Chart1"), QStringLiteral("Chart2")}) {
+        QCustomPlot* c = chart(name);
+        c->replot();
+        const QImage plain = ChartImage(*c, QStringLiteral("caption"));
+        c->setFocus();
+        QTRY_VERIFY(c->hasFocus());
+        QTest::keyClick(c, Qt::Key_End);
+        QVERIFY(reader(name)->cursor());
+        // On screen the focus frame and the cursor show.
+        auto* frame = c->findChild<QCPItemRect*>(QStringLiteral("FocusFrame"));
+        QVERIFY(frame && frame->visible());
+        QVERIFY(c->findChild<QCPItemStraightLine*>(QStringLiteral("Cursor"))->visible());
+        QCOMPARE(ChartImage(*c, QStringLiteral("caption")), plain);
+        // They stay on screen after the picture.
+        QVERIFY(frame->visible());
+        QVERIFY(c->findChild<QCPItemStraightLine*>(QStringLiteral("Cursor"))->visible());
+    }
+    // The frame follows the focus.
+    child<QWidget>("Button1Depart")->setFocus();
+    QTRY_VERIFY(!chart(QStringLiteral("Chart2"))
+                     ->findChild<QCPItemRect*>(QStringLiteral("FocusFrame"))
+                     ->visible());
 }
 
 void ChartReadingWindowTest::tallyZoomKeepsCountsOnZero_data() {
