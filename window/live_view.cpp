@@ -43,10 +43,15 @@ void TForm1::ShowLiveFrame(const present::LiveFrame& frame) {
 }
 
 void TForm1::ShowLiveControls(bool running, bool paused) {
+    // The count's text follows every frame; a screen reader reads it from the
+    // description, which changes only here (a start, a pause, a step), not
+    // sixty times a second.
+    const QString count = running ? QString::fromStdString(present::LiveCountText(
+                                        driver_.Live().Shown(), driver_.Live().Total()))
+                                  : QString();
     liveCount_->setVisible(running);
-    liveCount_->setText(running ? QString::fromStdString(present::LiveCountText(
-                                      driver_.Live().Shown(), driver_.Live().Total()))
-                                : QString());
+    liveCount_->setText(count);
+    liveCount_->setAccessibleDescription(count);
     pauseKey_->setEnabled(running);
     buttonPause_->setEnabled(running);
     buttonStep_->setEnabled(running);

@@ -404,10 +404,12 @@ void ChartReadingWindowTest::liveCountAndSpaceBar() {
     QVERIFY(form_->isAnimating());  // Depart was not pressed
     const int k = shown();
     QCOMPARE(count->text(), QString::fromStdString(present::LiveCountText(k, 1000)));
+    QCOMPARE(count->accessibleDescription(), count->text());
     QTest::qWait(200);
     QCOMPARE(shown(), k);
     child<QPushButton>("ButtonStep")->click();
     QCOMPARE(count->text(), QString::fromStdString(present::LiveCountText(k + 1, 1000)));
+    QCOMPARE(count->accessibleDescription(), count->text());
 
     // In a text box the space is the box's.
     auto* seed = child<QLineEdit>("SeedInput");
@@ -427,6 +429,7 @@ void ChartReadingWindowTest::liveCountAndSpaceBar() {
     QVERIFY(QTest::qWaitFor([this] { return !form_->isAnimating() && !form_->isBusy(); }, 60000));
     QVERIFY(!count->isVisible());
     QVERIFY(count->text().isEmpty());
+    QVERIFY(count->accessibleDescription().isEmpty());
     QVERIFY(!child<QShortcut>("PauseKey")->isEnabled());
 }
 
