@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QShortcut>
 
 #include "core/run_data.h"
@@ -235,8 +236,11 @@ void TForm1::setViewScale(double scale) {
     QEvent fontChange(QEvent::FontChange);
     for (FittedLabel* label : findChildren<FittedLabel*>(Qt::FindDirectChildrenOnly))
         QCoreApplication::sendEvent(label, &fontChange);
-    const QSize minimum(qRound(kMinimumSize.width() * scale),
-                        qRound(kMinimumSize.height() * scale));
+    // The minimum grows with the scale, but never past the screen, so that
+    // the window can still be placed and scaled back down.
+    QSize minimum(qRound(kMinimumSize.width() * scale), qRound(kMinimumSize.height() * scale));
+    if (const QScreen* shown = screen(); shown && scale > 1)
+        minimum = minimum.boundedTo(shown->availableGeometry().size());
     setMinimumSize(minimum);
     if (!isMaximized() && !isFullScreen())
         resize(qRound(kDesignSize.width() * scale), qRound(kDesignSize.height() * scale));

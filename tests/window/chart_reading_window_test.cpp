@@ -484,6 +484,7 @@ void ChartReadingWindowTest::viewScaleGrowsEverythingTogether() {
         }
         if (scale == 1) QCOMPARE(w->geometry(), r);  // back where it was designed
     }
+    if (scale == 1) QCOMPARE(form_->minimumSize(), form::kMinimumSize);
 }
 
 QTEST_MAIN(ChartReadingWindowTest)
