@@ -231,6 +231,11 @@ inline constexpr const char* kButtonPauseTip =
     ToTranslate("Suspend le tirage animé, ou le reprend là où il s'est arrêté");
 inline constexpr const char* kButtonStepTip =
     ToTranslate("Tire une seule valeur de plus, le tirage en pause");
+// Under the two buttons, right of the quantile box, during a live run: how
+// many values it has shown of how many (LiveCountText, present/texts.h);
+// hidden otherwise.
+inline constexpr Place kLiveCount{"LiveCount", 740, 75, 70, kBoxHeight};
+inline constexpr const char* kLiveCountName = ToTranslate("Valeurs montrées");
 
 // Tab stops in order, by object name; the radio group's stop is its two
 // choices, "RadioGroup1.0" and "RadioGroup1.1".

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/poisson_fit.h"
 #include "present/catalogue.h"
 #include "present/plot_window.h"
 
@@ -13,6 +14,10 @@ namespace {
 
 // Four significant digits are easy to read aloud; the result boxes keep 15.
 constexpr int kTipDigits = 4;
+
+// The mean of a run's announcement: enough digits to tell runs apart, few
+// enough to hear.
+constexpr int kAnnouncedMeanDigits = 6;
 
 // The whole number nearest to key, when it lies in low..high. The test is made
 // on the real number, so that a pointer far out on a zoomed-out axis never
@@ -68,6 +73,58 @@ std::string TallyTip(const RunData& run, double key, const NumberStyle& style) {
          {"tally", FormatInteger(run.Histogram[*k])},
          {"poisson", FormatSignificant(run.PoissonCurve[*k], kTipDigits, style)},
          {"gauss", FormatSignificant(run.GaussCurve[*k], kTipDigits, style)}});
+}
+
+std::string ValueReadout(const RunData& run, double key) {
+    const auto i = NearestIn(key, 1, LastRankOf(run.Summary));
+    if (!i) return {};
+    return Filled(Translated("tirage {rank} : valeur {value}"),
+                  {{"rank", FormatInteger(*i)}, {"value", FormatInteger(run.SampleList[*i])}});
+}
+
+std::string TallyReadout(const RunData& run, double key, const NumberStyle& style) {
+    const std::optional<ValueSpan> window = PlotWindowOf(run.Summary);
+    const auto k = window ? NearestIn(key, window->low, window->high) : std::nullopt;
+    if (!k) return {};
+    const std::int32_t tally = run.Histogram[*k];
+    return Filled(
+        TranslatedCount("valeur {value} : {tally} tirage ; Poisson {poisson} ; Gauss {gauss}",
+                        "valeur {value} : {tally} tirages ; Poisson {poisson} ; Gauss {gauss}",
+                        tally),
+        {{"value", FormatInteger(*k)},
+         {"tally", FormatInteger(tally)},
+         {"poisson", FormatSignificant(run.PoissonCurve[*k], kTipDigits, style)},
+         {"gauss", FormatSignificant(run.GaussCurve[*k], kTipDigits, style)}});
+}
+
+std::string ValuesChartDescription(const RunSummary* plotted) {
+    if (!plotted) return Translated("Valeurs tirées, dans l'ordre du tirage ; aucun tirage tracé");
+    return Filled(Translated("Valeurs tirées, dans l'ordre du tirage ; {caption}"),
+                  {{"caption", ImageCaption(plotted->Lambda, plotted->N, plotted->Seed)}});
+}
+
+std::string TallyChartDescription(const RunSummary* plotted, std::string_view fitLine) {
+    if (!plotted)
+        return Translated(
+            "Effectif de chaque valeur, avec les effectifs de Poisson et de Gauss ; aucun tirage "
+            "tracé");
+    return Filled(
+        Translated("Effectif de chaque valeur, avec les effectifs de Poisson et de Gauss ; "
+                   "{caption} ; {fit}"),
+        {{"caption", ImageCaption(plotted->Lambda, plotted->N, plotted->Seed)}, {"fit", fitLine}});
+}
+
+std::string RunEndAnnouncement(const RunData& run, const NumberStyle& style) {
+    const RunSummary& s = run.Summary;
+    return Filled(Translated("Tirage terminé : N = {n} ; moyenne {mean} ; {fit}"),
+                  {{"n", FormatInteger(s.N)},
+                   {"mean", FormatSignificant(s.Mean, kAnnouncedMeanDigits, style)},
+                   {"fit", FitLine(FitPoisson(run.Histogram, s.N, s.Mean), style)}});
+}
+
+std::string LiveCountText(std::int32_t shown, std::int32_t total) {
+    return Filled(Translated("{shown} / {total}"),
+                  {{"shown", FormatInteger(shown)}, {"total", FormatInteger(total)}});
 }
 
 std::string ValuesDataText(const RunData& run) {

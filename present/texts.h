@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/run_data.h"
 #include "core/run_statistics.h"
@@ -34,6 +35,26 @@ std::string ValueTip(const RunData& run, double key);
 // "valeur 49\ntirages : 57\nPoisson : 56,86\nGauss : 57,03", for k in the
 // plot window; empty outside.
 std::string TallyTip(const RunData& run, double key, const NumberStyle& style);
+
+// What a screen reader says at the keyboard cursor, one line with the tips'
+// figures: Chart1 "tirage 312 : valeur 47", Chart2 "valeur 10 : 70 tirages ;
+// Poisson 62,54 ; Gauss 61,4". Empty where the tip is.
+std::string ValueReadout(const RunData& run, double key);
+std::string TallyReadout(const RunData& run, double key, const NumberStyle& style);
+
+// The charts' accessible descriptions: what each shows and the caption of
+// the plotted run, Chart2's with its fit line; when no run is plotted (a
+// null run), what each shows and that it is empty.
+std::string ValuesChartDescription(const RunSummary* plotted);
+std::string TallyChartDescription(const RunSummary* plotted, std::string_view fitLine);
+
+// What the window announces when a run ends, plotted or not: its N, its
+// mean and its fit line, "Tirage terminé : N = 1000 ; moyenne 49,0821 ;
+// Poisson : χ² = 41,7 ; ddl = 44 ; p = 0,57". run holds the finished run.
+std::string RunEndAnnouncement(const RunData& run, const NumberStyle& style);
+
+// The progress of a live run, "211 / 1000".
+std::string LiveCountText(std::int32_t shown, std::int32_t total);
 
 // Chart1's "Copier les données": the pictures' caption line (ImageCaption),
 // header "tirage\tvaleur", then "i\tSampleList[i]" for i = 1..N, one row a

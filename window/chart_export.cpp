@@ -24,6 +24,7 @@
 #include "present/chart_looks.h"
 #include "present/form.h"
 #include "present/texts.h"
+#include "window/chart_reader.h"
 #include "window/number_format.h"
 #include "window/ui_text.h"
 
@@ -103,10 +104,21 @@ private:
     QCPTextElement* line_ = nullptr;
 };
 
-// Draws the chart at its logical size through painter, caption included.
+// Draws the chart at its logical size through painter, caption included,
+// without the items that only help reading it on screen.
 void PaintChart(QCustomPlot& chart, QCPPainter& painter, const QString& caption) {
-    const CaptionRow row(chart, caption);
-    chart.toPainter(&painter, chart.width(), chart.height());
+    QList<QCPAbstractItem*> hidden;
+    for (int i = 0; i < chart.itemCount(); ++i)
+        if (QCPAbstractItem* item = chart.item(i);
+            item->visible() && item->property(kScreenOnly).toBool()) {
+            item->setVisible(false);
+            hidden.append(item);
+        }
+    {
+        const CaptionRow row(chart, caption);
+        chart.toPainter(&painter, chart.width(), chart.height());
+    }
+    for (QCPAbstractItem* item : hidden) item->setVisible(true);
 }
 
 // Vector output: no pixel caches, and pens of at least one unit, since a

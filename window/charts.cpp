@@ -55,12 +55,25 @@ void AddTitle(QCustomPlot& chart, const QString& text, const QFont& font, int fl
     chart.setAccessibleName(text);
 }
 
-// Wheel zoom and drag pan on both axes; a double-click fits the axes to the
-// whole run again, as the fill left them.
-void AllowLookingCloser(QCustomPlot& chart, void (*fit)(QCustomPlot&)) {
+// Wheel zoom and drag pan; a double-click fits the axes to the whole run
+// again, as the fill left them. Chart1 zooms and pans on both axes. Chart2's
+// counts stand on 0: its count axis keeps its foot there, a zoom scaling
+// only its top and a drag moving only its values.
+enum class Counts { Free, FromZero };
+void AllowLookingCloser(QCustomPlot& chart, void (*fit)(QCustomPlot&), Counts counts) {
     chart.setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
-    chart.axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
+    chart.axisRect()->setRangeDrag(counts == Counts::FromZero ? Qt::Horizontal
+                                                              : Qt::Horizontal | Qt::Vertical);
     chart.axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
+    if (counts == Counts::FromZero)
+        QObject::connect(
+            chart.yAxis, qOverload<const QCPRange&, const QCPRange&>(&QCPAxis::rangeChanged),
+            &chart, [&chart](const QCPRange& wanted, const QCPRange& old) {
+                const present::AxisRange kept =
+                    present::TallyCountRange({old.lower, old.upper}, {wanted.lower, wanted.upper});
+                if (kept.low != wanted.lower || kept.high != wanted.upper)
+                    chart.yAxis->setRange(kept.low, kept.high);
+            });
     QObject::connect(&chart, &QCustomPlot::mouseDoubleClick, &chart, [&chart, fit] {
         fit(chart);
         chart.replot();
@@ -220,7 +233,7 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
 
     series[Series::Values] = AddSeries(*chart, Series::Values);
 
-    AllowLookingCloser(*chart, FitValuesChart);
+    AllowLookingCloser(*chart, FitValuesChart, Counts::Free);
     AddChartMenu(*chart, ChartKind::Values);
     FollowPixelRatio(*chart);
     return chart;
@@ -245,10 +258,23 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
     chart->legend->setRowSpacing(0);
     chart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
 
-    AllowLookingCloser(*chart, FitTallyChart);
+    AllowLookingCloser(*chart, FitTallyChart, Counts::FromZero);
     AddChartMenu(*chart, ChartKind::Tally);
     FollowPixelRatio(*chart);
     return chart;
+}
+
+void SetChartFont(QCustomPlot& chart, const QFont& font) {
+    chart.setFont(font);
+    for (QCPAxis* axis : {chart.xAxis, chart.yAxis}) {
+        axis->setTickLabelFont(font);
+        axis->setLabelFont(font);
+    }
+    chart.legend->setFont(font);
+    QCPLayoutGrid* layout = chart.plotLayout();
+    for (int r = 0; layout->columnCount() > 0 && r < layout->rowCount(); ++r)
+        if (auto* text = qobject_cast<QCPTextElement*>(layout->element(r, 0))) text->setFont(font);
+    chart.replot(QCustomPlot::rpQueuedReplot);
 }
 
 void FrameChart(QCustomPlot& chart, const present::ChartFrame& frame) {

@@ -22,10 +22,12 @@ using SeriesSet = present::PerSeries<ChartSeries>;
 // their axes of whole numbers get whole-number ticks.
 //
 // Both charts let the user look closer: the wheel zooms and a left-button drag
-// pans, on both axes at once, and a double-click fits the axes to the whole
-// run again. Their context menu copies the picture or the plotted numbers and
-// saves the picture to a file (window/chart_export.h). A chart's accessible
-// name is its title.
+// pans, on both axes of Chart1; Chart2's counts keep their foot at 0, the
+// wheel scaling their top and a drag moving only the values. A double-click
+// fits the axes to the whole run again. Their context menu copies the
+// picture or the plotted numbers and saves the picture to a file
+// (window/chart_export.h). A chart's accessible name is its title, or the
+// words of its keyboard cursor while it has one (window/chart_reader.h).
 
 // Chart1, "Liste des valeurs": the drawn values in drawing order (Series1).
 QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& series);
@@ -41,6 +43,8 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
 // at 0. A chart without points goes back to the range 0..1.
 void FitValuesChart(QCustomPlot& chart);
 void FitTallyChart(QCustomPlot& chart);
+// The font of the chart's title, lines, axes and legend.
+void SetChartFont(QCustomPlot& chart, const QFont& font);
 // Puts the axes on a frame's ranges.
 void FrameChart(QCustomPlot& chart, const present::ChartFrame& frame);
 

@@ -2,15 +2,25 @@
 // The window's controls, built from the form table at their designed places,
 // and their tab order.
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string_view>
+#include <utility>
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QShortcut>
 
+#include "core/run_data.h"
 #include "present/chart_layout.h"
 #include "present/form.h"
 #include "present/texts.h"
 #include "window/chart_export.h"
+#include "window/chart_reader.h"
+#include "window/chart_tips.h"
+#include "window/design_look.h"
 #include "window/fitted_label.h"
 #include "window/form_description.h"
 #include "window/main_window.h"
@@ -22,6 +32,7 @@ namespace {
 
 using namespace form;
 using present::Box;
+using present::Series;
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -138,6 +149,28 @@ void TForm1::BuildControls() {
     buttonStep_ = MakeButton(this, kButtonStepControl);
     buttonStep_->setAccessibleName(UiText(kButtonStepControl.caption));
     buttonStep_->setToolTip(UiText(kButtonStepTip));
+    // The view scale, for a projector.
+    const auto scaleKey = [this](const char* name, QList<QKeySequence> keys, int step) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setObjectName(QLatin1String(name));
+        shortcut->setKeys(keys);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, step] { setViewScale(present::ViewScaleAfter(scale_, step)); });
+    };
+    scaleKey("ScaleUp",
+             {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, +1);
+    scaleKey("ScaleDown", {QKeySequence(QKeySequence::ZoomOut)}, -1);
+    scaleKey("ScaleReset", {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0);
+
+    // The live run's progress, under its buttons.
+    liveCount_ = Named(new QLabel(this), kLiveCount.name);
+    liveCount_->setGeometry(RectOf(kLiveCount));
+    liveCount_->setAlignment(Qt::AlignCenter);
+    liveCount_->setAccessibleName(UiText(kLiveCountName));
+    // The space bar pauses and resumes a live run, unless a text box takes it.
+    pauseKey_ = new QShortcut(QKeySequence(Qt::Key_Space), this);
+    pauseKey_->setObjectName(QStringLiteral("PauseKey"));
+    connect(pauseKey_, &QShortcut::activated, this, &TForm1::ButtonPauseClick);
     ShowLiveControls(false, false);
 
     chart1_ = MakeValuesChart(this, font(), series_);
@@ -152,6 +185,8 @@ void TForm1::BuildControls() {
     chart1_->installEventFilter(this);
     chart2_->installEventFilter(this);
 
+    BuildReading();
+
     // The probability calculator and the table, over the tally chart.
     calculator_ = new ProbabilityCalculator(*this, *chart2_);
     AddTableAction(*chart2_, [this] { OpenTable(); });
@@ -159,6 +194,74 @@ void TForm1::BuildControls() {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setObjectName(QStringLiteral("ClearRange"));
     connect(escape, &QShortcut::activated, calculator_, &ProbabilityCalculator::clearRange);
+}
+
+void TForm1::BuildReading() {
+    // Chart1's cursor walks the draws it shows, Chart2's the values of its tally.
+    const auto shownKeys = [](const ChartSeries& series) -> std::optional<present::ValueSpan> {
+        if (series.count() == 0) return std::nullopt;
+        bool found = false;
+        const QCPRange keys = series.plottable()->getKeyRange(found);
+        if (!found) return std::nullopt;
+        // Bars reach half their width beyond their keys.
+        const double low = std::max(0.0, std::ceil(keys.lower - 1e-9));
+        const double high = std::min<double>(kTableLast, std::floor(keys.upper + 1e-9));
+        if (low > high) return std::nullopt;
+        return present::ValueSpan{static_cast<std::int32_t>(low), static_cast<std::int32_t>(high)};
+    };
+    ChartReading values;
+    values.span = [this, shownKeys] { return shownKeys(series_[Series::Values]); };
+    values.height = [](std::int32_t i) { return double(TheRunData().SampleList[i]); };
+    values.tip = [](double key) { return ValueTip(TheRunData(), key); };
+    values.readout = [](double key) {
+        return QString::fromStdString(present::ValueReadout(TheRunData(), key));
+    };
+    reader1_ = new ChartReader(*chart1_, std::move(values));
+    reader1_->setObjectName(QStringLiteral("Chart1Reader"));
+
+    ChartReading tally;
+    tally.span = [this, shownKeys] {
+        const ChartSeries& bars = series_[Series::TallyBars];
+        return shownKeys(bars.count() > 0 ? bars : series_[Series::TallyArea]);
+    };
+    tally.height = [](std::int32_t k) { return double(TheRunData().Histogram[k]); };
+    tally.tip = [](double key) { return TallyTip(TheRunData(), key); };
+    tally.readout = [](double key) {
+        return QString::fromStdString(present::TallyReadout(TheRunData(), key, NumberStyleOf()));
+    };
+    reader2_ = new ChartReader(*chart2_, std::move(tally));
+    reader2_->setObjectName(QStringLiteral("Chart2Reader"));
+    DescribeCharts();
+}
+
+void TForm1::setViewScale(double scale) {
+    if (!(scale > 0) || scale == scale_) return;
+    if (designed_.isEmpty())
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isWindow() && w != chart1_ && w != chart2_) designed_.insert(w, w->geometry());
+    scale_ = scale;
+    QFont font = WindowFont();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    setFont(font);
+    for (QCustomPlot* chart : {chart1_, chart2_}) SetChartFont(*chart, font);
+    for (auto it = designed_.cbegin(); it != designed_.cend(); ++it) {
+        const QRect& r = it.value();
+        const present::Rect s = present::Scaled({r.x(), r.y(), r.width(), r.height()}, scale);
+        it.key()->setGeometry(s.left, s.top, s.width, s.height);
+    }
+    // The labels fit their text again, now that every box is in its place.
+    QEvent fontChange(QEvent::FontChange);
+    for (FittedLabel* label : findChildren<FittedLabel*>(Qt::FindDirectChildrenOnly))
+        QCoreApplication::sendEvent(label, &fontChange);
+    // The minimum grows with the scale, but never past the screen, so that
+    // the window can still be placed and scaled back down.
+    QSize minimum(qRound(kMinimumSize.width() * scale), qRound(kMinimumSize.height() * scale));
+    if (const QScreen* shown = screen(); shown && scale > 1)
+        minimum = minimum.boundedTo(shown->availableGeometry().size());
+    setMinimumSize(minimum);
+    if (!isMaximized() && !isFullScreen())
+        resize(qRound(kDesignSize.width() * scale), qRound(kDesignSize.height() * scale));
+    PlaceCharts(size());
 }
 
 void TForm1::BuildTabOrder() {
@@ -178,7 +281,8 @@ void TForm1::PlaceCharts(const QSize& client) {
     const auto rect = [](const present::Rect& r) {
         return QRect(r.left, r.top, r.width, r.height);
     };
-    const present::ChartRects places = present::ChartPlaces({client.width(), client.height()});
+    const present::ChartRects places =
+        present::ChartPlaces({client.width(), client.height()}, scale_);
     chart1_->setGeometry(rect(places.values));
     chart2_->setGeometry(rect(places.tally));
 }

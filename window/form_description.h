@@ -38,6 +38,8 @@ using present::form::kChart1Title;
 using present::form::kChart2;
 using present::form::kChart2Title;
 using present::form::kLabels;
+using present::form::kLiveCount;
+using present::form::kLiveCountName;
 using present::form::kRadioGroup1;
 using present::form::kRadioGroup1Caption;
 using present::form::kRadioGroup1Columns;

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 
+#include "present/texts.h"
 #include "window/charts.h"
 #include "window/form_description.h"
 #include "window/main_window.h"
@@ -25,6 +26,7 @@ void TForm1::ShowLiveFrame(const present::LiveFrame& frame) {
     Fill(frame.tally.poisson, frame.tally.poissonPoints);
     Fill(frame.tally.gauss, frame.tally.gaussPoints);
     for (const auto& [box, text] : frame.figures) ShowBox(box, text);
+    liveCount_->setText(QString::fromStdString(present::LiveCountText(frame.shown, frame.total)));
     FrameChart(*chart1_, frame.valuesFrame);
     FrameChart(*chart2_, frame.tallyFrame);
     // Both charts are drawn each frame while that takes under half a frame;
@@ -41,6 +43,16 @@ void TForm1::ShowLiveFrame(const present::LiveFrame& frame) {
 }
 
 void TForm1::ShowLiveControls(bool running, bool paused) {
+    // The count's text follows every frame; a screen reader reads it from the
+    // description, which changes only here (a start, a pause, a step), not
+    // sixty times a second.
+    const QString count = running ? QString::fromStdString(present::LiveCountText(
+                                        driver_.Live().Shown(), driver_.Live().Total()))
+                                  : QString();
+    liveCount_->setVisible(running);
+    liveCount_->setText(count);
+    liveCount_->setAccessibleDescription(count);
+    pauseKey_->setEnabled(running);
     buttonPause_->setEnabled(running);
     buttonStep_->setEnabled(running);
     buttonPause_->setText(

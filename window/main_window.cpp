@@ -228,6 +228,20 @@ void TForm1::ClearAllSeries() {
     for (const Series series : present::kAllSeries) series_[series].clear();
     ShowFit(QString());
     ShowTallyExtras(false);
+    reader1_->clear();
+    reader2_->clear();
+    shownFit_.clear();
+    DescribeCharts();
+}
+
+void TForm1::DescribeCharts() {
+    const RunSummary& run = TheRunData().Summary;
+    const bool values = series_[Series::Values].count() > 0;
+    const bool tally = series_[Series::TallyBars].count() + series_[Series::TallyArea].count() > 0;
+    chart1_->setAccessibleDescription(
+        QString::fromStdString(present::ValuesChartDescription(values ? &run : nullptr)));
+    chart2_->setAccessibleDescription(
+        QString::fromStdString(present::TallyChartDescription(tally ? &run : nullptr, shownFit_)));
 }
 
 void TForm1::ShowFit(const QString& text) {
@@ -258,6 +272,7 @@ void TForm1::ShowSeed(const std::string& text) {
 void TForm1::ShowValues(const present::Points& values, const present::ChartFrame& frame) {
     Fill(Series::Values, values);
     FrameChart(*chart1_, frame);
+    DescribeCharts();
     chart1_->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -268,9 +283,16 @@ void TForm1::ShowTally(const present::TallyPlot& plot, const present::ChartFrame
     ShowFit(QString::fromStdString(plot.fitLine));
     ShowTallyExtras(true);
     FrameChart(*chart2_, frame);
+    shownFit_ = plot.fitLine;
+    DescribeCharts();
     chart2_->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void TForm1::OfferTrace() { button3Trace_->setVisible(true); }
+void TForm1::OfferTrace() {
+    button3Trace_->setVisible(true);
+    // A run has just ended: a screen reader hears its figures, plotted or not.
+    setAccessibleDescription(
+        QString::fromStdString(present::RunEndAnnouncement(TheRunData(), NumberStyleOf())));
+}
 
 }  // namespace velmarine

@@ -8,8 +8,12 @@
 #include <string>
 
 #include <QComboBox>
+#include <QHash>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
+#include <QShortcut>
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
@@ -21,6 +25,7 @@
 #include "present/run.h"
 #include "present/run_driver.h"
 #include "window/calculator.h"
+#include "window/chart_reader.h"
 #include "window/charts.h"
 #include "window/fit_table_window.h"
 #include "window/form_controls.h"
@@ -63,6 +68,12 @@ public:
     // yields nor sleeps, and the optimiser cannot remove it.
     static void TempoX(std::int32_t count) { present::TempoX(count); }
 
+    // The view scale (present::kViewScales) the form, its fonts and its
+    // charts are shown at; Ctrl++, Ctrl+− and Ctrl+0 change it. The window
+    // takes the design size at that scale unless it is maximized.
+    double viewScale() const { return scale_; }
+    void setViewScale(double scale);
+
 public slots:
     void Button1DepartClick();
     void Button2FinClick();
@@ -80,6 +91,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The charts' keyboard cursors, their accessible descriptions and the
+    // live run's count and keys.
+    void BuildReading();
+    // The accessible descriptions of the charts as they are now.
+    void DescribeCharts();
     // The controls, their places, texts and tab order (window/form_builder.cpp).
     void BuildControls();
     void BuildTabOrder();
@@ -142,6 +158,16 @@ private:
     QPushButton* buttonPause_ = nullptr;
     QPushButton* buttonStep_ = nullptr;
     QTimer* frameTimer_ = nullptr;
+    QLabel* liveCount_ = nullptr;     // "211 / 1000" during a live run
+    QShortcut* pauseKey_ = nullptr;   // the space bar, "Pause" / "Reprendre"
+    ChartReader* reader1_ = nullptr;  // Chart1's keyboard cursor
+    ChartReader* reader2_ = nullptr;  // Chart2's
+    // The fit line Chart2 shows, for its description.
+    std::string shownFit_;
+    // The view scale, and the controls' places at scale 1, taken when the
+    // scale first leaves it.
+    double scale_ = 1;
+    QHash<QWidget*, QRect> designed_;
     // Whether the two charts of a live run are drawn on alternate frames,
     // and which one is next.
     bool chartsTakeTurns_ = false;

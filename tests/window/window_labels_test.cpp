@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -98,14 +99,17 @@ void WindowLabelsTest::setUpSuite() {
 void WindowLabelsTest::labelsEndBeforeTheNextControl_data() {
     QTest::addColumn<int>("lambda");
     QTest::addColumn<int>("n");
-    QTest::newRow("at start") << 0 << 0;
-    QTest::newRow("after a run") << 49 << 1000;
-    QTest::newRow("after the largest run") << 50000 << 60000;
+    QTest::addColumn<bool>("live");  // the run animated, paused after its first values
+    QTest::newRow("at start") << 0 << 0 << false;
+    QTest::newRow("after a run") << 49 << 1000 << false;
+    QTest::newRow("after the largest run") << 50000 << 60000 << false;
+    QTest::newRow("during a live run") << 50000 << 60000 << true;
 }
 
 void WindowLabelsTest::labelsEndBeforeTheNextControl() {
     QFETCH(int, lambda);
     QFETCH(int, n);
+    QFETCH(bool, live);
 
     QPointer<TForm1> form = new TForm1;
     form->show();
@@ -113,7 +117,13 @@ void WindowLabelsTest::labelsEndBeforeTheNextControl() {
     if (n > 0) {
         Child<QSpinBox>(form, QStringLiteral("SpinEdit2"))->setValue(lambda);
         Child<QSpinBox>(form, QStringLiteral("SpinEdit1"))->setValue(n);
+        if (live) Child<QComboBox>(form, QStringLiteral("AnimationSpeed"))->setCurrentIndex(2);
         Child<QPushButton>(form, QStringLiteral("Button1Depart"))->click();
+    }
+    if (live) {
+        QVERIFY(QTest::qWaitFor([&form] { return PointsOf(Series(form, 1)).size() >= 10; }, 5000));
+        Child<QPushButton>(form, QStringLiteral("ButtonPause"))->click();
+        QVERIFY(Child<QLabel>(form, QStringLiteral("LiveCount"))->isVisible());
     }
     QCOMPARE(form->size(), TForm1::kDesignSize);
 
@@ -121,6 +131,8 @@ void WindowLabelsTest::labelsEndBeforeTheNextControl() {
     QVERIFY(labels.size() >= 16);
     QStringList faults;
     for (QLabel* label : labels) {
+        // A hidden label (the live run's count between runs) shows nothing.
+        if (!label->isVisibleTo(form)) continue;
         const Ink ink = InkOf(label);
         const QString name = label->objectName();
         if (ink.end <= ink.first) {

@@ -138,7 +138,8 @@ void WindowViewTest::zoomPanAndReset() {
                           QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                           false);
         QApplication::sendEvent(c, &wheel);
-        // Both axes zoom, in or out, about the pointer.
+        // Both axes zoom, in or out, about the pointer (Chart2's counts
+        // about 0, where they stand).
         const double xScale = c->xAxis->range().size() / x0.size();
         const double yScale = c->yAxis->range().size() / y0.size();
         QVERIFY2(steps > 0 ? xScale < 0.95 : xScale > 1.05, qPrintable(QString::number(xScale)));
@@ -148,12 +149,15 @@ void WindowViewTest::zoomPanAndReset() {
         QTest::mousePress(c, Qt::LeftButton, {}, centre);
         QTest::mouseMove(c, to);
         QTest::mouseRelease(c, Qt::LeftButton, {}, to);
-        // Dragged right and down: the view moves to smaller keys and larger
-        // values, at the same scale.
+        // Dragged right and down: the view moves to smaller keys and, on
+        // Chart1, larger values, at the same scale; Chart2's counts stay on 0.
         QCOMPARE(c->xAxis->range().size(), x0.size());
         QCOMPARE(c->yAxis->range().size(), y0.size());
         QVERIFY(c->xAxis->range().lower < x0.lower);
-        QVERIFY(c->yAxis->range().lower > y0.lower);
+        if (chartName == QStringLiteral("Chart2"))
+            QCOMPARE(c->yAxis->range().lower, 0.0);
+        else
+            QVERIFY(c->yAxis->range().lower > y0.lower);
     }
     c->replot();
 

@@ -288,6 +288,13 @@ EMSCRIPTEN_KEEPALIVE const char* VmValueTip(double key) { return Text(ValueTip(S
 EMSCRIPTEN_KEEPALIVE const char* VmTallyTip(double key) {
     return Text(TallyTip(ShownRun(), key, PageState().style));
 }
+// The keyboard cursor's one-line words for a screen reader, at a key.
+EMSCRIPTEN_KEEPALIVE const char* VmValueReadout(double key) {
+    return Text(ValueReadout(ShownRun(), key));
+}
+EMSCRIPTEN_KEEPALIVE const char* VmTallyReadout(double key) {
+    return Text(TallyReadout(ShownRun(), key, PageState().style));
+}
 EMSCRIPTEN_KEEPALIVE const char* VmValuesData() { return Text(ValuesDataText(ShownRun())); }
 EMSCRIPTEN_KEEPALIVE const char* VmTallyData() {
     return Text(TallyDataText(ShownRun(), PageState().style));
