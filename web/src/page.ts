@@ -9,6 +9,7 @@ import { buildForm, followDesignWidth, placeCharts } from "./form";
 import { seedBehaviour, spinBehaviour } from "./inputs";
 import { ChartMenu } from "./menu";
 import { chartLooks, Presenter, Spin } from "./presenter";
+import { allowReading } from "./reader";
 import { PageRun } from "./run";
 import { StatusLine } from "./status";
 import { FitTableView } from "./table";
@@ -52,6 +53,7 @@ export class Page {
         addEventListener("resize", () => placeCharts(presenter));
 
         this.run = new PageRun(presenter, form, calculator, fitTable);
+        this.run.onShown = allowReading(presenter, form);
         form.depart.addEventListener("click", () => void this.depart());
         form.fin.addEventListener("click", () => this.run.fin());
         form.trace.addEventListener("click", () => void this.run.replot());

@@ -41,6 +41,8 @@ export class PageRun {
     // few thousand, for the benchmark.
     readonly frameTimes: number[] = [];
     readonly frameIntervals: number[] = [];
+    // What follows each step besides the form and the charts (reader.ts).
+    onShown: (s: Shown) => void = () => {};
 
     constructor(
         private readonly presenter: Presenter,
@@ -124,6 +126,8 @@ export class PageRun {
         ++this.runs;
         this.showLiveControls(false, false);
         if (this.before) this.restore(this.before);
+        // The charts as they were before the run: as if cleared and shown again.
+        this.onShown({ boxes: {}, live: { running: false, paused: false }, clear: true });
         this.before = null;
         delete document.documentElement.dataset.busy;
     }
@@ -183,6 +187,7 @@ export class PageRun {
         }
         if (s.frame) this.showFrame(s.frame.values, s.frame.tally);
         if (s.trace) f.trace.hidden = false;
+        this.onShown(s);
     }
 
     private clearCharts(): void {
