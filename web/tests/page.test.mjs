@@ -1077,6 +1077,8 @@ describe("the page from file://, in French", () => {
         await page.keyboard.press(" ");
         assert.equal((await live()).pause, "Pause", "space resumes");
         await page.waitForFunction(() => window.velmarinePage.charts()[0].current().x.length > 2);
+        assert.ok(await page.evaluate(() => document.getElementById("LiveCount").textContent ===
+            `${window.velmarinePage.charts()[0].current().x.length} / 1000`), "the count follows the frames");
         await page.keyboard.press(" ");
         assert.equal((await live()).pause, "Reprendre", "space pauses");
         const state = await LiveState(page);
