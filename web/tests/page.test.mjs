@@ -1045,6 +1045,16 @@ describe("the page from file://, in French", () => {
                         `Effectif de chaque valeur, avec les effectifs de Poisson et de Gauss ; ${caption} ; ${want.fit}`],
                 ], what);
             }
+            // An animated run clears them; Fin puts back the last run's.
+            const described = () => page.evaluate(() => ["Chart1", "Chart2"].map((id) =>
+                document.getElementById(document.getElementById(id).getAttribute("aria-describedby")).textContent));
+            const last = await described();
+            await StartAnimated(page, { lambda: 300, n: 5000, seed: 8 }, 2);
+            await page.waitForFunction(() => window.velmarinePage.charts()[0].current().x.length > 10);
+            assert.deepEqual((await described()).map((d) => d.endsWith("; aucun tirage tracé")), [true, true]);
+            await page.click("#Button2Fin");
+            assert.deepEqual(await described(), last, "after Fin");
+            await page.selectOption("#AnimationSpeed", { index: 0 });
         } finally {
             await cdp.detach();
         }
