@@ -196,7 +196,13 @@ std::string FormJson() {
             .Field("caption", Translated(b.caption))
             .Field("tip", Translated(tip))
             .Close('}');
-    j.Close(']').Field("resumeCaption", Translated(kResumeCaption)).Close('}');
+    j.Close(']').Field("resumeCaption", Translated(kResumeCaption));
+    j.Key("liveCount")
+        .Open('{')
+        .Field("name", kLiveCount.name)
+        .Field("accessibleName", Translated(kLiveCountName))
+        .Close('}')
+        .Close('}');
 
     j.Key("chartLines").Open('[');
     for (const char* line : kChartLines) j.Item(line);

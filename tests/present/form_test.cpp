@@ -43,7 +43,8 @@ TEST(Form, TableAndItsJson) {
          {"\"Edit1\"", "\"Edit14\"", "\"SpinEdit1\"", "\"SpinEdit2\"", "\"Button1Depart\"",
           "\"Button2Fin\"", "\"Button3Trace\"", "\"RadioGroup1\"", "\"SeedInput\"", "\"SeedShown\"",
           "\"Chart1\"", "\"Chart2\"", "\"Series7\"", "\"RangeFrom\"", "\"RangeTo\"",
-          "\"QuantileInput\"", "\"tip\":\"Nombre de valeurs à tirer, de 2 à 60000\"",
+          "\"QuantileInput\"", "\"LiveCount\"",
+          "\"tip\":\"Nombre de valeurs à tirer, de 2 à 60000\"",
           "\"accessibleName\":\"Bornes "
           "autorisées du tracé (maxi)\""})
         EXPECT_NE(json.find(name), std::string::npos) << name;

@@ -460,6 +460,12 @@ export class Chart {
     // The tip of the key under a mouse pointer, from onTip.
     showTip(e: PointerEvent): void {
         const text = this.hasPoints() && this.onTip ? this.onTip(this.u.posToVal(e.offsetX, "x")) : "";
+        this.showTipText(text, e.clientX, e.clientY);
+    }
+
+    // A tip near the client point (clientX, clientY): the pointer's, or the
+    // keyboard cursor's (reader.ts). An empty text hides it.
+    showTipText(text: string, clientX: number, clientY: number): void {
         if (text === "") {
             this.hideTip();
             return;
@@ -473,8 +479,8 @@ export class Chart {
         this.tip.textContent = text;
         this.tip.hidden = false;
         const r = this.tip.getBoundingClientRect();
-        const left = Math.min(e.clientX + 14, innerWidth - r.width - 2);
-        const top = e.clientY + 18 + r.height > innerHeight ? e.clientY - r.height - 6 : e.clientY + 18;
+        const left = Math.min(clientX + 14, innerWidth - r.width - 2);
+        const top = clientY + 18 + r.height > innerHeight ? clientY - r.height - 6 : clientY + 18;
         this.tip.style.left = `${Math.max(0, left)}px`;
         this.tip.style.top = `${Math.max(0, top)}px`;
     }

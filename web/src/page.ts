@@ -15,6 +15,7 @@ import { addressLink, addressOf, asksForRun, fillForm, followShownRun, shownRunF
 import { ChartMenu } from "./menu";
 import { chartLooks, Presenter, Spin } from "./presenter";
 import { Projector } from "./projector";
+import { allowReading } from "./reader";
 import { PageRun } from "./run";
 import { StatusLine } from "./status";
 import { FitTableView } from "./table";
@@ -89,7 +90,8 @@ export class Page {
 
         this.run = new PageRun(presenter, form, calculator, fitTable);
         // The address follows the run on screen.
-        this.run.onShown = calculator.onChange = () => followShownRun(presenter, form);
+        this.run.onRunShown = calculator.onChange = () => followShownRun(presenter, form);
+        this.run.onShown = allowReading(presenter, form);
         form.depart.addEventListener("click", () => void this.depart());
         form.fin.addEventListener("click", () => this.run.fin());
         form.trace.addEventListener("click", () => void this.run.replot());

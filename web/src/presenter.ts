@@ -38,6 +38,14 @@ interface Exports {
     _VmFitLine(): number;
     _VmValueTip(key: number): number;
     _VmTallyTip(key: number): number;
+    _VmValueReadout(key: number): number;
+    _VmTallyReadout(key: number): number;
+    _VmChartDescription(which: number, plotted: number, fitLine: number): number;
+    _VmRunEndAnnouncement(): number;
+    _VmLiveCountText(): number;
+    _VmMovedCursor(low: number, high: number, at: number, hasAt: number, key: number): number;
+    _VmKeyZoom(chart: number, zoomIn: number, xLow: number, xHigh: number, yLow: number,
+        yHigh: number, key: number, height: number): number;
     _VmValuesData(): number;
     _VmTallyData(): number;
     _VmCaption(): number;
@@ -143,6 +151,7 @@ export interface FormTable {
         initial: number;
         buttons: (Place & { caption: string; tip: string })[];
         resumeCaption: string;
+        liveCount: { name: string; accessibleName: string };
     };
     tabOrder: string[];
 }
@@ -262,6 +271,16 @@ export interface RunLink {
     quantile?: string;
     lang?: string;
     projecteur?: boolean;
+}
+
+// The keys that move a chart's keyboard cursor (present/chart_layout.h).
+export enum CursorKey {
+    Previous = 0,
+    Next = 1,
+    PageBack = 2,
+    PageForward = 3,
+    First = 4,
+    Last = 5,
 }
 
 // What the page does before advancing the driver again.
@@ -431,6 +450,40 @@ export class Presenter {
     }
     tallyTip(key: number): string {
         return this.text(this.m._VmTallyTip(key));
+    }
+    // A screen reader's words at a keyboard cursor on Chart1 or Chart2.
+    valueReadout(key: number): string {
+        return this.text(this.m._VmValueReadout(key));
+    }
+    tallyReadout(key: number): string {
+        return this.text(this.m._VmTallyReadout(key));
+    }
+    // A chart's accessible description for the shown run, as the chart shows
+    // it plotted or not; Chart2's with the fit line shown.
+    chartDescription(chart: "values" | "tally", plotted: boolean, fitLine: string): string {
+        return this.withText(fitLine, (p) =>
+            this.text(this.m._VmChartDescription(chart === "values" ? 0 : 1, plotted ? 1 : 0, p)));
+    }
+    // What is said when a run ends: the run just finished.
+    runEndAnnouncement(): string {
+        return this.text(this.m._VmRunEndAnnouncement());
+    }
+    // The live run's progress, "211 / 1000".
+    liveCount(): string {
+        return this.text(this.m._VmLiveCountText());
+    }
+    // The keyboard cursor's place in low..high after a key, from at (null:
+    // no cursor yet).
+    movedCursor(span: { low: number; high: number }, at: number | null, key: CursorKey): number {
+        return this.m._VmMovedCursor(span.low, span.high, at ?? 0, at === null ? 0 : 1, key);
+    }
+    // A chart's axes after "+" (zoomIn) or "−" about the point (key, height).
+    keyZoom(chart: "values" | "tally", zoomIn: boolean, axes: ChartFrame, key: number,
+        height: number): ChartFrame {
+        const start = this.m._VmKeyZoom(chart === "values" ? 0 : 1, zoomIn ? 1 : 0, axes.x.min,
+            axes.x.max, axes.y.min, axes.y.max, key, height) / 8;
+        const [xMin, xMax, yMin, yMax] = this.m.HEAPF64.subarray(start, start + 4);
+        return { x: { min: xMin, max: xMax }, y: { min: yMin, max: yMax } };
     }
     valuesData(): string {
         return this.text(this.m._VmValuesData());

@@ -43,7 +43,9 @@ export class PageRun {
     readonly frameIntervals: number[] = [];
     // Called when the page shows another run: one completed, or the last
     // completed one again after "Fin".
-    onShown: () => void = () => {};
+    onRunShown: () => void = () => {};
+    // What follows each step besides the form and the charts (reader.ts).
+    onShown: (s: Shown) => void = () => {};
 
     constructor(
         private readonly presenter: Presenter,
@@ -127,9 +129,11 @@ export class PageRun {
         ++this.runs;
         this.showLiveControls(false, false);
         if (this.before) this.restore(this.before);
+        // The charts as they were before the run: as if cleared and shown again.
+        this.onShown({ boxes: {}, live: { running: false, paused: false }, clear: true });
         this.before = null;
         delete document.documentElement.dataset.busy;
-        this.onShown();
+        this.onRunShown();
     }
 
     // "Tracé": plots the last completed run again.
@@ -163,7 +167,7 @@ export class PageRun {
         }
         this.before = null;
         delete document.documentElement.dataset.busy;
-        this.onShown();
+        this.onRunShown();
     }
 
     // Shows what the driver listed, in its order.
@@ -188,6 +192,7 @@ export class PageRun {
         }
         if (s.frame) this.showFrame(s.frame.values, s.frame.tally);
         if (s.trace) f.trace.hidden = false;
+        this.onShown(s);
     }
 
     private clearCharts(): void {

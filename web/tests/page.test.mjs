@@ -1016,6 +1016,201 @@ describe("the page from file://, in French", () => {
         await page.selectOption("#AnimationSpeed", { index: 0 });
     });
 
+    // The keyboard alone: Tab to the inputs, typing, Enter; then the charts'
+    // cursors, whose words are the command line's figures at each place.
+    test("a keyboard-only run, then the charts read with the cursor keys", async () => {
+        const run = { lambda: 49, n: 1000, seed: 123456789 };
+        const active = () => page.evaluate(() => document.activeElement?.id ?? "");
+        const tabTo = async (id) => {
+            for (let i = 0; i < 40 && (await active()) !== id; ++i) {
+                await page.keyboard.press("Tab");
+                // "Tracé auto" on "oui", from the keyboard.
+                if ((await active()) === "RadioGroup1_1") await page.keyboard.press("ArrowLeft");
+            }
+            assert.equal(await active(), id);
+        };
+        await page.fill("#Edit2", "");
+        await page.focus("#Edit1");
+        for (const [id, typed] of [["SpinEdit1", run.n], ["SpinEdit2", run.lambda], ["SeedInput", run.seed]]) {
+            await tabTo(id);
+            await page.keyboard.press("Control+A");
+            await page.keyboard.type(String(typed));
+        }
+        await page.keyboard.press("Enter");
+        await page.waitForFunction(() => !document.documentElement.dataset.busy &&
+            document.getElementById("Edit2").value.trim() !== "" &&
+            document.getElementById("FitLine").value !== "");
+        const want = await Reference(root, { ...run, decimal: "," });
+        assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(want.boxes));
+        const values = want.values.split("\n").slice(1).filter((l) => l !== "").map((l) => l.split("\t"));
+        const tally = want.tally.split("\n").slice(1).filter((l) => l !== "").map((l) => l.split("\t"));
+        const number = (text) => Number(text.replace(",", "."));
+
+        // What the page shows at the cursor: the live region's words, the
+        // tip, and the line's place against the key's.
+        const atCursor = (id) => page.evaluate((chartId) => {
+            const figure = document.getElementById(chartId);
+            const line = figure.querySelector(".cursor");
+            const tip = [...document.querySelectorAll(".tip")].find((t) => !t.hidden);
+            const chart = window.velmarinePage.charts()[chartId === "Chart1" ? 0 : 1];
+            return { readout: document.getElementById("ChartReadout").textContent,
+                tip: tip?.textContent ?? null, line: line && !line.hidden ? parseFloat(line.style.left) : null,
+                ranges: chart.ranges() };
+        }, id);
+        const linePos = (id, key) => page.evaluate(([chartId, k]) =>
+            window.velmarinePage.charts()[chartId === "Chart1" ? 0 : 1].u.valToPos(k, "x"), [id, key]);
+
+        // Chart1, draw by draw: reached by Tab, the cursor stands on the first draw.
+        await tabTo("Chart1");
+        for (const [key, rank] of [[null, 1], ["End", 1000], ["PageUp", 900], ["ArrowLeft", 899],
+            ["Home", 1], ["PageDown", 101], ["ArrowRight", 102], ["ArrowLeft", 101]]) {
+            if (key) await page.keyboard.press(key);
+            const shown = await atCursor("Chart1");
+            const [, value] = values[rank - 1];
+            assert.equal(shown.readout, `tirage ${rank} : valeur ${value}`, `Chart1 after ${key}`);
+            assert.equal(shown.tip, `tirage ${rank}\nvaleur ${value}`, `Chart1's tip after ${key}`);
+            assert.ok(Math.abs(shown.line - (await linePos("Chart1", rank))) < 0.5, `Chart1's line after ${key}`);
+        }
+        // Chart2, value by value across the plot window.
+        await tabTo("Chart2");
+        const first = Number(tally[0][0]);
+        const readout = /^valeur (\d+) : (\d+) tirages? ; Poisson (\S+) ; Gauss (\S+)$/;
+        const tip = /^valeur (\d+)\ntirages : (\d+)\nPoisson : (\S+)\nGauss : (\S+)$/;
+        for (const [keys, row] of [[["Home"], 0], [["ArrowRight"], 1], [Array(7).fill("ArrowRight"), 8],
+            [["ArrowLeft", "ArrowLeft"], 6], [["End"], tally.length - 1], [["ArrowRight"], tally.length - 1],
+            [["Home", "ArrowLeft"], 0]]) {
+            for (const key of keys) await page.keyboard.press(key);
+            const what = `Chart2 after ${keys.join(" ")}`;
+            const shown = await atCursor("Chart2");
+            const said = readout.exec(shown.readout);
+            assert.ok(said, `${what}: ${shown.readout}`);
+            const [k, count, poisson, gauss] = tally[row];
+            assert.deepEqual(said.slice(1, 3), [k, count], what);
+            for (const [text, cli] of [[said[3], poisson], [said[4], gauss]])
+                assert.ok(Math.abs(number(text) - number(cli)) <= 5e-4 * Math.abs(number(cli)),
+                    `${what}: ${text} against ${cli}`);
+            assert.deepEqual(tip.exec(shown.tip)?.slice(1), said.slice(1), `${what}: the tip's figures`);
+            assert.ok(Math.abs(shown.line - (await linePos("Chart2", Number(k)))) < 0.5, `${what}: the line`);
+            assert.equal(Number(k), first + row);
+        }
+        // "+" and "−" about the cursor; the counts keep their foot at 0.
+        await page.keyboard.press("ArrowRight");
+        const cursorAt = first + 1;
+        const before = (await atCursor("Chart2")).ranges;
+        for (const [key, factor] of [["+", 0.8], ["+", 0.64], ["-", 0.8]]) {
+            await page.keyboard.press(key);
+            const { ranges, line } = await atCursor("Chart2");
+            const span = (r) => r.max - r.min;
+            assert.ok(Math.abs(span(ranges.x) - factor * span(before.x)) < 1e-9, `${key}: x`);
+            assert.ok(Math.abs((cursorAt - ranges.x.min) / span(ranges.x) -
+                (cursorAt - before.x.min) / span(before.x)) < 1e-9, `${key}: about the cursor`);
+            assert.deepEqual([ranges.y.min, Math.abs(ranges.y.max - factor * before.y.max) < 1e-9],
+                [0, true], `${key}: y`);
+            assert.ok(Math.abs(line - (await linePos("Chart2", cursorAt))) < 0.5, `${key}: the line`);
+        }
+        // Escape leaves the cursor, its tip and its words.
+        await page.keyboard.press("Escape");
+        assert.deepEqual(await atCursor("Chart2").then((s) => [s.readout, s.tip, s.line]), ["", null, null]);
+        await page.dblclick("#Chart2 .u-over");
+    });
+
+    // When a run ends, plotted or not, a live region says so; the charts'
+    // names and descriptions in the accessibility tree follow what they show.
+    test("a run's end is announced, and the charts describe what they show", async () => {
+        const cdp = await page.context().newCDPSession(page);
+        try {
+            for (const run of [{ lambda: 49, n: 1000, seed: 11 }, { lambda: 300, n: 40, seed: 12, plot: false },
+                { lambda: 7, n: 2, seed: 13 }]) {
+                const what = `λ=${run.lambda} N=${run.n}${run.plot === false ? " not plotted" : ""}`;
+                await Run(page, run);
+                const want = await Reference(root, { ...run, decimal: "," });
+                const said = await page.evaluate(() => {
+                    const e = document.getElementById("RunAnnouncement");
+                    return [e.textContent, e.getAttribute("aria-live")];
+                });
+                const m = /^Tirage terminé : N = (\d+) ; moyenne (\S+) ; (.*)$/.exec(said[0]);
+                assert.ok(m, `${what}: ${said[0]}`);
+                assert.equal(said[1], "polite");
+                assert.equal(m[1], String(run.n), what);
+                // The mean to six significant digits.
+                const drawn = want.values.split("\n").slice(1).filter((l) => l !== "")
+                    .map((l) => Number(l.split("\t")[1]));
+                const mean = drawn.reduce((a, b) => a + b, 0) / drawn.length;
+                assert.ok(Math.abs(Number(m[2].replace(",", ".")) - mean) <= 5e-6 * mean, `${what}: ${m[2]} / ${mean}`);
+                assert.equal(m[3], want.fit, what);
+
+                const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+                const figures = nodes.filter((n) => n.role?.value === "figure" && !n.ignored)
+                    .map((n) => [n.name?.value, n.description?.value]);
+                const caption = `λ = ${run.lambda} ; N = ${run.n} ; graine ${run.seed}`;
+                assert.deepEqual(figures, run.plot === false ? [
+                    ["Liste des valeurs", "Valeurs tirées, dans l'ordre du tirage ; aucun tirage tracé"],
+                    ["Diagramme en batons des valeurs obtenues par le tirage aléatoire",
+                        "Effectif de chaque valeur, avec les effectifs de Poisson et de Gauss ; aucun tirage tracé"],
+                ] : [
+                    ["Liste des valeurs", `Valeurs tirées, dans l'ordre du tirage ; ${caption}`],
+                    ["Diagramme en batons des valeurs obtenues par le tirage aléatoire",
+                        `Effectif de chaque valeur, avec les effectifs de Poisson et de Gauss ; ${caption} ; ${want.fit}`],
+                ], what);
+            }
+            // An animated run clears them; Fin puts back the last run's.
+            const described = () => page.evaluate(() => ["Chart1", "Chart2"].map((id) =>
+                document.getElementById(document.getElementById(id).getAttribute("aria-describedby")).textContent));
+            const last = await described();
+            await StartAnimated(page, { lambda: 300, n: 5000, seed: 8 }, 2);
+            await page.waitForFunction(() => window.velmarinePage.charts()[0].current().x.length > 10);
+            assert.deepEqual((await described()).map((d) => d.endsWith("; aucun tirage tracé")), [true, true]);
+            await page.click("#Button2Fin");
+            assert.deepEqual(await described(), last, "after Fin");
+            await page.selectOption("#AnimationSpeed", { index: 0 });
+        } finally {
+            await cdp.detach();
+        }
+    });
+
+    // During an animated run: its count, at the right of Chart1's title, and
+    // the space bar, which pauses and resumes it as "Pause" does.
+    test("an animated run's count, and the space bar pausing and resuming it", async () => {
+        const live = () => page.evaluate(() => {
+            const c = document.getElementById("LiveCount");
+            const title = document.getElementById("Chart1Title").getBoundingClientRect();
+            const r = c.getBoundingClientRect();
+            return { text: c.textContent, shown: getComputedStyle(c).display !== "none",
+                name: c.getAttribute("aria-label"), live: c.getAttribute("aria-live"),
+                onTitleLine: r.top >= title.top && r.bottom <= title.bottom + 1 &&
+                    Math.abs(r.right - title.right) < 1,
+                pause: document.getElementById("ButtonPause").textContent };
+        });
+        assert.equal((await live()).shown, false, "no count before an animated run");
+        await StartAnimated(page, { lambda: 49, n: 1000, seed: 123456789 }, 1, "ButtonPause ButtonStep ButtonStep");
+        await LiveState(page);
+        assert.deepEqual(await live(), { text: "2 / 1000", shown: true, name: "Valeurs montrées",
+            live: "off", onTitleLine: true, pause: "Reprendre" });
+        // Space in a text box is typed; elsewhere it resumes, then pauses.
+        await page.focus("#QuantileInput");
+        await page.keyboard.press(" ");
+        assert.equal((await live()).pause, "Reprendre", "space in a text box");
+        await page.fill("#QuantileInput", "");
+        await page.evaluate(() => document.activeElement.blur());
+        await page.keyboard.press(" ");
+        assert.equal((await live()).pause, "Pause", "space resumes");
+        await page.waitForFunction(() => window.velmarinePage.charts()[0].current().x.length > 2);
+        assert.ok(await page.evaluate(() => document.getElementById("LiveCount").textContent ===
+            `${window.velmarinePage.charts()[0].current().x.length} / 1000`), "the count follows the frames");
+        await page.keyboard.press(" ");
+        assert.equal((await live()).pause, "Reprendre", "space pauses");
+        const state = await LiveState(page);
+        assert.ok(state.x.length > 2 && state.busy);
+        assert.equal((await live()).text, `${state.x.length} / 1000`, "the count once paused again");
+        await page.click("#Button2Fin");
+        assert.equal((await live()).shown, false, "no count after Fin");
+        // To its end: the count goes.
+        await StartAnimated(page, { lambda: 49, n: 300, seed: 5 }, 3);
+        await page.waitForFunction(() => !document.documentElement.dataset.busy);
+        assert.equal((await live()).shown, false, "no count once the run has ended");
+        await page.selectOption("#AnimationSpeed", { index: 0 });
+    });
+
     test("zoom, pan and reset", async () => {
         const over = page.locator("#Chart2 .u-over");
         const box = await over.boundingBox();
@@ -2067,6 +2262,9 @@ describe("the built site", () => {
                 await page.click("#Chart2 .u-over", { button: "right" });
                 await page.click("#OpenTable");
                 await page.click("#FitClassTable th:nth-child(4) button");
+                // With Chart2's cursor and its tip shown.
+                await page.focus("#Chart2");
+                await page.keyboard.press("End");
                 await page.addScriptTag({ path: createRequire(import.meta.url).resolve("axe-core/axe.min.js") });
                 const check = async (what) => {
                     const results = await page.evaluate(() => window.axe.run(document));

@@ -295,6 +295,22 @@ EMSCRIPTEN_KEEPALIVE const char* VmValueReadout(double key) {
 EMSCRIPTEN_KEEPALIVE const char* VmTallyReadout(double key) {
     return Text(TallyReadout(ShownRun(), key, PageState().style));
 }
+// A chart's accessible description (which 0: Chart1, 1: Chart2) for the
+// shown run, as plotted (or not) on that chart; Chart2's holds its fit line.
+EMSCRIPTEN_KEEPALIVE const char* VmChartDescription(int which, int plotted, const char* fitLine) {
+    const RunSummary* run = plotted != 0 ? &ShownRun().Summary : nullptr;
+    return Text(which == 0 ? ValuesChartDescription(run)
+                           : TallyChartDescription(run, fitLine ? fitLine : ""));
+}
+// What is said when a run ends, plotted or not: the run just finished.
+EMSCRIPTEN_KEEPALIVE const char* VmRunEndAnnouncement() {
+    return Text(RunEndAnnouncement(Completed(), PageState().style));
+}
+// The live run's progress, "211 / 1000", as the driver stands now.
+EMSCRIPTEN_KEEPALIVE const char* VmLiveCountText() {
+    const LiveRun& live = PageState().driver.Live();
+    return Text(LiveCountText(live.Shown(), live.Total()));
+}
 EMSCRIPTEN_KEEPALIVE const char* VmValuesData() { return Text(ValuesDataText(ShownRun())); }
 EMSCRIPTEN_KEEPALIVE const char* VmTallyData() {
     return Text(TallyDataText(ShownRun(), PageState().style));
@@ -501,6 +517,41 @@ EMSCRIPTEN_KEEPALIVE const double* VmChartFrame(int chart, int hasPoints, double
     n[1] = frame.key.high;
     n[2] = frame.value.low;
     n[3] = frame.value.high;
+    return n.data();
+}
+
+}  // extern "C"
+
+// The keyboard cursor on a chart, by the presentation layer's rules.
+
+extern "C" {
+
+// The cursor's place in low..high after key (0 the previous value or draw,
+// 1 the next, 2 a page back, 3 a page forward, 4 the first, 5 the last),
+// from at, or from nowhere when hasAt is 0.
+EMSCRIPTEN_KEEPALIVE std::int32_t VmMovedCursor(std::int32_t low, std::int32_t high,
+                                                std::int32_t at, int hasAt, int key) {
+    if (high < low || key < 0 || key > 5) return low;
+    std::optional<std::int32_t> from;
+    if (hasAt != 0) from = at;
+    return MovedCursor(ValueSpan{low, high}, from, static_cast<CursorKey>(key));
+}
+
+// "+" (zoomIn 1) or "−" (0) about the point (key, height) of a chart (0:
+// Chart1, 1: Chart2) whose axes are x low..high, y low..high: the new axes,
+// x's low and high then y's. Chart2's counts keep their foot at 0.
+EMSCRIPTEN_KEEPALIVE const double* VmKeyZoom(int chart, int zoomIn, double xLow, double xHigh,
+                                             double yLow, double yHigh, double key, double height) {
+    const double factor = zoomIn != 0 ? kZoomInFactor : kZoomOutFactor;
+    const AxisRange x = ZoomedAbout({xLow, xHigh}, key, factor);
+    const AxisRange y0{yLow, yHigh};
+    const AxisRange y = chart == 0 ? ZoomedAbout(y0, height, factor)
+                                   : TallyCountRange(y0, ZoomedAbout(y0, height, factor));
+    std::array<double, 8>& n = ChartNumbers();
+    n[0] = x.low;
+    n[1] = x.high;
+    n[2] = y.low;
+    n[3] = y.high;
     return n.data();
 }
 
