@@ -239,6 +239,12 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
     return chart;
 }
 
+void ShowLegendOf(SeriesSet& series, Series tally, Series gauss, Series poisson) {
+    for (const Series s : present::kAllSeries)
+        if (s != Series::Values) series[s].plottable()->removeFromLegend();
+    for (const Series s : {tally, gauss, poisson}) series[s].plottable()->addToLegend();
+}
+
 QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& series) {
     QCustomPlot* chart = MakeChart(parent, "Chart2", font);
     AddTitle(*chart, UiText(present::form::kChart2Title), font, Qt::AlignLeft | Qt::AlignVCenter);

@@ -38,6 +38,12 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
 // "Manip", Series4 "Gauss" and Series7 "Poisson".
 QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& series);
 
+// The tally chart's legend names the series a plot draws, in the order
+// Manip, Gauss, Poisson, each drawn as its series is: hatched bars or the
+// area, markers or lines.
+void ShowLegendOf(SeriesSet& series, present::Series tally, present::Series gauss,
+                  present::Series poisson);
+
 // Fits the axes to the points the chart holds, half a value beyond each end
 // so that edge markers show whole. The tally chart's value axis always starts
 // at 0. A chart without points goes back to the range 0..1.

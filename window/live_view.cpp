@@ -25,6 +25,7 @@ void TForm1::ShowLiveFrame(const present::LiveFrame& frame) {
     Fill(frame.tally.tally, frame.tally.tallyPoints);
     Fill(frame.tally.poisson, frame.tally.poissonPoints);
     Fill(frame.tally.gauss, frame.tally.gaussPoints);
+    ShowLegendOf(series_, frame.tally.tally, frame.tally.gauss, frame.tally.poisson);
     for (const auto& [box, text] : frame.figures) ShowBox(box, text);
     liveCount_->setText(QString::fromStdString(present::LiveCountText(frame.shown, frame.total)));
     FrameChart(*chart1_, frame.valuesFrame);

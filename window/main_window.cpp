@@ -280,6 +280,7 @@ void TForm1::ShowTally(const present::TallyPlot& plot, const present::ChartFrame
     Fill(plot.tally, plot.tallyPoints);
     Fill(plot.poisson, plot.poissonPoints);
     Fill(plot.gauss, plot.gaussPoints);
+    ShowLegendOf(series_, plot.tally, plot.gauss, plot.poisson);
     ShowFit(QString::fromStdString(plot.fitLine));
     ShowTallyExtras(true);
     FrameChart(*chart2_, frame);

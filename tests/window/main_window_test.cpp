@@ -152,9 +152,18 @@ void MainWindowTest::verifyChartsShowRun(int tally, int poisson, int gauss, int 
         QCOMPARE(static_cast<double>(data.GaussCurve[k]),
                  PointsOf(series(gauss))[k - s.PlotLow].y());
     }
-    const QCPRange valueAxis = child<QCustomPlot>(QStringLiteral("Chart2"))->yAxis->range();
+    auto* chart2 = child<QCustomPlot>(QStringLiteral("Chart2"));
+    const QCPRange valueAxis = chart2->yAxis->range();
     QCOMPARE(valueAxis.lower, 0.0);
     QVERIFY(valueAxis.upper >= highest);
+    // The legend names the series drawn, so that its icons look like them.
+    QStringList legend;
+    for (int i = 0; i < chart2->legend->itemCount(); ++i)
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(chart2->legend->item(i)))
+            legend.append(item->plottable()->objectName());
+    QCOMPARE(legend, (QStringList{QStringLiteral("Series%1").arg(tally),
+                                  QStringLiteral("Series%1").arg(gauss),
+                                  QStringLiteral("Series%1").arg(poisson)}));
 }
 
 void MainWindowTest::startState_data() {
