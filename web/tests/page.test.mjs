@@ -1029,7 +1029,7 @@ describe("the page from file://, in French", () => {
             }
             assert.equal(await active(), id);
         };
-        await page.fill("#Edit2", "");
+        await page.$eval("#Edit2", (e) => (e.value = ""));
         await page.focus("#Edit1");
         for (const [id, typed] of [["SpinEdit1", run.n], ["SpinEdit2", run.lambda], ["SeedInput", run.seed]]) {
             await tabTo(id);
@@ -1042,8 +1042,8 @@ describe("the page from file://, in French", () => {
             document.getElementById("FitLine").value !== "");
         const want = await Reference(root, { ...run, decimal: "," });
         assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(want.boxes));
-        const values = want.values.split("\n").slice(1).filter((l) => l !== "").map((l) => l.split("\t"));
-        const tally = want.tally.split("\n").slice(1).filter((l) => l !== "").map((l) => l.split("\t"));
+        const values = DataRows(want.values).map((l) => l.split("\t"));
+        const tally = DataRows(want.tally).map((l) => l.split("\t"));
         const number = (text) => Number(text.replace(",", "."));
 
         // What the page shows at the cursor: the live region's words, the
@@ -1133,7 +1133,7 @@ describe("the page from file://, in French", () => {
                 assert.equal(said[1], "polite");
                 assert.equal(m[1], String(run.n), what);
                 // The mean to six significant digits.
-                const drawn = want.values.split("\n").slice(1).filter((l) => l !== "")
+                const drawn = want.values.split("\n").filter((l) => /^\d+\t/.test(l))
                     .map((l) => Number(l.split("\t")[1]));
                 const mean = drawn.reduce((a, b) => a + b, 0) / drawn.length;
                 assert.ok(Math.abs(Number(m[2].replace(",", ".")) - mean) <= 5e-6 * mean, `${what}: ${m[2]} / ${mean}`);
