@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A chart's ways of looking closer, as the window's: the wheel or a pinch
-// zooms, a drag pans, a double-click or a double-tap fits the whole run
-// again; a Shift+drag chooses a range (onShiftDrag), a right click or a long
-// press opens the menu (onMenu), and a mouse over the plot shows the tip.
+// zooms, a drag (two fingers on a touch screen) pans, a double-click or a
+// double-tap fits the whole run again; a Shift+drag chooses a range
+// (onShiftDrag), a right click or a long press opens the menu (onMenu), and
+// a mouse over the plot, or a tap, shows the tip. A finger's vertical swipe
+// scrolls the page, so that a chart never traps a phone's reader.
 
 import type { Chart } from "./charts";
 
@@ -72,8 +74,11 @@ export function allowLookingCloser(chart: Chart): void {
         }
         if (press && Math.hypot(e.clientX - press.x, e.clientY - press.y) > 8) endPress();
         if (pointers.size === 2) {
+            const [a0, b0] = [...pointers.values()];
             pointers.set(e.pointerId, { x: e.clientX, y: e.clientY });
             const [a, b] = [...pointers.values()];
+            // The two fingers' middle drags the view, their spread zooms it.
+            chart.panBy((a.x + b.x - a0.x - b0.x) / 2, (a.y + b.y - a0.y - b0.y) / 2);
             const d = Math.hypot(a.x - b.x, a.y - b.y);
             if (pinch > 0 && d > 0) {
                 const rect = over.getBoundingClientRect();
@@ -101,6 +106,8 @@ export function allowLookingCloser(chart: Chart): void {
                 lastTap = { time: 0, x: 0, y: 0 };
             } else {
                 lastTap = { time: now, x: e.clientX, y: e.clientY };
+                // A tap says what a hover would: the tip of the bar or point.
+                chart.showTip(e);
             }
         }
         pinch = 0;
@@ -108,8 +115,13 @@ export function allowLookingCloser(chart: Chart): void {
     over.addEventListener("pointerup", up);
     over.addEventListener("pointercancel", up);
     over.addEventListener("dblclick", () => chart.fit());
-    over.addEventListener("pointerleave", () => chart.hideTip());
-    over.style.touchAction = "none";
+    // A lifted finger leaves too; its tap's tip stays until the next touch.
+    over.addEventListener("pointerleave", (e) => {
+        if (e.pointerType === "mouse") chart.hideTip();
+    });
+    // The browser scrolls the page on a finger's vertical swipe; every other
+    // touch gesture is the chart's.
+    over.style.touchAction = "pan-y";
 }
 
 // The menu on a right click anywhere on the chart, once for its figure.

@@ -1820,6 +1820,59 @@ describe("tips without a hover", () => {
     });
 });
 
+describe("a chart on a phone", () => {
+    test("390 px: a tap on a bar shows its tip, and a vertical swipe over a chart scrolls the page", async () => {
+        const browser = await OpenBrowser({ width: 390, height: 844, touch: true });
+        try {
+            const page = await browser.page();
+            await Load(page);
+            await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+            await page.locator("#Chart2 .u-over").tap();
+            const tip = await page.evaluate(() => {
+                const t = document.querySelector(".tip");
+                return t && !t.hidden ? t.textContent : "";
+            });
+            assert.match(tip, /^valeur \d+\ntirages : \d+\nPoisson : /, "the tapped bar's tip");
+            // A finger's swipe up from a point of Chart1 on screen.
+            await page.evaluate(() => window.scrollTo(0, 0));
+            const before = await page.evaluate(() => scrollY);
+            const over = await page.locator("#Chart1 .u-over").boundingBox();
+            const x = Math.round(over.x + over.width / 2);
+            const y = Math.round(Math.min(over.y + over.height - 20, 820));
+            assert.equal(await page.evaluate(([px, py]) => document.elementFromPoint(px, py).className,
+                [x, y]), "u-over", "the finger is on the chart");
+            const cdp = await page.context().newCDPSession(page);
+            await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] });
+            for (let i = 1; i <= 10; ++i)
+                await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x, y: y - 25 * i }] });
+            await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+            await page.waitForFunction((b) => scrollY > b + 50, before, { timeout: 5000 });
+            assert.ok(await page.evaluate(() => scrollY) > before + 50, "the page scrolled");
+        } finally {
+            await browser.close();
+        }
+    });
+});
+
+describe("touch targets on a phone", () => {
+    test("390 px: every control a finger aims at is at least 44 px each way", async () => {
+        const browser = await OpenBrowser({ width: 390, height: 844, touch: true });
+        try {
+            const page = await browser.page();
+            await Load(page);
+            const small = await page.evaluate(() =>
+                [...document.querySelectorAll("#controls input, #controls button, #controls select, #controls fieldset .item")]
+                    .filter((e) => e.getClientRects().length > 0 && e.type !== "radio")
+                    .map((e) => [e.id || e.className || e.textContent, e.getBoundingClientRect()])
+                    .filter(([, r]) => r.width < 44 || r.height < 44)
+                    .map(([name, r]) => `${name}: ${Math.round(r.width)}×${Math.round(r.height)}`));
+            assert.deepEqual(small, []);
+        } finally {
+            await browser.close();
+        }
+    });
+});
+
 describe("the table on a phone", () => {
     test("360 px: below Chart2, within the page's width, the value part scrolling inside its box", async () => {
         const browser = await OpenBrowser({ width: 360, height: 844 });
