@@ -13,6 +13,7 @@ import { decimalOf, focusAfterSwitch, languageBehaviour, useLanguage } from "./l
 import { Listening } from "./listen";
 import { addressLink, addressOf, asksForRun, fillForm, followShownRun, shownRunFragment } from "./link";
 import { ChartMenu } from "./menu";
+import { phoneOrder } from "./phone";
 import { chartLooks, Presenter, Spin } from "./presenter";
 import { Projector } from "./projector";
 import { allowReading } from "./reader";
@@ -83,6 +84,7 @@ export class Page {
         placeCharts(presenter);
         addEventListener("resize", () => placeCharts(presenter));
         tipsOnFocusAndTap(form.root);
+        phoneOrder(form);
         addHelp(presenter.help(), form.controls, form.root);
         // "Projecteur", after the language box.
         new Projector(texts.projectorChoice, form.controls,

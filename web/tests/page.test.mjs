@@ -1854,6 +1854,26 @@ describe("a chart on a phone", () => {
     });
 });
 
+describe("a phone's order", () => {
+    test("390 px: λ, N and the seed first, then Depart, then the fit line, then the results", async () => {
+        const browser = await OpenBrowser({ width: 390, height: 844, touch: true });
+        try {
+            const page = await browser.page();
+            await Load(page);
+            await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+            const tops = await page.evaluate(() => Object.fromEntries(
+                ["SpinEdit2", "SpinEdit1", "SeedInput", "Button1Depart", "PhoneFitLine", "Edit2", "Edit1"]
+                    .map((id) => [id, document.getElementById(id).getBoundingClientRect().top])));
+            assert.ok(Math.max(tops.SpinEdit2, tops.SpinEdit1, tops.SeedInput) < tops.Button1Depart, JSON.stringify(tops));
+            assert.ok(tops.Button1Depart < tops.PhoneFitLine, JSON.stringify(tops));
+            assert.ok(tops.PhoneFitLine < Math.min(tops.Edit2, tops.Edit1), JSON.stringify(tops));
+            assert.equal(await page.textContent("#PhoneFitLine"), await page.textContent("#FitLine"));
+        } finally {
+            await browser.close();
+        }
+    });
+});
+
 describe("touch targets on a phone", () => {
     test("390 px: every control a finger aims at is at least 44 px each way", async () => {
         const browser = await OpenBrowser({ width: 390, height: 844, touch: true });
