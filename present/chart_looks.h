@@ -72,7 +72,7 @@ inline constexpr MenuEntry kSaveImage{"SaveImage", ToTranslate("Enregistrer l'im
 inline constexpr MenuEntry kOpenTable{"OpenTable", ToTranslate("Tableau…")};
 // The page plays the histogram as tones; the tally chart's own, after the table.
 inline constexpr MenuEntry kListen{"Listen", ToTranslate("Écouter")};
-inline constexpr std::array<MenuEntry, 6> kChartMenu = {kCopyImage, kCopyData, kCopyLink,
+inline constexpr std::array<MenuEntry, 6> kChartMenu = {kCopyImage, kCopyData,  kCopyLink,
                                                         kSaveImage, kOpenTable, kListen};
 // The title of the save dialog and of its failure.
 inline constexpr const char* kSaveImageTitle = ToTranslate("Enregistrer l'image");

@@ -8,9 +8,8 @@
 #include <string>
 
 #include "core/poisson_fit.h"
-#include "present/catalogue.h"
-
 #include "core/run_data.h"
+#include "present/catalogue.h"
 
 using namespace velmarine;
 using namespace velmarine::present;
