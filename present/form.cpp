@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "present/chart_layout.h"
 #include "present/chart_looks.h"
 #include "present/json.h"
 #include "present/live_run.h"
@@ -74,6 +75,7 @@ std::string FormJson() {
     Json j;
     j.Open('{');
     j.SizeObject("designSize", kDesignSize);
+    j.Real("frameMargin", kFrameMargin);
 
     j.Key("labels").Open('[');
     for (const LabelPlace& l : kLabels)

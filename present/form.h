@@ -242,7 +242,7 @@ inline constexpr const char* kLiveCountName = ToTranslate("Valeurs montrées");
 extern const char* const kTabOrder[32];
 
 // The whole table above as one JSON object, UTF-8:
-// {"designSize":{"width":812,"height":612},
+// {"designSize":{"width":812,"height":612},"frameMargin":0.5,
 //  "labels":[{"name","text","left","top"}...],
 //  "boxes":[{"name":"Edit1","key":"InWindowCount","number":1,"left","top","width",
 //            "height","initialText","label","accessibleName","bound","tip"}...],

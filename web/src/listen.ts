@@ -27,8 +27,9 @@ export class Listening {
         return this.sources.length > 0;
     }
 
-    // values: the histogram's values in order; tallies: their counts.
-    play(values: ArrayLike<number>, tallies: ArrayLike<number>): void {
+    // values: the histogram's values in order; tallies: their counts; mean:
+    // the run's, marked at the value nearest it.
+    play(values: ArrayLike<number>, tallies: ArrayLike<number>, mean: number): void {
         this.stop();
         const n = values.length;
         if (n === 0) return;
@@ -36,14 +37,7 @@ export class Listening {
         const c = this.context;
         void c.resume();
         let largest = 0;
-        let sum = 0;
-        let weighted = 0;
-        for (let i = 0; i < n; ++i) {
-            largest = Math.max(largest, tallies[i]);
-            sum += tallies[i];
-            weighted += values[i] * tallies[i];
-        }
-        const mean = sum > 0 ? weighted / sum : values[0];
+        for (let i = 0; i < n; ++i) largest = Math.max(largest, tallies[i]);
         let meanAt = 0;
         for (let i = 1; i < n; ++i)
             if (Math.abs(values[i] - mean) < Math.abs(values[meanAt] - mean)) meanAt = i;

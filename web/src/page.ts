@@ -72,7 +72,7 @@ export class Page {
                     },
                     listen: chart.kind === "tally" ? () => {
                         const tally = [2, 3].map((n) => presenter.series(n)).find((s) => s.x.length > 0);
-                        if (tally) listening.play(tally.x, tally.y);
+                        if (tally) listening.play(tally.x, tally.y, presenter.shownMean());
                     } : undefined,
                 });
         }

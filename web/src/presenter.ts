@@ -16,6 +16,7 @@ interface Exports {
     _VmLanguage(): number;
     _VmPageTexts(): number;
     _VmHelp(): number;
+    _VmShownMean(): number;
     _VmSetDecimal(decimal: number): void;
     _VmReadSpin(text: number, spin: number): number;
     _VmSpinTextAcceptable(text: number, spin: number): number;
@@ -78,6 +79,8 @@ interface Exports {
 // The form table of present/form.h (FormJson).
 export interface FormTable {
     designSize: { width: number; height: number };
+    // Half a value: the margin the charts' frames keep at each end.
+    frameMargin: number;
     labels: { name: string; text: string; left: number; top: number }[];
     boxes: {
         name: string;
@@ -356,6 +359,10 @@ export class Presenter {
     }
     pageTexts(): PageTexts {
         return JSON.parse(this.text(this.m._VmPageTexts())) as PageTexts;
+    }
+    // The mean of the run on screen.
+    shownMean(): number {
+        return this.m._VmShownMean();
     }
     help(): HelpTexts {
         return JSON.parse(this.text(this.m._VmHelp())) as HelpTexts;

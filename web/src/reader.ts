@@ -24,10 +24,6 @@ const kCursorKeys: Record<string, CursorKey> = {
 };
 const kZoomKeys: Record<string, boolean> = { "+": true, "=": true, "-": false, "−": false };
 
-// The cursor stays this far inside the view when it walks out of it (the
-// presentation layer's frame margin: half a value).
-const kFollowMargin = 0.5;
-
 // A text a screen reader hears without seeing it.
 function offscreen(id: string, live: "polite" | "off"): HTMLElement {
     const e = element("div", { id, class: "offscreen", "aria-live": live, "aria-atomic": "true" });
@@ -43,6 +39,9 @@ class ChartCursor {
         private readonly chart: Chart,
         private readonly presenter: Presenter,
         private readonly readout: HTMLElement,
+        // The cursor stays this far inside the view when it walks out of it:
+        // the layer's frame margin.
+        private readonly followMargin: number,
     ) {
         this.line = element("div", { class: "cursor", "aria-hidden": "true" });
         const s = this.line.style;
@@ -112,10 +111,11 @@ class ChartCursor {
         // The view follows the cursor, keeping its span.
         const { x, y } = this.chart.ranges();
         const width = x.max - x.min;
-        if (at - kFollowMargin < x.min)
-            this.chart.setRanges({ min: at - kFollowMargin, max: at - kFollowMargin + width }, y);
-        else if (at + kFollowMargin > x.max)
-            this.chart.setRanges({ min: at + kFollowMargin - width, max: at + kFollowMargin }, y);
+        const margin = this.followMargin;
+        if (at - margin < x.min)
+            this.chart.setRanges({ min: at - margin, max: at - margin + width }, y);
+        else if (at + margin > x.max)
+            this.chart.setRanges({ min: at + margin - width, max: at + margin }, y);
         this.show();
     }
 
@@ -168,7 +168,7 @@ export function allowReading(presenter: Presenter, form: Form): (s: Shown) => vo
     const readout = offscreen("ChartReadout", "polite");
     const runEnd = offscreen("RunAnnouncement", "polite");
     const charts = [form.values, form.tally];
-    const cursors = charts.map((c) => new ChartCursor(c, presenter, readout));
+    const cursors = charts.map((c) => new ChartCursor(c, presenter, readout, form.table.frameMargin));
 
     const descriptions = charts.map((chart) => {
         const d = element("div", { id: `${chart.figure.id}Description`, hidden: "" });

@@ -284,6 +284,8 @@ EMSCRIPTEN_KEEPALIVE const double* VmSeriesData(int number) {
 
 EMSCRIPTEN_KEEPALIVE const char* VmFitLine() { return Text(PageState().view.fitLine); }
 
+// The mean of the run on screen, which "Écouter" marks.
+EMSCRIPTEN_KEEPALIVE double VmShownMean() { return static_cast<double>(ShownRun().Summary.Mean); }
 EMSCRIPTEN_KEEPALIVE const char* VmValueTip(double key) { return Text(ValueTip(ShownRun(), key)); }
 EMSCRIPTEN_KEEPALIVE const char* VmTallyTip(double key) {
     return Text(TallyTip(ShownRun(), key, PageState().style));
