@@ -136,6 +136,12 @@ std::string QuantileRefusal(const NumberStyle& style) {
         {{"example", "0" + style.decimal + "95"}});
 }
 
+std::optional<std::int32_t> QuantileMark(const RunData& run, std::string_view text) {
+    const std::optional<double> q = ParseProbability(text);
+    if (!q) return std::nullopt;
+    return QuantileOf(run, *q).k;
+}
+
 std::string QuantileLine(const RunData& run, std::string_view text, const NumberStyle& style) {
     if (TrimSpaces(text).empty()) return {};
     const std::optional<double> q = ParseProbability(text);

@@ -71,6 +71,10 @@ std::string QuantileLine(const QuantileFigures& figures, const NumberStyle& styl
 // line above.
 std::string QuantileLine(const RunData& run, std::string_view text, const NumberStyle& style);
 
+// The value k that line names, which Chart2 marks: nothing for a text that
+// is not a probability.
+std::optional<std::int32_t> QuantileMark(const RunData& run, std::string_view text);
+
 // What the quantile line says of a text that is not a probability, with the
 // style's decimal mark in its example.
 std::string QuantileRefusal(const NumberStyle& style);

@@ -110,6 +110,14 @@ ProbabilityCalculator::ProbabilityCalculator(QWidget& form, QCustomPlot& chart)
     }
     shade_->setVisible(false);
 
+    quantileMark_ = new QCPItemStraightLine(&chart_);
+    quantileMark_->setObjectName(QStringLiteral("QuantileMark"));
+    quantileMark_->setLayer(QStringLiteral("range"));
+    quantileMark_->setSelectable(false);
+    quantileMark_->setClipToAxisRect(true);
+    quantileMark_->setPen(QPen(kShade, 2, Qt::DashLine));
+    quantileMark_->setVisible(false);
+
     chart_.installEventFilter(this);
 }
 
@@ -166,6 +174,15 @@ void ProbabilityCalculator::updateQuantile() {
                                    TheRunData(), quantile_->text().toStdString(), NumberStyleOf()))
                              : QString();
     ShowChartLine(chart_, QLatin1String(present::kQuantileLine), line);
+    std::optional<std::int32_t> k;
+    if (showing_) k = present::QuantileMark(TheRunData(), quantile_->text().toStdString());
+    if (quantileMark_) {
+        quantileMark_->setVisible(k.has_value());
+        const double at = k.value_or(0);
+        quantileMark_->point1->setCoords(at, 0);
+        quantileMark_->point2->setCoords(at, 1);
+        chart_.replot(QCustomPlot::rpQueuedReplot);
+    }
 }
 
 void ProbabilityCalculator::setDragged(double key) {

@@ -75,6 +75,8 @@ private:
     BoundBox* to_ = nullptr;
     QLineEdit* quantile_ = nullptr;
     QPointer<QCPItemRect> shade_;
+    // A line at the k the quantile line names.
+    QPointer<QCPItemStraightLine> quantileMark_;
     bool showing_ = false;            // the chart holds the stored run
     bool updating_ = false;           // the bounds are being set together
     std::optional<double> dragFrom_;  // the key where a Shift+drag started

@@ -237,6 +237,18 @@ void CalculatorWindowTest::quantileLine() {
     QVERIFY(!shown.contains(QStringLiteral("nan")));
     if (!accepted) QCOMPARE(shown, QString::fromStdString(present::QuantileRefusal(style)));
     if (typed.isEmpty()) QVERIFY(shown.isEmpty());
+    // The mark on Chart2 stands at the k the line names, and only then.
+    auto* markLine = chart2()->findChild<QCPItemStraightLine*>(QStringLiteral("QuantileMark"));
+    QVERIFY(markLine);
+    const bool marked = accepted && !typed.isEmpty();
+    QCOMPARE(markLine->visible(), marked);
+    if (marked) {
+        const auto k = present::QuantileMark(TheRunData(), typed.toStdString());
+        QVERIFY(k);
+        QCOMPARE(markLine->point1->coords().x(), double(*k));
+        QCOMPARE(markLine->point2->coords().x(), double(*k));
+        QVERIFY(shown.contains(QStringLiteral(" k = %1 ;").arg(*k)));
+    }
     if (QTest::currentDataTag() == QByteArray("0.95")) {
         const QString mark = QLocale().decimalPoint();
         QVERIFY(shown.startsWith(QStringLiteral("quantile 0") + mark +

@@ -359,8 +359,7 @@ EMSCRIPTEN_KEEPALIVE const char* VmQuantileLine(const char* text) {
 EMSCRIPTEN_KEEPALIVE std::int32_t VmQuantileK(const char* text) {
     const RunData& run = Completed();
     if (!BoundsSpan(run)) return -1;
-    const std::optional<double> q = ParseProbability(text);
-    return q ? QuantileOf(run, *q).k : -1;
+    return QuantileMark(run, text).value_or(-1);
 }
 
 // The table behind the fit line as JSON (present/fit_table.h): the completed
