@@ -75,6 +75,22 @@ QValidator::State BoundBox::validate(QString& text, int& pos) const {
     return QSpinBox::validate(text, pos);
 }
 
+namespace {
+
+// An item of the calculator drawn on Chart2's "range" layer, within the plot
+// area, that clicks go through.
+template <typename Item>
+Item* OnRangeLayer(Item* item, const char* name, const QPen& pen) {
+    item->setObjectName(QLatin1String(name));
+    item->setLayer(QStringLiteral("range"));
+    item->setSelectable(false);
+    item->setClipToAxisRect(true);
+    item->setPen(pen);
+    return item;
+}
+
+}  // namespace
+
 ProbabilityCalculator::ProbabilityCalculator(QWidget& form, QCustomPlot& chart)
     : QObject(&form), chart_(chart) {
     setObjectName(QStringLiteral("ProbabilityCalculator"));
@@ -92,12 +108,7 @@ ProbabilityCalculator::ProbabilityCalculator(QWidget& form, QCustomPlot& chart)
     // Over the bars and curves, under the axes and the legend.
     chart_.addLayer(QStringLiteral("range"), chart_.layer(QStringLiteral("main")),
                     QCustomPlot::limAbove);
-    shade_ = new QCPItemRect(&chart_);
-    shade_->setObjectName(QStringLiteral("RangeShade"));
-    shade_->setLayer(QStringLiteral("range"));
-    shade_->setSelectable(false);
-    shade_->setClipToAxisRect(true);
-    shade_->setPen(QPen(kShade, 1, Qt::DashLine));
+    shade_ = OnRangeLayer(new QCPItemRect(&chart_), "RangeShade", QPen(kShade, 1, Qt::DashLine));
     QColor fill = kShade;
     fill.setAlpha(70);
     shade_->setBrush(fill);
@@ -110,12 +121,8 @@ ProbabilityCalculator::ProbabilityCalculator(QWidget& form, QCustomPlot& chart)
     }
     shade_->setVisible(false);
 
-    quantileMark_ = new QCPItemStraightLine(&chart_);
-    quantileMark_->setObjectName(QStringLiteral("QuantileMark"));
-    quantileMark_->setLayer(QStringLiteral("range"));
-    quantileMark_->setSelectable(false);
-    quantileMark_->setClipToAxisRect(true);
-    quantileMark_->setPen(QPen(kShade, 2, Qt::DashLine));
+    quantileMark_ = OnRangeLayer(new QCPItemStraightLine(&chart_), "QuantileMark",
+                                 QPen(kShade, 2, Qt::DashLine));
     quantileMark_->setVisible(false);
 
     chart_.installEventFilter(this);
