@@ -312,13 +312,17 @@ void MainWindowTest::defaultRun() {
     QVERIFY(std::fabs(static_cast<double>(f.Mean) - 49) < 2);
 
     const QString widthText = QStringLiteral("%1 / 56").arg(f.Max - f.Min);
+    // The boxes show the figures exactly rounded to 15 digits, as every face does.
+    const auto shown = [](const auto& figure) {
+        return QString::fromStdString(present::FormatShown(figure, NumberStyleOf()));
+    };
     const struct {
         int box;
         QString text;
     } expected[] = {
         {1, QString::number(f.InWindow)},
-        {2, RealText(f.Mean)},
-        {4, RealText(f.Std)},
+        {2, shown(f.Shown.Mean)},
+        {4, shown(f.Shown.Std)},
         {5, QStringLiteral("7")},
         {6, QString::number(f.Min)},
         {7, QString::number(f.Max)},
@@ -327,7 +331,7 @@ void MainWindowTest::defaultRun() {
         {10, QStringLiteral("112")},
         {11, QString::number(f.WindowHigh)},
         {12, QString::number(f.WindowLow)},
-        {13, RealText(f.InWindowShare)},
+        {13, shown(f.Shown.InWindowShare)},
         {14, QStringLiteral(" ")},
     };
     for (const auto& e : expected)
