@@ -488,7 +488,9 @@ void MainWindowTest::frenchLocale() {
     QCOMPARE(edit(5)->text(), theoStd);
     const RunData& data = TheRunData();
     const RunFigures f = ComputeRunFigures(data.SampleList, n, lambda, data.Histogram);
-    QCOMPARE(edit(2)->text(), RealText(f.Mean, QLocale(QLocale::French, QLocale::France)));
+    QCOMPARE(edit(2)->text(),
+             QString::fromStdString(present::FormatShown(
+                 f.Shown.Mean, NumberStyleOf(QLocale(QLocale::French, QLocale::France)))));
     for (int box = 1; box <= 14; ++box) {
         const QString text = edit(box)->text();
         QVERIFY2(!text.contains(QLatin1Char('.')), qPrintable(text));
