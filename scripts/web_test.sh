@@ -7,7 +7,9 @@
 #     (every mean up to 300, every 25th above; VELMARINE_URN_ALL=1: all 50000);
 #   - the marker plugin against uPlot's own points, in headless chromium;
 #   - the page in headless chromium from file://, and served over http
-#     (installed, offline).
+#     (installed, offline);
+#   - the seeded runs and the links to a run again in headless firefox-esr,
+#     over WebDriver BiDi.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -19,4 +21,4 @@ velmarine_install_deps "${velmarine_web_packages[@]}" "${velmarine_web_test_pack
 bash scripts/web.sh test-build
 (cd web && npx tsc --noEmit -p .)
 node --test --test-concurrency=1 web/tests/urn_digests.test.mjs web/tests/markers.test.mjs \
-    web/tests/page.test.mjs
+    web/tests/page.test.mjs web/tests/firefox.test.mjs

@@ -78,13 +78,3 @@ export async function Run(page, { lambda, n, seed, plot = true }) {
     await page.waitForFunction(() => !document.documentElement.dataset.busy &&
         document.querySelector("#Edit2").value.trim() !== "", null, { timeout: 60000 });
 }
-
-// Every box, the shown seed and the fit line as the page shows them.
-export function Shown(page) {
-    return page.evaluate(() => {
-        const boxes = {};
-        for (let b = 1; b <= 14; ++b) boxes[`Edit${b}`] = document.getElementById(`Edit${b}`).value;
-        boxes.SeedShown = document.getElementById("SeedShown").value;
-        return { boxes, fit: document.getElementById("FitLine").value };
-    });
-}

@@ -15,25 +15,12 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { Load, OpenBrowser, Run, Shown, pageUrl, root, site } from "./browser.mjs";
-import { Catalogue, CommandLine, Reference, ReferenceLink, ReferenceTable } from "./reference.mjs";
+import { Load, OpenBrowser, Run, pageUrl, root, site } from "./browser.mjs";
+import { AssertChartTally, AssertLinkRun, AssertSameFigures, AssertSeededRun, Charted, DataRows, LinkForm,
+    Shown, WithoutDurations, kLinks, kSeeded } from "./runs.mjs";
+import { Catalogue, CommandLine, Reference, ReferenceTable } from "./reference.mjs";
 
 console.log(`# reference: ${CommandLine(root) ?? "the presentation layer's WebAssembly module under node"}`);
-
-// Boxes whose texts are durations, measured by whoever runs.
-const kDurations = new Set(["Edit3", "Edit14"]);
-
-// Box texts against the reference's, byte for byte: the figures are rounded
-// from the run's exact sums and the curves computed in binary128 with the
-// core's own exp and log, so that x86-64, arm64 and WebAssembly write the
-// same digits.
-function AssertSameFigures(shown, want, what) {
-    assert.deepEqual(shown, want, what);
-}
-
-function WithoutDurations(boxes) {
-    return Object.fromEntries(Object.entries(boxes).filter(([k]) => !kDurations.has(k)));
-}
 
 // The boxes of the form's controls as shown (a spin box as its frame), and
 // the pairs of them that overlap by more than slack px: the designed form
@@ -87,38 +74,6 @@ function PlotColours(page, chartId, colours) {
         },
         [chartId, colours],
     );
-}
-
-// What the charts show: each chart's x and seven series' points as plain
-// arrays (null for a series without points), and their axes' ranges.
-function Charted(page) {
-    return page.evaluate(() => window.velmarinePage.charts().map((c) => {
-        const d = c.current();
-        return { x: [...d.x], ys: d.ys.map((y) => (y ? [...y] : null)), ranges: c.ranges() };
-    }));
-}
-
-// The rows of a chart's copied data, after its caption line and its header.
-function DataRows(text) {
-    return text.split("\n").slice(2).filter((l) => l !== "");
-}
-
-// Chart2's data as rows of value, tally, Poisson and normal counts, against
-// the reference's copied tally: the chart holds each count unrounded, so
-// written to 15 significant digits it must read as the copied text (toPrecision
-// takes the larger of two equally near texts, as the copied data does).
-function AssertChartTally(chart, want, what) {
-    const column = (...numbers) => numbers.map((n) => chart.ys[n - 2]).find((y) => y) ?? [];
-    const [tally, poisson, gauss] = [column(2, 3), column(5, 7), column(6, 4)];
-    const rows = chart.x.map((x, i) => [x, tally[i], poisson[i], gauss[i]]);
-    const wanted = DataRows(want).map((l) => l.split("\t").map((v) => Number(v.replace(",", "."))));
-    assert.equal(rows.length, wanted.length, `${what}: as many values`);
-    for (let i = 0; i < rows.length; ++i) {
-        assert.deepEqual(rows[i].slice(0, 2), wanted[i].slice(0, 2), `${what}: row ${i}`);
-        for (let c = 2; c < 4; ++c)
-            assert.equal(Number(rows[i][c].toPrecision(15)), wanted[i][c],
-                `${what}: row ${i}: ${rows[i]} / ${wanted[i]}`);
-    }
 }
 
 // Starts a run with the Animation box at speed (its item index); an animated
@@ -346,31 +301,10 @@ describe("the page from file://, in French", () => {
         assert.equal(charts[1][2], 1280, "Chart2 reaches the right edge");
     });
 
-    const kSeeded = [
-        { lambda: 49, n: 1000, seed: 123456789 },
-        { lambda: 2, n: 40, seed: 7 },
-        { lambda: 700, n: 5000, seed: 4294967295 },
-        { lambda: 9000, n: 2, seed: 0 },
-        { lambda: 2500, n: 60000, seed: 7 },
-        { lambda: 6400, n: 60000, seed: 2026 },
-        { lambda: 50000, n: 60000, seed: 99 },
-    ];
     for (const run of kSeeded) {
         test(`seeded run λ=${run.lambda} N=${run.n} seed ${run.seed} equals the reference`, async () => {
             await Run(page, run);
-            const shown = await Shown(page);
-            const want = await Reference(root, { ...run, decimal: "," });
-            assert.deepEqual(WithoutDurations(shown.boxes), WithoutDurations(want.boxes), want.source);
-            assert.equal(shown.fit, want.fit);
-            for (const id of ["Edit3", "Edit14"])
-                assert.match(shown.boxes[id], /^[0-9]+(,[0-9]+)?$/, `${id} is a duration`);
-            // The menu's "Copier les données" of each chart.
-            for (const [chart, key] of [["Chart1", "values"], ["Chart2", "tally"]]) {
-                await page.click(`#${chart} .u-over`, { button: "right" });
-                await page.click("#CopyData");
-                const copied = await page.evaluate(() => navigator.clipboard.readText());
-                assert.equal(copied, want[key], `${chart}'s data`);
-            }
+            await AssertSeededRun(page, run);
         });
     }
 
@@ -1493,62 +1427,17 @@ describe("links to a run", () => {
         await p.goto("about:blank");
         await Load(p, `${pageUrl}${fragment}`);
     }
-    // The form as a link fills it, and whether a run shows.
-    const Form = (p) => p.evaluate(() => {
-        const value = (id) => document.getElementById(id).value;
-        return { n: value("SpinEdit1"), lambda: value("SpinEdit2"), seed: value("SeedInput"),
-            trace: document.getElementById("RadioGroup1_0").checked,
-            animation: document.getElementById("AnimationSpeed").selectedIndex,
-            de: value("RangeFrom"), a: value("RangeTo"), quantile: value("QuantileInput"),
-            ran: value("Edit2").trim() !== "", hash: location.hash };
-    });
 
-    // Each link, the form it fills and the address the page then shows: the
-    // link's own run, written back by the layer's rules.
-    const kLinks = [
-        { fragment: "#lambda=49&n=1000&graine=123456789&trace=oui",
-            form: { n: "1000", lambda: "49", seed: "123456789", trace: true, animation: 0, de: "", a: "",
-                quantile: "" } },
-        { fragment: "#n=60000&graine=7&lambda=2500&trace=oui&de=2400&a=2550&quantile=0,9&lang=fr",
-            form: { n: "60000", lambda: "2500", seed: "7", trace: true, animation: 0, de: "2400", a: "2550",
-                quantile: "0,9" },
-            hash: "#lambda=2500&n=60000&graine=7&trace=oui&de=2400&a=2550&quantile=0%2C9&lang=fr" },
-        { fragment: "#lambda=700&n=5000&graine=4294967295&trace=oui&animation=4",
-            form: { n: "5000", lambda: "700", seed: "4294967295", trace: true, animation: 4, de: "", a: "",
-                quantile: "" } },
-        { fragment: "#lambda=9000&n=2&graine=0&trace=non",
-            form: { n: "2", lambda: "9000", seed: "0", trace: false, animation: 0, de: "", a: "",
-                quantile: "" } },
-        // A link that gives the seed alone runs the form's λ and N.
-        { fragment: "#graine=77",
-            form: { n: "1000", lambda: "49", seed: "77", trace: false, animation: 0, de: "", a: "",
-                quantile: "" },
-            hash: "#lambda=49&n=1000&graine=77&trace=non" },
-    ];
     for (const link of kLinks) {
         test(`${link.fragment} opens on its run, as velmarine-run --link performs it`, async () => {
             await Open(page, link.fragment);
-            const form = await Form(page);
-            assert.deepEqual(form, { ...link.form, ran: true, hash: link.hash ?? link.fragment });
-            const want = await ReferenceLink(root, `index.html${link.fragment}`, { decimal: "," });
-            const shown = await Shown(page);
-            AssertSameFigures(WithoutDurations(shown.boxes), WithoutDurations(want.boxes), want.source);
-            assert.equal(shown.fit, link.form.trace ? want.fit : "");
-            if (link.form.trace) {
-                const [values, tally] = await Charted(page);
-                assert.deepEqual(values.ys[0], DataRows(want.values).map((l) => Number(l.split("\t")[1])));
-                AssertChartTally(tally, want.tally, "Chart2");
-            }
-            // The calculator reads the range and the quantile of the link.
-            const lines = await page.evaluate(() =>
-                ["RangeLine", "QuantileLine"].map((id) => document.getElementById(id).value));
-            assert.deepEqual(lines.map((l) => l !== ""), [link.form.de !== "", link.form.quantile !== ""]);
+            await AssertLinkRun(page, link);
         });
     }
 
     test("Copier le lien copies the run on screen, whose address opens on the same figures", async () => {
         await Open(page, "#lang=fr");
-        assert.equal((await Form(page)).ran, false, "no run without λ, N or seed");
+        assert.equal((await LinkForm(page)).ran, false, "no run without λ, N or seed");
         await Run(page, { lambda: 300, n: 2000 });
         const seed = await page.evaluate(() => document.getElementById("SeedShown").value);
         // The address follows the run shown, its lang kept.
@@ -1615,7 +1504,7 @@ describe("links to a run", () => {
         const what = h.fragment.length > 120 ? `${h.fragment.slice(0, 40)}… (${h.fragment.length} characters)` : h.fragment;
         test(`${what}: ${h.ran ? "clamped or ignored" : "the page as without it"}, nothing injected`, async () => {
             await Open(page, h.fragment);
-            const form = await Form(page);
+            const form = await LinkForm(page);
             const { ran, hash, ...values } = form;
             assert.deepEqual(values, h.form);
             assert.equal(ran, h.ran);
