@@ -9,7 +9,15 @@ import uPlot from "uplot";
 import { fontOf } from "./picture";
 import { Presenter, UrnData } from "./presenter";
 
-const kLegendHeight = 22;
+// "#rrggbb" moved share of the way to white: an opaque fill under the line,
+// which a picture copied off the canvas keeps as shown.
+function towardsWhite(hex: string, share: number): string {
+    const channel = (i: number) => {
+        const c = parseInt(hex.slice(1 + 2 * i, 3 + 2 * i), 16);
+        return Math.round(c + (255 - c) * share).toString(16).padStart(2, "0");
+    };
+    return `#${channel(0)}${channel(1)}${channel(2)}`;
+}
 
 export class UrnPart {
     readonly element: HTMLElement;
@@ -57,9 +65,22 @@ export class UrnPart {
         const title = document.createElement("div");
         title.className = "title";
         title.textContent = d.chartTitle;
+        // The legend, one swatch a series, beside the title.
+        const legend = document.createElement("div");
+        legend.className = "urn-legend";
+        legend.setAttribute("aria-hidden", "true");
+        for (const [name, colour, kind] of [[d.slotsName, d.slotsColour, "bar"],
+            [d.shareName, d.shareColour, "line"]] as const) {
+            const item = document.createElement("span");
+            const swatch = document.createElement("span");
+            swatch.className = `swatch ${kind}`;
+            swatch.style.setProperty("--colour", colour);
+            item.append(swatch, name);
+            legend.append(item);
+        }
         this.plotBox = document.createElement("div");
         this.plotBox.className = "plot";
-        this.figure.append(title, this.plotBox);
+        this.figure.append(title, legend, this.plotBox);
         const text = document.createElement("div");
         text.className = "text";
         this.figures = document.createElement("ul");
@@ -145,8 +166,7 @@ export class UrnPart {
         this.chart = null;
         const d = this.data;
         const width = Math.floor(this.plotBox.clientWidth);
-        // The legend's line goes under the plot, inside the box.
-        const height = Math.floor(this.plotBox.clientHeight) - kLegendHeight;
+        const height = Math.floor(this.plotBox.clientHeight);
         if (width < 50 || height < 50) return;
         const font = fontOf(1);
         const top = Math.max(1, ...d.slots, ...d.shares) * 1.05;
@@ -156,11 +176,15 @@ export class UrnPart {
             font, labelFont: font, label, stroke: "#000000", labelSize: 16,
             grid: { show: true, stroke: "#e0e0e0", width: 1 },
             ticks: { show: true, stroke: "#000000", width: 1, size: 4 },
+            // Whole numbers without a group separator, as the charts above write them.
+            values: (_u, splits) => splits.map((v) => String(Math.round(v))),
         });
-        const markers = d.values.length <= 120;
+        // Outlined bars and markers while they stay apart; a wide urn's bars
+        // are their fill alone, under the shares' line.
+        const few = d.values.length <= 120;
         const options: uPlot.Options = {
             width, height,
-            legend: { show: true, live: false },
+            legend: { show: false },
             cursor: { show: false },
             scales: {
                 x: { time: false, auto: false, range: () => [low, high] },
@@ -170,13 +194,13 @@ export class UrnPart {
             series: [
                 {},
                 {
-                    label: d.slotsName, stroke: d.slotsColour, fill: `${d.slotsColour}70`, width: 1,
+                    stroke: d.slotsColour, fill: towardsWhite(d.slotsColour, 0.56), width: few ? 1 : 0,
                     paths: uPlot.paths.bars!({ size: [0.8, Infinity], align: 0 }),
                     points: { show: false },
                 },
                 {
-                    label: d.shareName, stroke: d.shareColour, width: 1,
-                    points: { show: markers, size: 5, fill: d.shareColour },
+                    stroke: d.shareColour, width: 1.5,
+                    points: { show: few, size: 5, fill: d.shareColour },
                 },
             ],
         };
