@@ -34,7 +34,10 @@ UrnWindow::UrnWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
 
+    // The chart's description repeats the caption: the keyboard starts at the chart.
     caption_ = TextLabel(this, "UrnCaption");
+    caption_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    caption_->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(caption_);
 
     chart_ = new QCustomPlot(this);
@@ -88,7 +91,6 @@ UrnWindow::UrnWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     escape->setObjectName(QStringLiteral("CloseUrnKey"));
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-    setTabOrder(caption_, chart_);
     setTabOrder(chart_, figures_);
     setTabOrder(figures_, why_);
     setTabOrder(why_, close_);
@@ -116,9 +118,12 @@ void UrnWindow::setUrn(const present::UrnView& urn) {
     }
     slots_->setData(keys, counts, true);
     shares_->setData(keys, shares, true);
-    // Markers only where they stay apart; a line alone for wide urns.
-    shares_->setScatterStyle(QCPScatterStyle(
-        urn.bars.size() <= 120 ? QCPScatterStyle::ssCircle : QCPScatterStyle::ssNone, 4));
+    // Outlined bars and markers while they stay apart; a wide urn's bars are
+    // their fill alone, under the shares' line.
+    const bool few = urn.bars.size() <= 120;
+    slots_->setPen(few ? QPen(ColourOf(present::kUrnSlotsColour)) : QPen(Qt::NoPen));
+    shares_->setScatterStyle(
+        QCPScatterStyle(few ? QCPScatterStyle::ssCircle : QCPScatterStyle::ssNone, 4));
     if (urn.bars.empty())
         chart_->xAxis->setRange(0, 1);
     else
