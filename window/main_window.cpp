@@ -100,10 +100,8 @@ void TForm1::OpenTable() {
 
 void TForm1::OpenUrn() {
     if (urnRun_.N <= 0) return;
-    if (!urn_) {
-        urn_ = new UrnWindow(this);
-        urn_->setUrn(present::MakeUrnView(urnRun_));
-    }
+    if (!urn_) urn_ = new UrnWindow(this);
+    urn_->setUrn(present::MakeUrnView(urnRun_));
     urn_->show();
     urn_->raise();
     urn_->activateWindow();
@@ -304,7 +302,8 @@ void TForm1::ShowTally(const present::TallyPlot& plot, const present::ChartFrame
 void TForm1::OfferTrace() {
     button3Trace_->setVisible(true);
     urnRun_ = TheRunData().Summary;
-    if (urn_) urn_->setUrn(present::MakeUrnView(urnRun_));
+    // An open urn follows the runs; a closed one is filled when it opens.
+    if (urn_ && urn_->isVisible()) urn_->setUrn(present::MakeUrnView(urnRun_));
     // A run has just ended: a screen reader hears its figures, plotted or not.
     setAccessibleDescription(
         QString::fromStdString(present::RunEndAnnouncement(TheRunData(), NumberStyleOf())));
