@@ -109,8 +109,8 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
             continue;
         }
 
-        const bool flag = argument == "--values" || argument == "--tally" || argument == "--help" ||
-                          argument == "--version";
+        const bool flag = argument == "--values" || argument == "--tally" || argument == "--urn" ||
+                          argument == "--help" || argument == "--version";
         if (flag && attached)
             return Error(present::Filled(present::Translated("{option} : ne prend pas de valeur"),
                                          {{"option", argument}}));
@@ -118,6 +118,8 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
             p.options.values = true;
         } else if (argument == "--tally") {
             p.options.tally = true;
+        } else if (argument == "--urn") {
+            p.options.urn = true;
         } else if (argument == "--help") {
             p.kind = Parsed::Kind::Help;
         } else if (argument == "--version") {
@@ -155,8 +157,8 @@ void ApplyLink(Options& options, const present::LinkParameters& parameters) {
 
 std::string HelpText() {
     return present::Translated(
-        "Usage : velmarine-run --lambda L --n N [--seed S] [--values] [--tally]\n"
-        "        velmarine-run --link ADRESSE [--values] [--tally]\n"
+        "Usage : velmarine-run --lambda L --n N [--seed S] [--values] [--tally] [--urn]\n"
+        "        velmarine-run --link ADRESSE [--values] [--tally] [--urn]\n"
         "Tire N valeurs de la loi de Poisson de moyenne L et écrit ce que la fenêtre\n"
         "de Velmarine montre après ce tirage : une ligne par case de résultat\n"
         "(nom, tabulation, libellé, tabulation, texte), la graine du tirage, puis\n"
@@ -171,6 +173,8 @@ std::string HelpText() {
         "               (…#lambda=49&n=1000&graine=123456789)\n"
         "  --values     ajoute les valeurs tirées (en-tête « tirage\tvaleur »)\n"
         "  --tally      ajoute le diagramme (en-tête « valeur\ttirages\tPoisson\tGauss »)\n"
+        "  --urn        ajoute l'urne du tirage : m, ses valeurs, les pioches refaites,\n"
+        "               puis les cases de chaque valeur (en-tête « valeur\tcases\t64000·P »)\n"
         "               chacun après la légende du tirage (λ = … ; N = … ; graine …)\n"
         "  --help       affiche cette aide et quitte\n"
         "  --version    affiche la version et quitte\n"

@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::uint32_t> seed;  // none: a seed from the clock
     bool values = false;                // append Chart1's data
     bool tally = false;                 // append Chart2's data
+    bool urn = false;                   // append the draw's urn
     std::optional<std::string> link;    // --link: a page's address, split by ApplyLink
 };
 
@@ -38,7 +39,7 @@ struct Parsed {
 
 // Reads the arguments after the program's name: --lambda L and --n N
 // (required unless --link gives them), --seed S, --link URL, --values,
-// --tally, --help, --version. A value follows
+// --tally, --urn, --help, --version. A value follows
 // its option as the next argument or after '='. A later option overrides an
 // earlier one. --help or --version anywhere wins over everything else but an
 // error met before it.

@@ -3,6 +3,7 @@
 
 #include "present/form.h"
 #include "present/texts.h"
+#include "present/urn_view.h"
 
 namespace velmarine::cli {
 
@@ -27,6 +28,7 @@ std::string Report(const present::RunResult& result, const RunData& run, const O
     out += '\n';
     if (options.values) out += present::ValuesDataText(run);
     if (options.tally) out += present::TallyDataText(run, style);
+    if (options.urn) out += present::UrnText(present::MakeUrnView(run.Summary), style);
     return out;
 }
 

@@ -35,6 +35,9 @@ struct RunSummary {
     // Seed of the last run's draw, written when the run starts (from the
     // clock or from the user), so that the same lambda, N and Seed replay it.
     std::uint32_t Seed = 0;
+    // Picks of the last run's draw that landed above the urn's filled slots
+    // and were drawn again (UrnDraw::redraws).
+    std::int64_t UrnRedraws = 0;
 };
 
 struct RunData {

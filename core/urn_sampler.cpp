@@ -151,26 +151,31 @@ std::uint32_t ClockSeed() {
     return Mix32(static_cast<std::uint32_t>(ns));
 }
 
-void TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target, std::uint32_t seed) {
+UrnDraw TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target,
+                   std::uint32_t seed) {
     static Urn urn;  // 260 KB: static storage, rebuilt at every call
     std::fill(target.begin(), target.begin() + kClearedLast + 1, 0);
     BuildUrn(lambda, urn);
 
     std::mt19937_64 generator(seed);
     const auto [lo, hi] = SamplerBoundsFor(lambda);
+    const auto pick = [&] { return urn.slot[SlotFromUniform(generator() >> 16)]; };
+    std::int64_t redraws = 0;
     for (std::int32_t i = 1; i <= count; ++i) {
-        std::int32_t v;
-        do {
-            v = urn.slot[SlotFromUniform(generator() >> 16)];
-        } while (v < lo || v > hi);  // also rejects the empty slots above m
+        std::int32_t v = pick();
+        // Also rejects the empty slots above m. The count is kept on this
+        // rare path only, so the common one stays a look-up and a test.
+        while (v < lo || v > hi) {
+            ++redraws;
+            v = pick();
+        }
         target[i] = v;
     }
+    return {seed, redraws};
 }
 
-std::uint32_t TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target) {
-    const std::uint32_t seed = ClockSeed();
-    TirageUrne(lambda, count, target, seed);
-    return seed;
+UrnDraw TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target) {
+    return TirageUrne(lambda, count, target, ClockSeed());
 }
 
 }  // namespace velmarine

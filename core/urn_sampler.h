@@ -64,13 +64,22 @@ std::int32_t SlotFromUniform(std::uint64_t r48);
 // 4.29 s (2^32 ns) separate them, and even then only by chance (1 in 2^32).
 std::uint32_t ClockSeed();
 
+// What a draw reports besides its values.
+struct UrnDraw {
+    std::uint32_t seed = 0;  // replays the draw
+    // Picks drawn again. Every value in the urn lies within the bounds, so
+    // these are the picks that landed on an empty slot above m.
+    std::int64_t redraws = 0;
+};
+
 // Draws count (1..60000) values of the Poisson law of mean lambda (1..50000)
 // into target[1..count] and zeroes target[0] and target[count+1..64000]. The
 // same lambda, count and seed give the same values, bit for bit.
-void TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target, std::uint32_t seed);
+UrnDraw TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target,
+                   std::uint32_t seed);
 
-// The same draw seeded from ClockSeed() at every call; returns that seed, from
-// which the seeded overload replays the draw.
-std::uint32_t TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target);
+// The same draw seeded from ClockSeed() at every call; its seed replays it
+// through the seeded overload.
+UrnDraw TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target);
 
 }  // namespace velmarine

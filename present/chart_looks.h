@@ -70,10 +70,12 @@ inline constexpr MenuEntry kCopyData{"CopyData", ToTranslate("Copier les donnée
 inline constexpr MenuEntry kCopyLink{"CopyLink", ToTranslate("Copier le lien")};
 inline constexpr MenuEntry kSaveImage{"SaveImage", ToTranslate("Enregistrer l'image…")};
 inline constexpr MenuEntry kOpenTable{"OpenTable", ToTranslate("Tableau…")};
-// The page plays the histogram as tones; the tally chart's own, after the table.
+// The urn of the last run (present/urn_view.h); the tally chart's own, after the table.
+inline constexpr MenuEntry kOpenUrn{"OpenUrn", ToTranslate("Urne…")};
+// The page plays the histogram as tones; the tally chart's own, after the urn.
 inline constexpr MenuEntry kListen{"Listen", ToTranslate("Écouter")};
-inline constexpr std::array<MenuEntry, 6> kChartMenu = {kCopyImage, kCopyData,  kCopyLink,
-                                                        kSaveImage, kOpenTable, kListen};
+inline constexpr std::array<MenuEntry, 7> kChartMenu = {
+    kCopyImage, kCopyData, kCopyLink, kSaveImage, kOpenTable, kOpenUrn, kListen};
 // The title of the save dialog and of its failure.
 inline constexpr const char* kSaveImageTitle = ToTranslate("Enregistrer l'image");
 

@@ -97,6 +97,19 @@ public:
         first_ = false;
         return *this;
     }
+    // Array items: a whole number, a real as Real writes it.
+    Json& WholeItem(std::int64_t value) {
+        Separate();
+        Raw(std::to_string(value));
+        first_ = false;
+        return *this;
+    }
+    Json& RealItem(double value) {
+        Separate();
+        Raw(RealText(value));
+        first_ = false;
+        return *this;
+    }
     // The fields of a place: anything with name, left, top, width and height.
     template <class Place>
     Json& PlaceFields(const Place& p) {

@@ -54,7 +54,7 @@ ChartFrame TallyFrameOf(const TallyPlot& plot, double top) {
 void Draw(RunData& run, std::int32_t lambda, std::int32_t n, std::uint32_t seed) {
     run.Summary.N = n;
     run.Summary.Seed = seed;
-    TirageUrne(lambda, n, run.SampleList, seed);
+    run.Summary.UrnRedraws = TirageUrne(lambda, n, run.SampleList, seed).redraws;
 }
 
 RunFigures FinishRun(RunData& run, std::int32_t lambda) {

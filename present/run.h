@@ -64,8 +64,9 @@ using Points = std::vector<Point>;
 // What points span; nothing when there are none.
 std::optional<Extent> ExtentOf(std::initializer_list<const Points*> points);
 
-// Step 2 of "Depart": stores N and the seed in the run's summary and draws n
-// values of mean lambda with that seed into run.SampleList. lambda and n must
+// Step 2 of "Depart": stores N and the seed in the run's summary, draws n
+// values of mean lambda with that seed into run.SampleList and stores the
+// draw's redraws (UrnRedraws). lambda and n must
 // be in their ranges (kLambdaRange, kPointsRange).
 void Draw(RunData& run, std::int32_t lambda, std::int32_t n, std::uint32_t seed);
 

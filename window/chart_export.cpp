@@ -330,6 +330,17 @@ void AddTableAction(QCustomPlot& chart, std::function<void()> open) {
                      [&chart, table] { table->setEnabled(HoldsPoints(chart)); });
 }
 
+void AddUrnAction(QCustomPlot& chart, std::function<void()> open, std::function<bool()> available) {
+    auto* menu = chart.findChild<QMenu*>(QStringLiteral("ChartMenu"), Qt::FindDirectChildrenOnly);
+    if (!menu) return;
+    QAction* urn = AddEntry(*menu, present::kOpenUrn);
+    QObject::connect(urn, &QAction::triggered, &chart, [open = std::move(open), available] {
+        if (available()) open();
+    });
+    QObject::connect(menu, &QMenu::aboutToShow, urn,
+                     [urn, available = std::move(available)] { urn->setEnabled(available()); });
+}
+
 void SetImageCaption(QCustomPlot& chart, std::function<QString()> caption) {
     delete CaptionSourceOf(chart);
     if (caption) new CaptionSource(&chart, std::move(caption));

@@ -36,6 +36,10 @@ void AddChartMenu(QCustomPlot& chart, ChartKind kind);
 // holds no point.
 void AddTableAction(QCustomPlot& chart, std::function<void()> open);
 
+// Adds "Urne…" (OpenUrn) after the table's entry: it calls open, and is
+// disabled while available says no run has finished.
+void AddUrnAction(QCustomPlot& chart, std::function<void()> open, std::function<bool()> available);
+
 // Sets the text of the line that copied and saved pictures carry under the
 // chart's title, asked for at each export. No line when the text is empty or
 // no provider is set; an empty function removes the provider.

@@ -190,6 +190,8 @@ void TForm1::BuildControls() {
     // The probability calculator and the table, over the tally chart.
     calculator_ = new ProbabilityCalculator(*this, *chart2_);
     AddTableAction(*chart2_, [this] { OpenTable(); });
+    AddUrnAction(
+        *chart2_, [this] { OpenUrn(); }, [this] { return urnRun_.N > 0; });
     // Échap takes the calculator's range away, wherever the focus is.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setObjectName(QStringLiteral("ClearRange"));

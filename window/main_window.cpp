@@ -25,6 +25,7 @@
 #include "present/form.h"
 #include "present/inputs.h"
 #include "present/texts.h"
+#include "present/urn_view.h"
 #include "window/chart_export.h"
 #include "window/chart_tips.h"
 #include "window/design_look.h"
@@ -95,6 +96,15 @@ void TForm1::OpenTable() {
     table_->show();
     table_->raise();
     table_->activateWindow();
+}
+
+void TForm1::OpenUrn() {
+    if (urnRun_.N <= 0) return;
+    if (!urn_) urn_ = new UrnWindow(this);
+    urn_->setUrn(present::MakeUrnView(urnRun_));
+    urn_->show();
+    urn_->raise();
+    urn_->activateWindow();
 }
 
 void TForm1::ShowTallyExtras(bool plotted) {
@@ -291,6 +301,9 @@ void TForm1::ShowTally(const present::TallyPlot& plot, const present::ChartFrame
 
 void TForm1::OfferTrace() {
     button3Trace_->setVisible(true);
+    urnRun_ = TheRunData().Summary;
+    // An open urn follows the runs; a closed one is filled when it opens.
+    if (urn_ && urn_->isVisible()) urn_->setUrn(present::MakeUrnView(urnRun_));
     // A run has just ended: a screen reader hears its figures, plotted or not.
     setAccessibleDescription(
         QString::fromStdString(present::RunEndAnnouncement(TheRunData(), NumberStyleOf())));

@@ -31,6 +31,7 @@
 #include "window/form_controls.h"
 #include "window/form_description.h"
 #include "window/radio_group.h"
+#include "window/urn_window.h"
 
 namespace velmarine {
 
@@ -123,6 +124,8 @@ private:
     void ShowFit(const QString& text);
     // Opens the table behind the fit line, or brings it forward.
     void OpenTable();
+    // Opens the urn of the last finished run, or brings it forward.
+    void OpenUrn();
     // The calculator, the table and the lines follow what Chart2 shows.
     void ShowTallyExtras(bool plotted);
     ResultBox* Edit(present::Box box) const { return edits_[box]; }
@@ -174,6 +177,10 @@ private:
     bool tallyDrawnNext_ = false;
     ProbabilityCalculator* calculator_ = nullptr;
     QPointer<FitTableWindow> table_;
+    QPointer<UrnWindow> urn_;
+    // The summary of the last finished run, whose urn "Urne…" shows: the run
+    // data's own is partly the next run's while that one runs.
+    RunSummary urnRun_{};
 
     present::RunDriver driver_;
     bool closing_ = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: its arguments, what it prints, and how the program exits.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -167,6 +168,27 @@ TEST(CliReport, LinesInOrder) {
     EXPECT_EQ(lines[at++], "λ = 49 ; N = 20 ; graine 123456789");
     EXPECT_EQ(lines[at++], "valeur\ttirages\tPoisson\tGauss");
     EXPECT_TRUE(lines[at].starts_with(std::to_string(s.PlotLow) + "\t"));
+}
+
+// --urn ends the report with the urn of the run: its caption, figures and
+// sentence, then one row a value of the urn, 23..80 at mean 49.
+TEST(CliReport, UrnLast) {
+    const Parsed p = cli::ParseArguments(Arguments({"--lambda", "49", "--n", "20", "--urn"}));
+    ASSERT_EQ(p.kind, Parsed::Kind::Run) << p.error;
+    ASSERT_TRUE(p.options.urn);
+    EXPECT_EQ(cli::ParseArguments(Arguments({"--urn=oui"})).error,
+              "--urn : ne prend pas de valeur");
+    cli::Options options = p.options;
+    options.seed = 123456789U;
+    const std::vector<std::string> lines =
+        SplitLines(cli::RunAndReport(options, present::FrenchStyle()));
+    const auto header = std::find(lines.begin(), lines.end(), "valeur\tcases\t64000·P");
+    ASSERT_NE(header, lines.end());
+    EXPECT_EQ(lines.end() - header, 1 + (80 - 23 + 1));
+    EXPECT_EQ(lines[16], "λ = 49 ; N = 20 ; graine 123456789");
+    EXPECT_TRUE(lines[17].starts_with("Cases remplies : m = ")) << lines[17];
+    EXPECT_TRUE(header[1].starts_with("23\t")) << header[1];
+    EXPECT_TRUE(lines.back().starts_with("80\t1\t0,")) << lines.back();
 }
 
 #ifdef VELMARINE_RUN_PROGRAM

@@ -295,9 +295,48 @@ TEST(TirageUrne, ASeedReplaysItsDrawBitForBit) {
     // A clock-seeded draw hands back its seed, which replays it exactly.
     for (const std::int32_t lambda : {1, 49, 50000}) {
         SCOPED_TRACE(::testing::Message() << "clock-seeded, lambda " << lambda);
-        const std::uint32_t seed = TirageUrne(lambda, 60000, *a);
+        const std::uint32_t seed = TirageUrne(lambda, 60000, *a).seed;
         TirageUrne(lambda, 60000, *b, seed);
         EXPECT_EQ(*a, *b);
+    }
+}
+
+TEST(TirageUrne, CountsThePicksAboveMThatItDrawsAgain) {
+    // An independent replay of the picks: the same generator, the exact slot
+    // of each pick, the reference urn. A pick above m is drawn again; every
+    // other pick is the next value, which must be the draw's own.
+    struct Case {
+        std::int32_t lambda, count;
+        std::uint32_t seed;
+    };
+    // 49 and 11350 leave slots above m; 50 fills past 64000 (no redraw), 1
+    // fills exactly 64000.
+    const Case cases[] = {{49, 60000, 314159u}, {11350, 60000, 27u}, {50, 60000, 8u}, {1, 2, 0u}};
+    auto samples = std::make_unique<SampleArray>();
+    auto urn = std::make_unique<Urn>();
+    auto probs = std::make_unique<ProbTable>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "lambda " << c.lambda << " seed " << c.seed);
+        const UrnDraw draw = TirageUrne(c.lambda, c.count, *samples, c.seed);
+        EXPECT_EQ(draw.seed, c.seed);
+        BuildUrnFull(c.lambda, *urn, *probs);
+        std::mt19937_64 generator(c.seed);
+        std::int64_t above = 0;
+        for (std::int32_t i = 1; i <= c.count;) {
+            const std::int32_t s = ReferenceSlot(generator() >> 16);
+            if (s > urn->m) {
+                ++above;
+                continue;
+            }
+            ASSERT_EQ((*samples)[i], urn->slot[s]) << "value " << i;
+            ++i;
+        }
+        EXPECT_EQ(draw.redraws, above);
+        if (urn->m < kSlotLast) {
+            EXPECT_GT(above, 0) << "a draw of 60000 leaves slots above m unpicked";
+        } else {
+            EXPECT_EQ(above, 0);
+        }
     }
 }
 

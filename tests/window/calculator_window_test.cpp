@@ -2,7 +2,7 @@
 // The probability calculator on the tally chart and the table behind the fit
 // line, in the window: the controls at their places, the lines that the
 // presentation layer writes, the Shift+drag that chooses a range without
-// breaking the pan, and the table's sums, sorting and copy.
+// breaking the pan, the table's sums, sorting and copy, and the urn.
 
 #include <memory>
 
@@ -21,9 +21,11 @@
 
 #include "core/poisson_fit.h"
 #include "core/run_data.h"
+#include "core/urn_sampler.h"
 #include "present/calculator.h"
 #include "present/fit_table.h"
 #include "present/form.h"
+#include "present/urn_view.h"
 #include "window/calculator.h"
 #include "window/charts.h"
 #include "window/fit_table_window.h"
@@ -32,6 +34,7 @@
 #include "window/number_format.h"
 #include "window/radio_group.h"
 #include "window/ui_text.h"
+#include "window/urn_window.h"
 #include "window_test_support.h"
 
 using namespace velmarine;
@@ -47,6 +50,7 @@ private slots:
     void quantileLine_data();
     void quantileLine();
     void tableAddsUpSortsAndCopies();
+    void urnShowsTheRunsSlotsAndClosesOnEscape();
 
 private:
     void run(int lambda, int n, bool plot = true);
@@ -343,6 +347,62 @@ void CalculatorWindowTest::tableAddsUpSortsAndCopies() {
     run(49, 1000, false);
     QCOMPARE(values->rowCount(), 0);
     QCOMPARE(classes->rowCount(), 0);
+}
+
+void CalculatorWindowTest::urnShowsTheRunsSlotsAndClosesOnEscape() {
+    QCustomPlot* chart = chart2();
+    auto* menu = chart->findChild<QMenu*>(QStringLiteral("ChartMenu"));
+    auto* open = chart->findChild<QAction*>(QStringLiteral("OpenUrn"));
+    QVERIFY(menu && open);
+    QCOMPARE(open->text(), UiText(present::kOpenUrn.text));
+    // No run, no urn; a run without its plot has one.
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QVERIFY(!open->isEnabled());
+    run(1000, 1000, false);
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QVERIFY(open->isEnabled());
+    open->trigger();
+    auto* window = form_->findChild<UrnWindow*>(QStringLiteral("UrnWindow"));
+    QVERIFY(window && window->isVisible());
+    auto* urnChart = Child<QCustomPlot>(window, QStringLiteral("UrnChart"));
+    QVERIFY(!urnChart->accessibleName().isEmpty());
+    QVERIFY(urnChart->accessibleDescription().contains(QStringLiteral("881")));
+    QVERIFY(urnChart->focusPolicy() & Qt::TabFocus);
+
+    // The bars are the urn's slots, value by value.
+    const auto* bars = Child<QCPBars>(urnChart, QStringLiteral("UrnSlots"));
+    auto urn = std::make_unique<Urn>();
+    BuildUrn(1000, *urn);
+    std::vector<int> counts(kUrnValueLast + 1, 0);
+    for (int s = 1; s <= urn->m; ++s) ++counts[urn->slot[s]];
+    QCOMPARE(bars->data()->size(), 1123 - 881 + 1);
+    for (auto it = bars->data()->constBegin(); it != bars->data()->constEnd(); ++it)
+        QCOMPARE(it->value, double(counts[static_cast<int>(it->key)]));
+    QCOMPARE(Child<QCPGraph>(urnChart, QStringLiteral("UrnShares"))->data()->size(),
+             bars->data()->size());
+
+    // The figures say the run's redraws, as the layer writes them.
+    const present::UrnView view = present::MakeUrnView(TheRunData().Summary);
+    auto* figures = Child<QLabel>(window, QStringLiteral("UrnFigures"));
+    QStringList lines;
+    for (const std::string& line : view.figures) lines << QString::fromStdString(line);
+    QCOMPARE(figures->text(), lines.join(QLatin1Char('\n')));
+    QVERIFY(figures->text().contains(QString::number(TheRunData().Summary.UrnRedraws)));
+    QCOMPARE(Child<QLabel>(window, QStringLiteral("UrnWhy"))->text(),
+             QString::fromStdString(view.why));
+
+    // The next run's urn replaces it; Échap closes the window.
+    run(49, 1000, false);
+    QVERIFY(Child<QLabel>(window, QStringLiteral("UrnCaption"))
+                ->text()
+                .startsWith(QStringLiteral("λ = 49 ;")));
+    QCOMPARE(bars->data()->size(), 80 - 23 + 1);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* close = Child<QPushButton>(window, QStringLiteral("CloseUrn"));
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
 }
 
 QTEST_MAIN(CalculatorWindowTest)

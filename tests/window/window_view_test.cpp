@@ -281,7 +281,7 @@ void WindowViewTest::copyImage() {
     QVERIFY(clipboard->image().isNull());
 
     // A right click brings the chart's menu, with its three actions, and on
-    // the tally chart the table after a separator.
+    // the tally chart the table and the urn after a separator.
     const QPoint at = c->axisRect()->rect().center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, c->mapToGlobal(at));
     QApplication::sendEvent(c, &click);
@@ -290,10 +290,11 @@ void WindowViewTest::copyImage() {
     QTRY_VERIFY(menu->isVisible());
     const QList<QAction*> actions = menu->actions();
     const bool tally = c->objectName() == QLatin1String("Chart2");
-    QCOMPARE(actions.size(), tally ? 5 : 3);
+    QCOMPARE(actions.size(), tally ? 6 : 3);
     if (tally) {
         QVERIFY(actions[3]->isSeparator());
         QCOMPARE(actions[4]->text(), QStringLiteral("Tableau…"));
+        QCOMPARE(actions[5]->text(), QStringLiteral("Urne…"));
     }
     QCOMPARE(actions[0]->text(), QStringLiteral("Copier l'image"));
     QCOMPARE(actions[1]->text(), QStringLiteral("Copier les données"));

@@ -3,7 +3,7 @@
 // and texts of the presentation layer: copy the picture, copy the data
 // (enabled when the chart holds points), copy the link to the run on screen
 // (enabled once there is one) and save the picture (a PNG download); on the tally chart also the table, enabled when the chart holds
-// points. A copy or a save that fails says so in the status line.
+// points, and the urn, enabled once a run has completed. A copy or a save that fails says so in the status line.
 
 import { PageTexts } from "./presenter";
 import { attempt, StatusLine } from "./status";
@@ -20,6 +20,9 @@ export interface MenuTarget {
     link: () => string;
     // Plays the histogram as tones; only the tally chart has it.
     listen?: () => void;
+    // Shows the urn of the completed run, once there is one; only the tally chart has it.
+    urn?: () => void;
+    hasUrn?: boolean;
 }
 
 // Copies text; rejects when neither way of copying works.
@@ -103,6 +106,9 @@ export class ChartMenu {
         add("OpenTable", "", (t) => {
             if (t.hasData) t.table?.();
         });
+        add("OpenUrn", "", (t) => {
+            if (t.hasUrn) t.urn?.();
+        });
         add("Listen", "", (t) => {
             if (t.hasData) t.listen?.();
         });
@@ -152,6 +158,9 @@ export class ChartMenu {
         const table = this.item("OpenTable");
         table.hidden = !target.table;
         table.disabled = !target.hasData;
+        const urn = this.item("OpenUrn");
+        urn.hidden = !target.urn;
+        urn.disabled = !target.hasUrn;
         const listen = this.item("Listen");
         listen.hidden = !target.listen;
         listen.disabled = !target.hasData;

@@ -21,6 +21,7 @@ import { PageRun } from "./run";
 import { StatusLine } from "./status";
 import { FitTableView } from "./table";
 import { tipsOnFocusAndTap } from "./tips";
+import { UrnPart } from "./urn";
 
 export class Page {
     private readonly run: PageRun;
@@ -54,7 +55,13 @@ export class Page {
         // menu; then the status line, which says when a copy or a save fails.
         const status = new StatusLine(texts.failedBecause);
         const fitTable = new FitTableView(presenter, status, texts.copyFailed, texts.copied);
-        form.root.append(fitTable.element, status.element);
+        // The urn of the completed run takes the table's place below Chart2.
+        const urn = new UrnPart(presenter);
+        const showTable = () => {
+            urn.hide();
+            fitTable.show();
+        };
+        form.root.append(fitTable.element, urn.element, status.element);
         const looks = chartLooks(t);
         const menu = new ChartMenu(looks.menu, status, texts);
         const listening = new Listening();
@@ -65,7 +72,12 @@ export class Page {
                     data: () => (chart.kind === "values" ? presenter.valuesData() : presenter.tallyData()),
                     picture: () => chart.picture(presenter.caption()),
                     fileName: `${looks.charts[i].fileName}.png`,
-                    table: chart.kind === "tally" ? () => fitTable.show() : undefined,
+                    table: chart.kind === "tally" ? showTable : undefined,
+                    urn: chart.kind === "tally" ? () => {
+                        fitTable.hide();
+                        urn.show();
+                    } : undefined,
+                    hasUrn: presenter.hasUrn(),
                     link: () => {
                         const fragment = shownRunFragment(presenter, form);
                         return fragment === "" ? "" : addressOf(fragment);
@@ -79,7 +91,7 @@ export class Page {
         // The table without the menu, too: Enter on the focused tally chart.
         form.tally.figure.setAttribute("aria-keyshortcuts", "Enter");
         form.tally.figure.addEventListener("keydown", (e) => {
-            if (e.key === "Enter" && e.target === form.tally.figure && form.tally.hasPoints()) fitTable.show();
+            if (e.key === "Enter" && e.target === form.tally.figure && form.tally.hasPoints()) showTable();
         });
         placeCharts(presenter);
         addEventListener("resize", () => placeCharts(presenter));
@@ -92,7 +104,11 @@ export class Page {
 
         this.run = new PageRun(presenter, form, calculator, fitTable);
         // The address follows the run on screen.
-        this.run.onRunShown = calculator.onChange = () => followShownRun(presenter, form);
+        calculator.onChange = () => followShownRun(presenter, form);
+        this.run.onRunShown = () => {
+            followShownRun(presenter, form);
+            urn.follow();
+        };
         this.run.onShown = allowReading(presenter, form);
         form.depart.addEventListener("click", () => void this.depart());
         form.fin.addEventListener("click", () => this.run.fin());

@@ -62,6 +62,8 @@ interface Exports {
     _VmQuantileK(text: number): number;
     _VmFitTableJson(plotted: number): number;
     _VmFitTableText(classOrder: number, classCount: number, valueOrder: number, valueCount: number): number;
+    _VmUrnJson(): number;
+    _VmHasUrn(): number;
     // The last frame of a live run.
     _VmLiveFrameAgain(): void;
     _VmChartPlaces(width: number, height: number): number;
@@ -193,6 +195,29 @@ export interface PageTexts {
 // The table behind the fit line (present/fit_table.h, FitTableJson): each
 // cell's shown text and the number its column sorts on; a row's index is its
 // place in its part, which the copy's orders list.
+// The urn of the completed run (present/urn_view.h): its texts, and one
+// entry a value of the urn in values, slots and shares (64000·P(X = k)).
+export interface UrnData {
+    heading: string;
+    close: string;
+    closeTip: string;
+    chartTitle: string;
+    valueAxis: string;
+    slotsAxis: string;
+    slotsName: string;
+    shareName: string;
+    slotsColour: string;
+    shareColour: string;
+    hasRun: boolean;
+    caption: string;
+    figures: string[];
+    why: string;
+    description: string;
+    values: number[];
+    slots: number[];
+    shares: number[];
+}
+
 export interface FitTableData {
     heading: string;
     // Which law the table reads: the run's mean, not lambda.
@@ -540,6 +565,13 @@ export class Presenter {
     }
     // The completed run's table when it is plotted, else the empty one; the
     // copy that follows reads this table.
+    // The urn of the completed run; hasUrn: whether a run has completed.
+    urn(): UrnData {
+        return JSON.parse(this.text(this.m._VmUrnJson())) as UrnData;
+    }
+    hasUrn(): boolean {
+        return this.m._VmHasUrn() !== 0;
+    }
     fitTable(plotted: boolean): FitTableData {
         return JSON.parse(this.text(this.m._VmFitTableJson(plotted ? 1 : 0))) as FitTableData;
     }

@@ -18,7 +18,7 @@ import { after, before, describe, test } from "node:test";
 import { Load, OpenBrowser, Run, pageUrl, root, site } from "./browser.mjs";
 import { AssertChartTally, AssertLinkRun, AssertSameFigures, AssertSeededRun, Charted, DataRows, LinkForm,
     Shown, WithoutDurations, kLinks, kSeeded } from "./runs.mjs";
-import { Catalogue, CommandLine, Reference, ReferenceTable } from "./reference.mjs";
+import { Catalogue, CommandLine, Reference, ReferenceTable, ReferenceUrn } from "./reference.mjs";
 
 console.log(`# reference: ${CommandLine(root) ?? "the presentation layer's WebAssembly module under node"}`);
 
@@ -552,6 +552,57 @@ describe("the page from file://, in French", () => {
         // Closed, it gives Chart2 its height back.
         await page.click("#CloseTable");
         assert.equal(await page.isVisible("#FitTable"), false);
+        assert.equal(await page.evaluate(() => document.getElementById("Chart2").getBoundingClientRect().bottom), 800);
+    });
+
+    test("Urne… shows the completed run's urn below Chart2, as velmarine-run --urn, and Escape closes it", async () => {
+        // Unplotted, the run still has its urn; the table waits for a plot.
+        const run = { lambda: 1000, n: 5000, seed: 271828 };
+        await Run(page, { ...run, plot: false });
+        await page.click("#Chart1 .u-over", { button: "right" });
+        assert.equal(await page.isVisible("#OpenUrn"), false, "Chart1's menu has no urn");
+        await page.keyboard.press("Escape");
+        await page.click("#Chart2 .u-over", { button: "right" });
+        assert.equal(await page.textContent("#OpenUrn"), "Urne…");
+        assert.equal(await page.isDisabled("#OpenTable"), true);
+        await page.click("#OpenUrn");
+        await page.waitForSelector("#UrnPart:not([hidden]) #UrnChart canvas");
+        const [chart, part] = await page.evaluate(() => ["Chart2", "UrnPart"].map((id) => {
+            const r = document.getElementById(id).getBoundingClientRect();
+            return { left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+        }));
+        assert.ok(part.top >= chart.bottom - 0.5 && part.top > 300, `${JSON.stringify([chart, part])}`);
+        assert.deepEqual([part.left, part.right, part.bottom], [chart.left, chart.right, 800]);
+
+        const want = await ReferenceUrn(root, { ...run, decimal: "," });
+        const shown = await page.evaluate(() => ({
+            caption: document.getElementById("UrnCaption").textContent,
+            figures: [...document.querySelectorAll("#UrnFigures li")].map((li) => li.textContent),
+            why: document.getElementById("UrnWhy").textContent,
+            focus: document.activeElement.id,
+            chart: ["role", "aria-label", "aria-description", "tabindex"].map((a) =>
+                document.getElementById("UrnChart").getAttribute(a)),
+            urn: window.velmarinePage.presenter.urn(),
+        }));
+        assert.equal(shown.caption, "λ = 1000 ; N = 5000 ; graine 271828");
+        assert.deepEqual([shown.caption, shown.figures, shown.why], [want.caption, want.figures, want.why],
+            want.source);
+        assert.deepEqual(shown.urn.values.map((v, i) => [v, shown.urn.slots[i]]), want.rows, want.source);
+        assert.deepEqual([shown.urn.values[0], shown.urn.values.at(-1)], [881, 1123]);
+        assert.equal(shown.focus, "UrnPart");
+        assert.equal(shown.chart[0], "img");
+        assert.equal(shown.chart[1], "Cases de l'urne par valeur");
+        assert.match(shown.chart[2], /valeurs 881 à 1123 ; λ = 1000 ; N = 5000 ; graine 271828$/);
+        assert.equal(shown.chart[3], "0");
+        // The bars and the shares' line are drawn.
+        const colours = await PlotColours(page, "UrnChart", { share: kBlue, bars: [255, 143, 143, 14] });
+        assert.ok(colours.share > 50 && colours.bars > 500, JSON.stringify(colours));
+
+        // Escape inside it closes it and gives the focus back to Chart2.
+        await page.focus("#UrnChart");
+        await page.keyboard.press("Escape");
+        assert.equal(await page.isVisible("#UrnPart"), false);
+        assert.equal(await page.evaluate(() => document.activeElement.id), "Chart2");
         assert.equal(await page.evaluate(() => document.getElementById("Chart2").getBoundingClientRect().bottom), 800);
     });
 
@@ -2239,6 +2290,11 @@ describe("the built site", () => {
                 await LiveState(page);
                 await check("during an animated run");
                 await page.click("#Button2Fin");
+                // With the urn shown in the table's place.
+                await page.click("#Chart2 .u-over", { button: "right" });
+                await page.click("#OpenUrn");
+                await page.waitForSelector("#UrnPart:not([hidden]) #UrnChart canvas");
+                await check("with the urn shown");
             } finally {
                 await browser.close();
             }

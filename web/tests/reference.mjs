@@ -112,6 +112,31 @@ export async function ReferenceTable(root, { lambda, n, seed, decimal, language 
     }
 }
 
+// The urn of a seeded run: velmarine-run --urn when it is built (its caption,
+// figures and sentence, then value, slots and share rows), else the binding's
+// description after the run. rows: [value, slots] as numbers.
+export async function ReferenceUrn(root, { lambda, n, seed, decimal, language = "fr" }) {
+    const cli = CommandLine(root);
+    if (cli) {
+        const out = execFileSync(cli, ["--lambda", String(lambda), "--n", String(n), "--seed",
+            String(seed), "--urn"], {
+            encoding: "utf8",
+            env: { ...process.env, ...Environment({ decimal, language }) },
+            maxBuffer: 1 << 26,
+        });
+        const lines = out.split("\n").slice(16, -1);
+        const header = lines.findIndex((l) => l.split("\t").length === 3);
+        return { source: "velmarine-run --urn", caption: lines[0], figures: lines.slice(1, header - 1),
+            why: lines[header - 1],
+            rows: lines.slice(header + 1).map((l) => l.split("\t").slice(0, 2).map(Number)) };
+    }
+    const m = await Module(root);
+    DriveRun(m, { lambda, n, seed, decimal, language });
+    const urn = JSON.parse(Str(m, m._VmUrnJson()));
+    return { source: "presentation layer (WebAssembly under node)", caption: urn.caption,
+        figures: urn.figures, why: urn.why, rows: urn.values.map((v, i) => [v, urn.slots[i]]) };
+}
+
 // A plotted run through the binding's run driver, as the page performs it
 // without its waits; the boxes it leaves, the two durations empty.
 function DriveRun(m, { lambda, n, seed, decimal, language }) {

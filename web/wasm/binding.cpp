@@ -39,6 +39,7 @@
 #include "present/run.h"
 #include "present/run_driver.h"
 #include "present/texts.h"
+#include "present/urn_view.h"
 
 namespace {
 
@@ -384,6 +385,14 @@ EMSCRIPTEN_KEEPALIVE const char* VmFitTableText(const std::uint32_t* classOrder,
     return Text(
         FitTableText(s.table, order(classOrder, classCount), order(valueOrder, valueCount)));
 }
+
+// The urn of the completed run as JSON (present/urn_view.h); before any run,
+// its texts and no bar.
+EMSCRIPTEN_KEEPALIVE const char* VmUrnJson() {
+    return Text(UrnJson(MakeUrnView(Completed().Summary)));
+}
+// Whether a run has completed, whose urn "Urne…" shows.
+EMSCRIPTEN_KEEPALIVE int VmHasUrn() { return Completed().Summary.N > 0 ? 1 : 0; }
 
 // A link's pairs, decoded by the page (URLSearchParams), given one at a
 // time: VmLinkClear, VmLinkAdd for each, then VmLinkRead or VmLinkOfShownRun.

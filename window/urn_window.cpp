@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/urn_window.h"
+
+#include <algorithm>
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "window/ui_text.h"
+
+namespace velmarine {
+namespace {
+
+QColor ColourOf(present::Colour c) { return QColor(c.red, c.green, c.blue); }
+
+// A label that the keyboard reaches and whose text can be selected and copied.
+QLabel* TextLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::StrongFocus);
+    return label;
+}
+
+}  // namespace
+
+UrnWindow::UrnWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("UrnWindow"));
+    setWindowTitle(UiText(present::kUrnHeading));
+    setAccessibleName(UiText(present::kUrnHeading));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+
+    // The chart's description repeats the caption: the keyboard starts at the chart.
+    caption_ = TextLabel(this, "UrnCaption");
+    caption_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    caption_->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(caption_);
+
+    chart_ = new QCustomPlot(this);
+    chart_->setObjectName(QStringLiteral("UrnChart"));
+    chart_->setAccessibleName(UiText(present::kUrnChartTitle));
+    chart_->setFocusPolicy(Qt::StrongFocus);
+    chart_->setBackground(Qt::white);
+    chart_->setFont(font());
+    chart_->setMinimumHeight(240);
+    chart_->plotLayout()->insertRow(0);
+    auto* title = new QCPTextElement(chart_, UiText(present::kUrnChartTitle), font());
+    chart_->plotLayout()->addElement(0, 0, title);
+    chart_->xAxis->setLabel(UiText(present::kUrnValueAxis));
+    chart_->yAxis->setLabel(UiText(present::kUrnSlotsAxis));
+    for (QCPAxis* axis : {chart_->xAxis, chart_->yAxis}) {
+        axis->setTickLabelFont(font());
+        axis->setLabelFont(font());
+    }
+    slots_ = new QCPBars(chart_->xAxis, chart_->yAxis);
+    slots_->setObjectName(QStringLiteral("UrnSlots"));
+    slots_->setName(UiText(present::kUrnSlotsName));
+    slots_->setWidth(0.8);
+    slots_->setPen(QPen(ColourOf(present::kUrnSlotsColour)));
+    QColor fill = ColourOf(present::kUrnSlotsColour);
+    fill.setAlpha(110);
+    slots_->setBrush(fill);
+    shares_ = new QCPGraph(chart_->xAxis, chart_->yAxis);
+    shares_->setObjectName(QStringLiteral("UrnShares"));
+    shares_->setName(UiText(present::kUrnShareName));
+    shares_->setPen(QPen(ColourOf(present::kUrnShareColour), 1));
+    shares_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, 4));
+    chart_->legend->setVisible(true);
+    chart_->legend->setFont(font());
+    chart_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    chart_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    chart_->axisRect()->setRangeDrag(Qt::Horizontal);
+    chart_->axisRect()->setRangeZoom(Qt::Horizontal);
+    layout->addWidget(chart_, 1);
+
+    figures_ = TextLabel(this, "UrnFigures");
+    layout->addWidget(figures_);
+    why_ = TextLabel(this, "UrnWhy");
+    layout->addWidget(why_);
+
+    close_ = new QPushButton(UiText(present::kCloseUrn), this);
+    close_->setObjectName(QStringLiteral("CloseUrn"));
+    close_->setToolTip(UiText(present::kCloseUrnTip));
+    layout->addWidget(close_, 0, Qt::AlignRight);
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("CloseUrnKey"));
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    setTabOrder(chart_, figures_);
+    setTabOrder(figures_, why_);
+    setTabOrder(why_, close_);
+    resize(640, 560);
+}
+
+void UrnWindow::setUrn(const present::UrnView& urn) {
+    caption_->setText(QString::fromStdString(urn.caption));
+    caption_->setVisible(!urn.caption.empty());
+    QStringList lines;
+    for (const std::string& line : urn.figures) lines << QString::fromStdString(line);
+    figures_->setText(lines.join(QLatin1Char('\n')));
+    figures_->setAccessibleName(figures_->text());
+    why_->setText(QString::fromStdString(urn.why));
+    why_->setAccessibleName(why_->text());
+    chart_->setAccessibleDescription(QString::fromStdString(urn.description));
+
+    QVector<double> keys, counts, shares;
+    double top = 1;
+    for (const present::UrnBar& bar : urn.bars) {
+        keys << bar.value;
+        counts << bar.slotCount;
+        shares << static_cast<double>(bar.share);
+        top = std::max({top, double(bar.slotCount), static_cast<double>(bar.share)});
+    }
+    slots_->setData(keys, counts, true);
+    shares_->setData(keys, shares, true);
+    // Outlined bars and markers while they stay apart; a wide urn's bars are
+    // their fill alone, under the shares' line.
+    const bool few = urn.bars.size() <= 120;
+    slots_->setPen(few ? QPen(ColourOf(present::kUrnSlotsColour)) : QPen(Qt::NoPen));
+    shares_->setScatterStyle(
+        QCPScatterStyle(few ? QCPScatterStyle::ssCircle : QCPScatterStyle::ssNone, 4));
+    if (urn.bars.empty())
+        chart_->xAxis->setRange(0, 1);
+    else
+        chart_->xAxis->setRange(urn.first - 0.5, urn.last + 0.5);
+    chart_->yAxis->setRange(0, top * 1.05);
+    chart_->replot();
+}
+
+}  // namespace velmarine
