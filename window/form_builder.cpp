@@ -189,6 +189,7 @@ void TForm1::BuildControls() {
 
     // The probability calculator and the table, over the tally chart.
     calculator_ = new ProbabilityCalculator(*this, *chart2_);
+    binomial_ = new BinomialView(*this, *chart2_, series_[present::Series::Binomial]);
     AddTableAction(*chart2_, [this] { OpenTable(); });
     // Échap takes the calculator's range away, wherever the focus is.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
