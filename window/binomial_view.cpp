@@ -8,6 +8,7 @@
 
 #include "core/run_data.h"
 #include "present/binomial.h"
+#include "present/chart_layout.h"
 #include "present/chart_looks.h"
 #include "present/form.h"
 #include "window/charts.h"
@@ -34,11 +35,11 @@ BinomialView::BinomialView(QWidget& form, QCustomPlot& chart, ChartSeries series
     setObjectName(QStringLiteral("BinomialView"));
     const present::form::CalculatorPlace& c = present::form::kBinomialN;
     input_ = new QLineEdit(&form);
-    auto* label = new QLabel(UiText(c.label.text), &form);
-    label->setObjectName(QLatin1String(c.label.name));
-    label->move(c.label.left, c.label.top);
-    label->adjustSize();
-    label->setBuddy(input_);
+    label_ = new QLabel(UiText(c.label.text), &form);
+    label_->setObjectName(QLatin1String(c.label.name));
+    label_->move(c.label.left, c.label.top);
+    label_->adjustSize();
+    label_->setBuddy(input_);
     input_->setObjectName(QLatin1String(c.place.name));
     input_->setGeometry(form::RectOf(c.place));
     input_->setAccessibleName(UiText(c.label.text));
@@ -52,6 +53,39 @@ BinomialView::BinomialView(QWidget& form, QCustomPlot& chart, ChartSeries series
             present::ReadBinomialN(input_->text().toStdString(), TheRunData().Summary.Lambda);
         if (n) input_->setText(QString::number(*n));
     });
+    connect(&chart_, &QCustomPlot::afterLayout, this, &BinomialView::followRow);
+}
+
+void BinomialView::place(double scale, const QRect& values, const QRect& tally) {
+    scale_ = scale;
+    const present::form::CalculatorPlace& c = present::form::kBinomialN;
+    const auto scaled = [scale](int left, int top, int width, int height) {
+        const present::Rect r = present::Scaled({left, top, width, height}, scale);
+        return QRect(r.left, r.top, r.width, r.height);
+    };
+    const QRect box = scaled(c.place.left, c.place.top, c.place.width, c.place.height);
+    const QRect label =
+        scaled(c.label.left, c.label.top, box.left() - c.label.left * scale, box.height());
+    const bool designed = !values.intersects(box) && !tally.intersects(box) &&
+                          !values.intersects(label) && !tally.intersects(label);
+    QWidget* form = parent() ? static_cast<QWidget*>(parent()) : nullptr;
+    QWidget* host = designed ? form : &chart_;
+    if (input_->parentWidget() != host) {
+        const bool focused = input_->hasFocus();
+        label_->setParent(host);
+        input_->setParent(host);
+        label_->show();
+        input_->show();
+        if (focused) input_->setFocus();
+    }
+    inChart_ = !designed;
+    input_->resize(box.size());
+    if (designed) {
+        input_->move(box.topLeft());
+        label_->move(scaled(c.label.left, c.label.top, 0, 0).topLeft());
+        label_->adjustSize();
+    }
+    update();
 }
 
 void BinomialView::showRun() {
@@ -83,9 +117,46 @@ void BinomialView::update() {
         series_.plottable()->addToLegend();
     else
         series_.plottable()->removeFromLegend();
-    ShowChartLine(chart_, QLatin1String(present::kBinomialLine),
-                  overlay ? QString::fromStdString(overlay->line) : QString());
+    showLine(overlay ? QString::fromStdString(overlay->line) : QString());
     chart_.replot(QCustomPlot::rpQueuedReplot);
+}
+
+namespace {
+
+QCPTextElement* LineElement(QCustomPlot& chart) {
+    QCPLayoutGrid* layout = chart.plotLayout();
+    for (int r = 0; layout->columnCount() > 0 && r < layout->rowCount(); ++r)
+        if (auto* t = qobject_cast<QCPTextElement*>(layout->element(r, 0));
+            t && t->objectName() == QLatin1String(present::kBinomialLine))
+            return t;
+    return nullptr;
+}
+
+}  // namespace
+
+void BinomialView::showLine(const QString& line) {
+    // In the chart, the row stays for the box, blank while there is no line.
+    ShowChartLine(chart_, QLatin1String(present::kBinomialLine),
+                  inChart_ && line.isEmpty() ? QStringLiteral(" ") : line);
+    if (QCPTextElement* row = LineElement(chart_)) {
+        label_->adjustSize();
+        const int room = inChart_ ? label_->width() + input_->width() + 12 : 0;
+        row->setMargins(QMargins(4 + room, 0, 4, 0));
+        row->setMinimumSize(0, inChart_ ? input_->height() + 2 : 0);
+    }
+    followRow();
+}
+
+void BinomialView::followRow() {
+    if (!inChart_) return;
+    const QCPTextElement* row = LineElement(chart_);
+    if (!row) return;
+    const QRect r = row->outerRect();
+    label_->adjustSize();
+    label_->move(r.left() + 4, r.top() + (r.height() - label_->height()) / 2);
+    input_->move(label_->geometry().right() + 6, r.top() + (r.height() - input_->height()) / 2);
+    label_->raise();
+    input_->raise();
 }
 
 }  // namespace velmarine

@@ -6,6 +6,7 @@
 // legend as "Binomiale") and the line under the calculator's
 // (BinomialLine). Figures and texts come from present/binomial.h.
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QObject>
 #include <qcustomplot.h>
@@ -30,13 +31,25 @@ public:
     // The chart shows no run: no counts, no line.
     void clearRun();
 
+    // Puts the box and its label at their designed place, at the view's
+    // scale, where no chart covers it (the design size); elsewhere, where
+    // the charts take the whole width, at the start of the binomial's line
+    // under Chart2's title, which then stays shown.
+    void place(double scale, const QRect& values, const QRect& tally);
+
 private:
     void update();
+    // The line's row in the chart, and the box on it when the box is there.
+    void showLine(const QString& line);
+    void followRow();
 
     QCustomPlot& chart_;
     ChartSeries series_;
     QLineEdit* input_ = nullptr;
+    QLabel* label_ = nullptr;
     bool showing_ = false;
+    bool inChart_ = false;
+    double scale_ = 1;
 };
 
 }  // namespace velmarine

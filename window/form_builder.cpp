@@ -286,6 +286,7 @@ void TForm1::PlaceCharts(const QSize& client) {
         present::ChartPlaces({client.width(), client.height()}, scale_);
     chart1_->setGeometry(rect(places.values));
     chart2_->setGeometry(rect(places.tally));
+    if (binomial_) binomial_->place(scale_, chart1_->geometry(), chart2_->geometry());
 }
 
 }  // namespace velmarine
