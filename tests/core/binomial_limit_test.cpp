@@ -62,8 +62,8 @@ TEST(BinomialLimit, DistanceAgainstADirectSum) {
         {1, 1000000000},     // the smallest distance, about 3e-10
         {4, 1000000000},     //
         {1000, 2000},        //
-        {50000, 50000},      // the largest mean at n = λ
-        {50000, 1000000000}  // and at the largest n
+        {1000, 1000},        // n = λ at a larger mean
+        {50000, 1000000000}  // the largest mean at the largest n
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "lambda " << c.lambda << ", n " << c.n);

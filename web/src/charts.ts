@@ -396,7 +396,8 @@ export class Chart {
             const shown = row.looks.filter(({ index }) => (this.data.ys[index]?.length ?? 0) > 0);
             // A name of no series in the legend shows only while one holds points.
             row.row.hidden = shown.length === 0 && !row.looks.some(({ look }) => look.inLegend);
-            const looks = (shown.length > 0 ? shown : row.looks.filter(({ look }) => look.inLegend))
+            const listed = row.looks.filter(({ look }) => look.inLegend);
+            const looks = (shown.length > 0 ? shown : listed.length > 0 ? listed : row.looks)
                 .map(({ look }) => look);
             const key = looks.map((l) => l.name).join(" ");
             if (row.icon.dataset.series === key) continue;

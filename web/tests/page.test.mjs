@@ -1350,7 +1350,8 @@ describe("the page from file://, in French", () => {
             const icons = await page.evaluate(() => {
                 const looks = velmarinePage.presenter.formTable().series;
                 const hex = (c) => [1, 3, 5].map((i) => parseInt(c.slice(i, i + 2), 16));
-                return [...document.querySelectorAll("#Chart2 .legend > div")].map((row) => {
+                // The rows shown: "Binomiale" only while its box holds an n.
+                return [...document.querySelectorAll("#Chart2 .legend > div:not([hidden])")].map((row) => {
                     const icon = row.querySelector("canvas.icon");
                     const look = looks.find((l) => l.name === icon.dataset.series);
                     const data = icon.getContext("2d").getImageData(0, 0, icon.width, icon.height).data;
