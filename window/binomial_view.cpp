@@ -40,6 +40,7 @@ BinomialView::BinomialView(QWidget& form, QCustomPlot& chart, ChartSeries series
     label_->move(c.label.left, c.label.top);
     label_->adjustSize();
     label_->setBuddy(input_);
+    labelDesigned_ = label_->geometry();
     input_->setObjectName(QLatin1String(c.place.name));
     input_->setGeometry(form::RectOf(c.place));
     input_->setAccessibleName(UiText(c.label.text));
@@ -63,9 +64,10 @@ void BinomialView::place(double scale, const QRect& values, const QRect& tally) 
         const present::Rect r = present::Scaled({left, top, width, height}, scale);
         return QRect(r.left, r.top, r.width, r.height);
     };
+    // The designed places at the view's scale, as the window scales the others.
     const QRect box = scaled(c.place.left, c.place.top, c.place.width, c.place.height);
-    const QRect label =
-        scaled(c.label.left, c.label.top, box.left() - c.label.left * scale, box.height());
+    const QRect label = scaled(labelDesigned_.x(), labelDesigned_.y(), labelDesigned_.width(),
+                               labelDesigned_.height());
     const bool designed = !values.intersects(box) && !tally.intersects(box) &&
                           !values.intersects(label) && !tally.intersects(label);
     QWidget* form = parent() ? static_cast<QWidget*>(parent()) : nullptr;
@@ -79,11 +81,11 @@ void BinomialView::place(double scale, const QRect& values, const QRect& tally) 
         if (focused) input_->setFocus();
     }
     inChart_ = !designed;
-    input_->resize(box.size());
     if (designed) {
-        input_->move(box.topLeft());
-        label_->move(scaled(c.label.left, c.label.top, 0, 0).topLeft());
-        label_->adjustSize();
+        input_->setGeometry(box);
+        label_->setGeometry(label);
+    } else {
+        input_->resize(box.size());
     }
     update();
 }

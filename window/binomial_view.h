@@ -47,6 +47,7 @@ private:
     ChartSeries series_;
     QLineEdit* input_ = nullptr;
     QLabel* label_ = nullptr;
+    QRect labelDesigned_;  // the label's place at scale 1, sized to its text
     bool showing_ = false;
     bool inChart_ = false;
     double scale_ = 1;
