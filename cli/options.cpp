@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/options.h"
 
+#include "present/binomial.h"
 #include "present/catalogue.h"
 #include "present/form.h"
 #include "present/inputs.h"
@@ -17,6 +18,8 @@ constexpr NumberOption kLambda{"--lambda", present::kLambdaRange.minimum,
                                present::kLambdaRange.maximum};
 constexpr NumberOption kPoints{"--n", present::kPointsRange.minimum, present::kPointsRange.maximum};
 constexpr NumberOption kSeed{"--seed", 0, present::kSeedLast};
+// Below λ it is raised to λ, as the window's box raises it.
+constexpr NumberOption kBinomial{"--binomial", 1, present::kBinomialLast};
 
 std::string Expected(const NumberOption& o) {
     return present::Filled(
@@ -67,7 +70,7 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
         }
 
         const NumberOption* number = nullptr;
-        for (const NumberOption* o : {&kLambda, &kPoints, &kSeed})
+        for (const NumberOption* o : {&kLambda, &kPoints, &kSeed, &kBinomial})
             if (argument == o->name) number = o;
         if (number) {
             std::string_view text;
@@ -89,6 +92,8 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
             } else if (number == &kPoints) {
                 p.options.n = static_cast<std::int32_t>(*value);
                 havePoints = true;
+            } else if (number == &kBinomial) {
+                p.options.binomial = *value;
             } else {
                 p.options.seed = static_cast<std::uint32_t>(*value);
             }
@@ -157,8 +162,9 @@ void ApplyLink(Options& options, const present::LinkParameters& parameters) {
 
 std::string HelpText() {
     return present::Translated(
-        "Usage : velmarine-run --lambda L --n N [--seed S] [--values] [--tally] [--urn]\n"
-        "        velmarine-run --link ADRESSE [--values] [--tally] [--urn]\n"
+        "Usage : velmarine-run --lambda L --n N [--seed S] [--binomial B] [--values] [--tally]\n"
+        "                      [--urn]\n"
+        "        velmarine-run --link ADRESSE [--binomial B] [--values] [--tally] [--urn]\n"
         "Tire N valeurs de la loi de Poisson de moyenne L et écrit ce que la fenêtre\n"
         "de Velmarine montre après ce tirage : une ligne par case de résultat\n"
         "(nom, tabulation, libellé, tabulation, texte), la graine du tirage, puis\n"
@@ -171,6 +177,9 @@ std::string HelpText() {
         "  --link ADRESSE\n"
         "               le tirage d'un lien de la page Velmarine, ses λ, N et graine\n"
         "               (…#lambda=49&n=1000&graine=123456789)\n"
+        "  --binomial B la loi binomiale B(B ; λ/B), B de λ à 1000000000 (en dessous,\n"
+        "               λ) : ajoute la ligne de son écart total à la loi de Poisson,\n"
+        "               et à --tally la colonne « Binomiale » de ses effectifs\n"
         "  --values     ajoute les valeurs tirées (en-tête « tirage\tvaleur »)\n"
         "  --tally      ajoute le diagramme (en-tête « valeur\ttirages\tPoisson\tGauss »)\n"
         "  --urn        ajoute l'urne du tirage : m, ses valeurs, les pioches refaites,\n"

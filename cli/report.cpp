@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/report.h"
 
+#include "present/binomial.h"
 #include "present/form.h"
 #include "present/texts.h"
 #include "present/urn_view.h"
@@ -26,8 +27,15 @@ std::string Report(const present::RunResult& result, const RunData& run, const O
     out += '\n';
     out += result.fitLine;
     out += '\n';
+    const std::optional<present::BinomialOverlay> binomial =
+        present::BinomialOverlayOf(run, options.binomial, style);
+    if (binomial) {
+        out += binomial->line;
+        out += '\n';
+    }
     if (options.values) out += present::ValuesDataText(run);
-    if (options.tally) out += present::TallyDataText(run, style);
+    if (options.tally)
+        out += present::TallyDataText(run, style, binomial ? &binomial->points : nullptr);
     if (options.urn) out += present::UrnText(present::MakeUrnView(run.Summary), style);
     return out;
 }

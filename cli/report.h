@@ -13,7 +13,8 @@
 namespace velmarine::cli {
 
 // One line per result box, Edit1..Edit14, "Edit<n>\t<label's text>\t<box text>";
-// then "SeedShown\tgraine du tirage\t<seed>"; then the fit line; then, when
+// then "SeedShown\tgraine du tirage\t<seed>"; then the fit line; with --binomial
+// the binomial line (present/binomial.h); then, when
 // asked for, Chart1's and Chart2's data as their "Copier les données" copies
 // them, and the urn (present::UrnText), in that order. run is the record the
 // result was computed on.

@@ -25,6 +25,10 @@ const std::array<SeriesLook, kSeriesCount> kSeriesLooks = {{
      7, 0, ToTranslate("Gauss"), false},
     {Series::PoissonLine, "Chart2", SeriesKind::Line, kLime, true, 2, kLime, MarkerShape::None, 0,
      0, ToTranslate("Poisson"), true},
+    // The binomial's counts: small purple dots over the other series, in the
+    // legend while they are shown.
+    {Series::Binomial, "Chart2", SeriesKind::Points, kPurple, false, 0, kPurple,
+     MarkerShape::Circle, 5, 0, ToTranslate("Binomiale"), false},
 }};
 
 const SeriesLook& LookOf(Series series) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// How the seven series look, the lines under the tally chart's title, and the
+// How the eight series look, the lines under the tally chart's title, and the
 // charts' menu: one table that the window and the page both draw from.
 
 #include <array>
@@ -24,6 +24,7 @@ inline constexpr Colour kRed{255, 0, 0};
 inline constexpr Colour kBlue{0, 0, 255};
 inline constexpr Colour kLime{0, 255, 0};
 inline constexpr Colour kYellow{255, 255, 0};
+inline constexpr Colour kPurple{150, 0, 170};
 // The colour every tally point carries, red 1: the hatch lines of the bars.
 inline constexpr Colour kHatchColour{1, 0, 0};
 // One hatch line every eight pixels, the usual spacing of a hatch pattern.
@@ -47,7 +48,7 @@ struct SeriesLook {
     bool inLegend;
 };
 
-// Series1..Series7, in order.
+// Series1..Series8, in order.
 extern const std::array<SeriesLook, kSeriesCount> kSeriesLooks;
 const SeriesLook& LookOf(Series series);
 
@@ -55,7 +56,9 @@ const SeriesLook& LookOf(Series series);
 inline constexpr const char* kFitLine = "FitLine";
 inline constexpr const char* kRangeLine = "RangeLine";
 inline constexpr const char* kQuantileLine = "QuantileLine";
-inline constexpr std::array<const char*, 3> kChartLines = {kFitLine, kRangeLine, kQuantileLine};
+inline constexpr const char* kBinomialLine = "BinomialLine";
+inline constexpr std::array<const char*, 4> kChartLines = {kFitLine, kRangeLine, kQuantileLine,
+                                                           kBinomialLine};
 
 // A chart's menu, in order; the table's entry and the page's "Écouter" only
 // on the tally chart, after a separator.

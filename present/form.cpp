@@ -11,13 +11,13 @@
 
 namespace velmarine::present::form {
 
-const char* const kTabOrder[32] = {
-    "Edit1",         "SpinEdit1",     "Chart1",    "SpinEdit2", "Button1Depart", "Button2Fin",
-    "Chart2",        "Edit2",         "Edit3",     "Edit4",     "Edit5",         "Edit6",
-    "Edit7",         "Edit8",         "Edit9",     "Edit10",    "Edit13",        "Button3Trace",
-    "RadioGroup1.0", "RadioGroup1.1", "Edit11",    "Edit12",    "Edit14",        "SeedInput",
-    "SeedShown",     "ButtonReplay",  "RangeFrom", "RangeTo",   "QuantileInput", "AnimationSpeed",
-    "ButtonPause",   "ButtonStep",
+const char* const kTabOrder[33] = {
+    "Edit1",          "SpinEdit1",     "Chart1",     "SpinEdit2", "Button1Depart", "Button2Fin",
+    "Chart2",         "Edit2",         "Edit3",      "Edit4",     "Edit5",         "Edit6",
+    "Edit7",          "Edit8",         "Edit9",      "Edit10",    "Edit13",        "Button3Trace",
+    "RadioGroup1.0",  "RadioGroup1.1", "Edit11",     "Edit12",    "Edit14",        "SeedInput",
+    "SeedShown",      "ButtonReplay",  "RangeFrom",  "RangeTo",   "QuantileInput", "BinomialN",
+    "AnimationSpeed", "ButtonPause",   "ButtonStep",
 };
 
 const BoxPlace& PlaceOf(Box box) { return kBoxes[Number(box) - 1]; }
@@ -29,6 +29,7 @@ std::string_view LabelText(std::string_view name) {
         if (name == l.name) return Translated(l.text);
     for (const CalculatorPlace& c : kCalculator)
         if (name == c.label.name) return Translated(c.label.text);
+    if (name == kBinomialN.label.name) return Translated(kBinomialN.label.text);
     return {};
 }
 
@@ -167,8 +168,7 @@ std::string FormJson() {
         .Field("tip", Translated(kButtonReplayTip))
         .Close('}');
 
-    j.Key("calculator").Open('[');
-    for (const CalculatorPlace& c : kCalculator)
+    const auto calculatorFields = [&j](const CalculatorPlace& c) {
         j.Open('{')
             .PlaceFields(c.place)
             .Field("label", c.label.name)
@@ -177,7 +177,12 @@ std::string FormJson() {
             .Field("labelTop", c.label.top)
             .Field("tip", Translated(c.tip))
             .Close('}');
+    };
+    j.Key("calculator").Open('[');
+    for (const CalculatorPlace& c : kCalculator) calculatorFields(c);
     j.Close(']');
+    j.Key("binomial");
+    calculatorFields(kBinomialN);
 
     j.Key("animation")
         .Open('{')

@@ -168,6 +168,15 @@ inline constexpr CalculatorPlace kQuantileInput{
     ToTranslate(
         "Probabilité q, strictement entre 0 et 1 : la plus petite valeur k telle que P(X ≤ k) ≥ q "
         "pour la loi de Poisson de λ, et la part du tirage jusqu'à k")};
+// The binomial's limit (present/binomial.h), under the quantile box, in the
+// room right of Chart2's designed place: empty, no overlay; else n, from λ
+// to 10^9.
+inline constexpr CalculatorPlace kBinomialN{
+    {"LabelBinomialN", ToTranslate("B(n ; λ/n), n ="), 652, 104},
+    {"BinomialN", 740, 101, 68, kBoxHeight},
+    ToTranslate("Nombre n d'essais de la loi binomiale B(n ; λ/n), de λ à 1000000000 : ses "
+                "effectifs sur le diagramme en bâtons et son écart total à la loi de Poisson ; "
+                "vide : rien")};
 inline constexpr CalculatorPlace kCalculator[] = {kRangeFrom, kRangeTo, kQuantileInput};
 
 // A spin box: its place, range, initial value, the label that names it and
@@ -239,7 +248,7 @@ inline constexpr const char* kLiveCountName = ToTranslate("Valeurs montrées");
 
 // Tab stops in order, by object name; the radio group's stop is its two
 // choices, "RadioGroup1.0" and "RadioGroup1.1".
-extern const char* const kTabOrder[32];
+extern const char* const kTabOrder[33];
 
 // The whole table above as one JSON object, UTF-8:
 // {"designSize":{"width":812,"height":612},"frameMargin":0.5,
@@ -256,11 +265,13 @@ extern const char* const kTabOrder[32];
 //  "replay":{"name",...,"caption","accessibleName","tip"},
 //  "calculator":[{"name","left","top","width","height","label","labelText",
 //                 "labelLeft","labelTop","tip"}...],
+//  "binomial":{"name","left","top","width","height","label","labelText","labelLeft",
+//              "labelTop","tip"},
 //  "animation":{"name","left","top","width","height","label","labelText",
 //               "labelLeft","labelTop","tip","items":[...],"initial":0,
 //               "buttons":[{"name",...,"caption","tip"}...],"resumeCaption",
 //               "liveCount":{"name","accessibleName"}},
-//  "chartLines":["FitLine","RangeLine","QuantileLine"],
+//  "chartLines":["FitLine","RangeLine","QuantileLine","BinomialLine"],
 //  "menu":[{"name":"CopyImage","text":"Copier l'image"}...] (CopyLink, the page's own, too),
 //  "charts":[{"name","left","top","width","height","title","fileName"}...],
 //  "series":[{"name":"Series1","number":1,"chart":"Chart1","legendName","inLegend",

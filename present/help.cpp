@@ -34,6 +34,7 @@ std::string HelpJson() {
     Item(j, Translated(kSeedShownLabel.text), Translated(kSeedShownTip));
     for (const CalculatorPlace& c : kCalculator)
         Item(j, Translated(c.label.text), Translated(c.tip));
+    Item(j, Translated(kBinomialN.label.text), Translated(kBinomialN.tip));
     Item(j, Translated(kAnimationLabel.text), Translated(kAnimationSpeedTip));
     j.Close(']');
     j.Key("glossary").Open('[');

@@ -2,7 +2,7 @@
 #pragma once
 
 // Names for what the form numbers: the fourteen result boxes (object names
-// Edit1..Edit14) and the seven chart series (Series1..Series7), and small
+// Edit1..Edit14) and the eight chart series (Series1..Series8), and small
 // tables indexed by them.
 
 #include <array>
@@ -55,16 +55,17 @@ enum class Series : int {
     PoissonPoints = 5,  // the Poisson counts as points, lambda < 50
     GaussPoints = 6,    // the normal counts as points, lambda < 50
     PoissonLine = 7,    // the Poisson counts as a line, lambda >= 50
+    Binomial = 8,       // the counts of B(n, lambda/n), when its box holds an n
 };
-inline constexpr std::size_t kSeriesCount = 7;
+inline constexpr std::size_t kSeriesCount = 8;
 
 inline constexpr std::array<Series, kSeriesCount> kAllSeries = {
     Series::Values,        Series::TallyBars,   Series::TallyArea,   Series::GaussLine,
-    Series::PoissonPoints, Series::GaussPoints, Series::PoissonLine,
+    Series::PoissonPoints, Series::GaussPoints, Series::PoissonLine, Series::Binomial,
 };
 
 constexpr int Number(Series series) { return static_cast<int>(series); }
-// "Series1".."Series7".
+// "Series1".."Series8".
 std::string ObjectName(Series series);
 
 // A fixed table with one entry per box or per series, indexed by name.

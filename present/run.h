@@ -9,13 +9,13 @@
 //      then into the shown seed;
 //   2. reads the inputs (ReadSpinText or ClampInput, ParseSeed), takes a seed
 //      from the clock when none was typed, and calls Draw;
-//   3. shows SeedText(seed), clears the seven series and the fit line;
+//   3. shows SeedText(seed), clears the eight series and the fit line;
 //   4. tallies the values (core Tally, with its yields);
 //   5. calls FinishRun and writes FigureTexts into the boxes in kFillOrder,
 //      RunSeconds being the time since step 1, then offers "Tracé";
 //   6. when "Tracé auto" is "oui", plots as "Tracé" does below, without its
 //      first clear, and writes PlotSeconds.
-// "Tracé": clears the seven series and the fit line, fills Chart1 with
+// "Tracé": clears the eight series and the fit line, fills Chart1 with
 // ValuePoints, then Chart2 and the fit line from PlotTally, and writes the
 // time it took into PlotSeconds.
 
@@ -102,7 +102,7 @@ TallyPlot PlotTally(RunData& run, std::int32_t pointsShown, const NumberStyle& s
 TallyPlot PlotTallyOf(RunData& run, const RunSummary& s, std::int32_t pointsShown,
                       StirlingTerms* terms = nullptr);
 
-// What each of the seven series holds once the stored run is plotted; the
+// What each of the eight series holds once the stored run is plotted; the
 // series that a mean does not use hold no point.
 PerSeries<Points> SeriesPoints(const Points& values, const TallyPlot& tally);
 

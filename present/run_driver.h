@@ -56,7 +56,7 @@ public:
     virtual void ShowBox(Box box, const std::string& text) = 0;
     // "graine du tirage".
     virtual void ShowSeed(const std::string& text) = 0;
-    // Empties the seven series and the lines under Chart2's title; the
+    // Empties the eight series and the lines under Chart2's title; the
     // calculator and the table have no run to read.
     virtual void ClearCharts() = 0;
     // Chart1's points, and the frame of its axes.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/poisson_fit.h"
+#include "present/binomial.h"
 #include "present/catalogue.h"
 #include "present/plot_window.h"
 
@@ -139,8 +140,16 @@ std::string ValuesDataText(const RunData& run) {
     return text;
 }
 
-std::string TallyDataText(const RunData& run, const NumberStyle& style) {
-    std::string text = CaptionLine(run.Summary) + Translated("valeur\ttirages\tPoisson\tGauss\n");
+std::string TallyDataText(const RunData& run, const NumberStyle& style, const Points* binomial) {
+    // The binomial's column goes at the end of the header's line.
+    std::string_view header = Translated("valeur\ttirages\tPoisson\tGauss\n");
+    std::string text = CaptionLine(run.Summary);
+    if (binomial) {
+        header.remove_suffix(1);
+        text.append(header).append("\t").append(Translated("Binomiale")).append("\n");
+    } else {
+        text.append(header);
+    }
     const std::optional<ValueSpan> window = PlotWindowOf(run.Summary);
     for (std::int32_t k = window ? window->low : 1; window && k <= window->high; ++k) {
         text += FormatInteger(k);
@@ -150,6 +159,11 @@ std::string TallyDataText(const RunData& run, const NumberStyle& style) {
         text += FormatReal(run.PoissonCurve[k], style);
         text += '\t';
         text += FormatReal(run.GaussCurve[k], style);
+        const std::size_t at = static_cast<std::size_t>(k - window->low);
+        if (binomial && at < binomial->size()) {
+            text += '\t';
+            text += BinomialCountText((*binomial)[at].y, style);
+        }
         text += '\n';
     }
     return text;

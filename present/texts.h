@@ -12,6 +12,7 @@
 #include "core/run_statistics.h"
 #include "present/names.h"
 #include "present/number_text.h"
+#include "present/run.h"
 
 namespace velmarine::present {
 
@@ -64,8 +65,11 @@ std::string ValuesDataText(const RunData& run);
 // Chart2's: the caption line, header "valeur\ttirages\tPoisson\tGauss", then
 // k, its tally and the stored Poisson and normal counts for k over the plot
 // window, reals as the result boxes write them. Only the header when N < 1,
-// no rows when the window is empty.
-std::string TallyDataText(const RunData& run, const NumberStyle& style);
+// no rows when the window is empty. With the binomial's counts (Series8's
+// points, present/binomial.h) a last column "Binomiale" holds them
+// (BinomialCountText).
+std::string TallyDataText(const RunData& run, const NumberStyle& style,
+                          const Points* binomial = nullptr);
 
 // The caption of copied and saved pictures, "λ = 49 ; N = 1000 ; graine 123456789".
 std::string ImageCaption(std::int32_t lambda, std::int32_t n, std::uint32_t seed);

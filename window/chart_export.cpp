@@ -303,8 +303,9 @@ void AddChartMenu(QCustomPlot& chart, ChartKind kind) {
         // then no longer match what was shown.
         if (!HoldsPoints(chart)) return;
         const RunData& run = TheRunData();
-        QGuiApplication::clipboard()->setText(kind == ChartKind::Values ? ValuesDataText(run)
-                                                                        : TallyDataText(run));
+        QGuiApplication::clipboard()->setText(kind == ChartKind::Values
+                                                  ? ValuesDataText(run)
+                                                  : TallyDataText(run, QLocale(), &chart));
     });
     QObject::connect(saveImage, &QAction::triggered, &chart,
                      [&chart, kind] { OpenSaveDialog(chart, kind); });
@@ -354,8 +355,16 @@ QString ValuesDataText(const RunData& run) {
     return QString::fromStdString(present::ValuesDataText(run));
 }
 
-QString TallyDataText(const RunData& run, const QLocale& locale) {
-    return QString::fromStdString(present::TallyDataText(run, NumberStyleOf(locale)));
+QString TallyDataText(const RunData& run, const QLocale& locale, QCustomPlot* chart) {
+    // The binomial's counts, when the chart shows them.
+    present::Points binomial;
+    const QString name = QString::fromStdString(present::ObjectName(present::Series::Binomial));
+    for (int i = 0; chart && i < chart->plottableCount(); ++i)
+        if (const auto* graph = qobject_cast<const QCPGraph*>(chart->plottable(i));
+            graph && graph->objectName() == name)
+            for (const QCPGraphData& d : *graph->data()) binomial.push_back({d.key, d.value});
+    return QString::fromStdString(
+        present::TallyDataText(run, NumberStyleOf(locale), binomial.empty() ? nullptr : &binomial));
 }
 
 QImage ChartImage(QCustomPlot& chart, const QString& caption) {

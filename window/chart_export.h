@@ -56,8 +56,10 @@ QString ValuesDataText(const RunData& run);
 // The tally chart's numbers: header "valeur\ttirages\tPoisson\tGauss", then k,
 // its tally and the stored Poisson and normal counts for k over the plot
 // window, reals as the result boxes write them in the locale. Only the header
-// when the window is empty.
-QString TallyDataText(const RunData& run, const QLocale& locale = QLocale());
+// when the window is empty. With chart, a last column "Binomiale" holds the
+// binomial's counts while chart shows them (Series8).
+QString TallyDataText(const RunData& run, const QLocale& locale = QLocale(),
+                      QCustomPlot* chart = nullptr);
 
 // The chart as it shows now, at its device-pixel size (logical size times the
 // device pixel ratio, which the image carries), with the caption line under

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The two charts of the window and the looks of their seven series.
+// The two charts of the window and the looks of their eight series.
 
 #include <QFont>
 #include <QWidget>

@@ -189,6 +189,7 @@ void TForm1::BuildControls() {
 
     // The probability calculator and the table, over the tally chart.
     calculator_ = new ProbabilityCalculator(*this, *chart2_);
+    binomial_ = new BinomialView(*this, *chart2_, series_[present::Series::Binomial]);
     AddTableAction(*chart2_, [this] { OpenTable(); });
     AddUrnAction(
         *chart2_, [this] { OpenUrn(); }, [this] { return urnRun_.N > 0; });
@@ -287,6 +288,7 @@ void TForm1::PlaceCharts(const QSize& client) {
         present::ChartPlaces({client.width(), client.height()}, scale_);
     chart1_->setGeometry(rect(places.values));
     chart2_->setGeometry(rect(places.tally));
+    if (binomial_) binomial_->place(scale_, chart1_->geometry(), chart2_->geometry());
 }
 
 }  // namespace velmarine

@@ -108,10 +108,13 @@ void TForm1::OpenUrn() {
 }
 
 void TForm1::ShowTallyExtras(bool plotted) {
-    if (plotted)
+    if (plotted) {
         calculator_->showRun();
-    else
+        binomial_->showRun();
+    } else {
         calculator_->clearRun();
+        binomial_->clearRun();
+    }
     if (table_)
         table_->setTable(plotted ? present::MakeFitTable(TheRunData(), NumberStyleOf())
                                  : present::EmptyFitTable());

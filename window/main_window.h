@@ -24,6 +24,7 @@
 #include "present/number_text.h"
 #include "present/run.h"
 #include "present/run_driver.h"
+#include "window/binomial_view.h"
 #include "window/calculator.h"
 #include "window/chart_reader.h"
 #include "window/charts.h"
@@ -62,7 +63,7 @@ public:
     // The run that Button1DepartClick started: its steps up to the first
     // wait for a display frame, or to its end.
     void poisson();
-    // The replot, after its busy delay: clears the seven series and fills
+    // The replot, after its busy delay: clears the eight series and fills
     // them again from the run data. Refused while a run is in progress.
     void Trace();
     // Busy delay of count passes of an empty countdown from 10000; it neither
@@ -117,7 +118,7 @@ private:
     // must stop at once: the window is closing, or it was destroyed while
     // the events were handled, in which case no member may be touched.
     bool Yield();
-    // Clears the seven series and the fit line.
+    // Clears the eight series and the fit line.
     void ClearAllSeries();
     // The goodness-of-fit line under the tally chart's title; an empty text
     // takes the line away.
@@ -176,6 +177,7 @@ private:
     bool chartsTakeTurns_ = false;
     bool tallyDrawnNext_ = false;
     ProbabilityCalculator* calculator_ = nullptr;
+    BinomialView* binomial_ = nullptr;
     QPointer<FitTableWindow> table_;
     QPointer<UrnWindow> urn_;
     // The summary of the last finished run, whose urn "Urne…" shows: the run

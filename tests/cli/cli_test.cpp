@@ -75,6 +75,10 @@ TEST(CliArguments, Errors) {
         {{"--lambda", "49", "--n", "10", "extra"},
          "argument inattendu « extra » ; velmarine-run --help décrit les options"},
         {{"--lambda", "49", "--n", "10", "--values=yes"}, "--values : ne prend pas de valeur"},
+        {{"--lambda", "49", "--n", "10", "--binomial", "0"},
+         "--binomial : 0 est hors limites ; un entier de 1 à 1000000000 est attendu"},
+        {{"--lambda", "49", "--n", "10", "--binomial=1000000001"},
+         "--binomial : 1000000001 est hors limites ; un entier de 1 à 1000000000 est attendu"},
         // An error before --help is still an error.
         {{"--lambda", "0", "--help"},
          "--lambda : 0 est hors limites ; un entier de 1 à 50000 est attendu"},
@@ -133,6 +137,37 @@ TEST(CliArguments, Runs) {
         EXPECT_EQ(p.options.seed, r.seed);
         EXPECT_EQ(p.options.values, r.values);
         EXPECT_EQ(p.options.tally, r.tally);
+        EXPECT_FALSE(p.options.binomial);
+    }
+    const Parsed b =
+        cli::ParseArguments(Arguments({"--lambda", "4", "--n", "9", "--binomial", "2"}));
+    ASSERT_EQ(b.kind, Parsed::Kind::Run) << b.error;
+    EXPECT_EQ(b.options.binomial, 2);
+}
+
+// --binomial: its line after the fit line, its column at the end of the
+// tally's rows; a value below λ is raised to λ, as the window's box raises it.
+TEST(CliReport, BinomialLineAndColumn) {
+    struct Row {
+        std::int64_t binomial;
+        const char* line;
+    };
+    for (const Row& r : {Row{100, "B(100 ; 0,04) : écart total 0,01024 (borne 0,03927)"},
+                         Row{2, "B(4 ; 1) : écart total 0,8046 (borne 0,9817)"}}) {
+        cli::Options options;
+        options.lambda = 4;
+        options.n = 50;
+        options.seed = 7U;
+        options.tally = true;
+        options.binomial = r.binomial;
+        const std::vector<std::string> lines =
+            SplitLines(cli::RunAndReport(options, present::FrenchStyle()));
+        ASSERT_GE(lines.size(), 20U);
+        EXPECT_TRUE(lines[15].starts_with("Poisson : χ² ")) << lines[15];
+        EXPECT_EQ(lines[16], r.line);
+        EXPECT_EQ(lines[18], "valeur\ttirages\tPoisson\tGauss\tBinomiale");
+        for (std::size_t i = 19; i < lines.size(); ++i)
+            EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 4) << lines[i];
     }
 }
 

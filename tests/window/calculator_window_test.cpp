@@ -94,9 +94,24 @@ void CalculatorWindowTest::controlsAtTheirPlaces() {
         QVERIFY(control->geometry().bottom() < form::kChart2.top);
         QVERIFY(label->geometry().bottom() < form::kChart2.top);
     }
+    // The binomial's box, under the quantile box in the room right of Chart2.
+    {
+        const present::form::CalculatorPlace& c = present::form::kBinomialN;
+        auto* box = Child<QLineEdit>(form_, QLatin1String(c.place.name));
+        auto* label = Child<QLabel>(form_, QLatin1String(c.label.name));
+        QVERIFY(box && label);
+        QCOMPARE(box->geometry(), form::RectOf(c.place));
+        QCOMPARE(box->accessibleName(), label->text());
+        QCOMPARE(label->buddy(), box);
+        QVERIFY(label->geometry().right() < box->geometry().left());
+        QVERIFY(box->geometry().right() < form::kDesignSize.width());
+        QVERIFY(label->geometry().left() > form::kChart2.left + form::kChart2.width);
+        QVERIFY(box->text().isEmpty());
+    }
     // Tab goes on from the shown seed to the calculator, in reading order.
     const QStringList expected = {QStringLiteral("SeedShown"), QStringLiteral("RangeFrom"),
-                                  QStringLiteral("RangeTo"), QStringLiteral("QuantileInput")};
+                                  QStringLiteral("RangeTo"), QStringLiteral("QuantileInput"),
+                                  QStringLiteral("BinomialN")};
     QStringList order;
     QWidget* start = Child<QWidget>(form_, QStringLiteral("SeedShown"));
     QWidget* w = start;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // velmarine-run prints what the window shows for the same inputs and seed:
-// every box with its label, the shown seed, the fit line and both charts'
-// "Copier les données", in the locale the test runs in.
+// every box with its label, the shown seed, the fit line, the binomial's
+// line (--binomial, the box BinomialN) and both charts' "Copier les données",
+// in the locale the test runs in.
 
 #include <QAction>
 #include <QApplication>
@@ -39,23 +40,25 @@ namespace {
 
 // The program's output for a run, as lines, and the text after them.
 struct CliRun {
-    QStringList lines;  // the 14 boxes, the seed and the fit line
+    QStringList lines;  // the 14 boxes, the seed, the fit line and the binomial's
     QString data;       // the values' and the tally's data
 };
 
-CliRun RunCli(int lambda, int n, const QString& seed) {
+CliRun RunCli(int lambda, int n, const QString& seed, const QString& binomial) {
     QProcess cli;
-    cli.start(QStringLiteral(VELMARINE_RUN_PROGRAM),
-              {QStringLiteral("--lambda"), QString::number(lambda), QStringLiteral("--n"),
-               QString::number(n), QStringLiteral("--seed"), seed, QStringLiteral("--values"),
-               QStringLiteral("--tally")});
+    QStringList arguments = {QStringLiteral("--lambda"), QString::number(lambda),
+                             QStringLiteral("--n"),      QString::number(n),
+                             QStringLiteral("--seed"),   seed,
+                             QStringLiteral("--values"), QStringLiteral("--tally")};
+    if (!binomial.isEmpty()) arguments << QStringLiteral("--binomial") << binomial;
+    cli.start(QStringLiteral(VELMARINE_RUN_PROGRAM), arguments);
     CliRun run;
     if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit ||
         cli.exitCode() != 0)
         return run;
     const QString out = QString::fromUtf8(cli.readAllStandardOutput());
     qsizetype at = 0;
-    for (int line = 0; line < 16; ++line) {
+    for (int line = 0; line < (binomial.isEmpty() ? 16 : 17); ++line) {
         const qsizetype end = out.indexOf(QLatin1Char('\n'), at);
         if (end < 0) return run;
         run.lines << out.mid(at, end - at);
@@ -79,26 +82,38 @@ void CliAgreementTest::sameLines_data() {
     QTest::addColumn<int>("lambda");
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("seed");
+    // The binomial's n, empty for none; below λ the window's box raises it.
+    QTest::addColumn<QString>("binomial");
 
-    QTest::newRow("the default run") << 49 << 1000 << "123456789";
-    QTest::newRow("smallest mean, fewest values") << 1 << 2 << "0";
-    QTest::newRow("narrow law") << 3 << 200 << "7";
-    QTest::newRow("curves as lines") << 50 << 2000 << "42";
-    QTest::newRow("tally as an area") << 5000 << 3000 << "4294967295";
-    QTest::newRow("largest mean") << 50000 << 5000 << "2026";
+    QTest::newRow("the default run") << 49 << 1000 << "123456789"
+                                     << "";
+    QTest::newRow("smallest mean, fewest values") << 1 << 2 << "0"
+                                                  << "";
+    QTest::newRow("narrow law, binomial below λ") << 3 << 200 << "7"
+                                                  << "2";
+    QTest::newRow("curves as lines, binomial") << 50 << 2000 << "42"
+                                               << "1000";
+    QTest::newRow("tally as an area") << 5000 << 3000 << "4294967295"
+                                      << "";
+    QTest::newRow("largest mean, n = 10^9") << 50000 << 5000 << "2026"
+                                            << "1000000000";
     // Long runs, whose deviation the x87 type once got wrong in its 15th digit.
-    QTest::newRow("60000 values at 2500") << 2500 << 60000 << "7";
-    QTest::newRow("60000 values at 6400") << 6400 << 60000 << "2026";
-    QTest::newRow("60000 values at 50000") << 50000 << 60000 << "99";
+    QTest::newRow("60000 values at 2500") << 2500 << 60000 << "7"
+                                          << "";
+    QTest::newRow("60000 values at 6400") << 6400 << 60000 << "2026"
+                                          << "";
+    QTest::newRow("60000 values at 50000") << 50000 << 60000 << "99"
+                                           << "";
 }
 
 void CliAgreementTest::sameLines() {
     QFETCH(int, lambda);
     QFETCH(int, n);
     QFETCH(QString, seed);
+    QFETCH(QString, binomial);
 
-    const CliRun cli = RunCli(lambda, n, seed);
-    QCOMPARE(cli.lines.size(), 16);
+    const CliRun cli = RunCli(lambda, n, seed, binomial);
+    QCOMPARE(cli.lines.size(), binomial.isEmpty() ? 16 : 17);
 
     TForm1 form;
     form.show();
@@ -106,6 +121,7 @@ void CliAgreementTest::sameLines() {
     Child<QSpinBox>(&form, QStringLiteral("SpinEdit2"))->setValue(lambda);
     Child<QSpinBox>(&form, QStringLiteral("SpinEdit1"))->setValue(n);
     Child<QLineEdit>(&form, QStringLiteral("SeedInput"))->setText(seed);
+    Child<QLineEdit>(&form, QStringLiteral("BinomialN"))->setText(binomial);
     Child<RadioGroup>(&form, QStringLiteral("RadioGroup1"))->setItemIndex(1);  // no plot
     Child<QPushButton>(&form, QStringLiteral("Button1Depart"))->click();
     QVERIFY(!form.isBusy());
@@ -140,6 +156,22 @@ void CliAgreementTest::sameLines() {
     auto* fit = Child<QCPTextElement>(&form, QStringLiteral("FitLine"));
     QVERIFY(fit);
     QCOMPARE(cli.lines[line++], fit->text());
+    // The binomial's line under the calculator's, and Series8 in the legend.
+    auto* series8 = Child<QCPGraph>(&form, QStringLiteral("Series8"));
+    QVERIFY(series8);
+    if (!binomial.isEmpty()) {
+        auto* b = Child<QCPTextElement>(&form, QStringLiteral("BinomialLine"));
+        QVERIFY(b);
+        QCOMPARE(cli.lines[line++], b->text());
+        QVERIFY(series8->data()->size() > 0);
+        QVERIFY(series8->parentPlot()->legend->hasItemWithPlottable(series8));
+        QCOMPARE(Child<QLineEdit>(&form, QStringLiteral("BinomialN"))->text().toInt(),
+                 std::max(binomial.toInt(), lambda));
+    } else {
+        QVERIFY(!Child<QCPTextElement>(&form, QStringLiteral("BinomialLine")));
+        QCOMPARE(series8->data()->size(), 0);
+        QVERIFY(!series8->parentPlot()->legend->hasItemWithPlottable(series8));
+    }
     const QString values = CopiedData(Child<QCustomPlot>(&form, QStringLiteral("Chart1")));
     const QString tally = CopiedData(Child<QCustomPlot>(&form, QStringLiteral("Chart2")));
     // Each copy names the run, then gives its header, in the language both
@@ -150,7 +182,8 @@ void CliAgreementTest::sameLines() {
                                 .replace(QStringLiteral("{seed}"), seed) +
                             QLatin1Char('\n');
     QVERIFY2(values.startsWith(caption + UiText("tirage\tvaleur\n")), qPrintable(values.left(80)));
-    QVERIFY2(tally.startsWith(caption + UiText("valeur\ttirages\tPoisson\tGauss\n")),
+    QVERIFY2(tally.startsWith(caption + UiText("valeur\ttirages\tPoisson\tGauss\n")) ||
+                 !binomial.isEmpty(),
              qPrintable(tally.left(80)));
     QCOMPARE(cli.data, values + tally);
 }

@@ -101,14 +101,31 @@ void WindowViewTest::chartsFollowTheWindow() {
     QTRY_COMPARE(form_->size(), client);
     QCOMPARE(chart1->geometry(), values);
     QCOMPARE(chart2->geometry(), tally);
-    for (const auto& [w, place] : controls)
+    // The binomial's box and label sit right of Chart2 only where the
+    // design leaves room; elsewhere they open its line under Chart2's title.
+    const auto binomial = [](const QWidget* w) {
+        return w->objectName() == QLatin1String("BinomialN") ||
+               w->objectName() == QLatin1String("LabelBinomialN");
+    };
+    for (const auto& [w, place] : controls) {
+        if (binomial(w) && client != TForm1::kDesignSize) {
+            QCOMPARE(w->parentWidget(), chart2);
+            QVERIFY(w->isVisible());
+            QVERIFY2(w->geometry().bottom() <
+                         static_cast<QCustomPlot*>(chart2)->axisRect()->rect().top(),
+                     qPrintable(w->objectName()));
+            continue;
+        }
         QVERIFY2(w->geometry() == place, qPrintable(w->objectName()));
+    }
 
     // Back at the design size, the designed places again.
     form_->resize(TForm1::kDesignSize);
     QTRY_COMPARE(form_->size(), TForm1::kDesignSize);
     QCOMPARE(chart1->geometry(), QRect(-8, 101, 305, 337));
     QCOMPARE(chart2->geometry(), QRect(296, 101, 352, 335));
+    for (const auto& [w, place] : controls)
+        QVERIFY2(w->parentWidget() == form_ && w->geometry() == place, qPrintable(w->objectName()));
 }
 
 void WindowViewTest::zoomPanAndReset_data() {

@@ -16,6 +16,9 @@ export class Calculator {
     private readonly quantileInput: HTMLInputElement;
     private readonly rangeLine: HTMLOutputElement;
     private readonly quantileLine: HTMLOutputElement;
+    private readonly binomialInput: HTMLInputElement;
+    private readonly binomialLine: HTMLOutputElement;
+    private binomialTyped = "";
     private readonly tally: Chart;
     // Called when the range or the quantile may have changed.
     onChange: () => void = () => {};
@@ -26,7 +29,17 @@ export class Calculator {
         this.quantileInput = form.quantileInput;
         this.rangeLine = form.rangeLine;
         this.quantileLine = form.quantileLine;
+        this.binomialInput = form.binomialInput;
+        this.binomialLine = form.binomialLine;
         this.tally = form.tally;
+        // The binomial's box takes digits only; leaving it shows the n its
+        // line uses, a value below λ raised to λ.
+        this.binomialInput.addEventListener("input", () => {
+            if (/^\s*\d*\s*$/.test(this.binomialInput.value)) this.binomialTyped = this.binomialInput.value;
+            else this.binomialInput.value = this.binomialTyped;
+            this.updateBinomial(false);
+        });
+        this.binomialInput.addEventListener("change", () => this.updateBinomial(true));
         for (const bound of [this.rangeFrom, this.rangeTo]) {
             bound.addEventListener("input", () => this.updateRange());
             // Leaving a bound brings it to a whole value of the plot window.
@@ -73,6 +86,7 @@ export class Calculator {
         }
         this.updateRange();
         this.updateQuantile();
+        this.updateBinomial(true);
     }
 
     clear(): void {
@@ -80,6 +94,7 @@ export class Calculator {
         for (const bound of [this.rangeFrom, this.rangeTo]) bound.disabled = true;
         this.updateRange();
         this.updateQuantile();
+        this.updateBinomial(false);
     }
 
     // Échap: no range.
@@ -95,6 +110,19 @@ export class Calculator {
         const [x, y] = [Math.round(Number(a)), Math.round(Number(b))];
         this.rangeLine.value = set ? this.presenter.rangeLine(x, y) : "";
         this.tally.setShade(set ? { low: Math.min(x, y), high: Math.max(x, y) } : null);
+        this.onChange();
+    }
+
+    // Series8 and the binomial's line over the plotted run; raised shows
+    // the n the line uses in the box.
+    private updateBinomial(raised: boolean): void {
+        const overlay = this.reading ? this.presenter.binomial(this.binomialInput.value) : null;
+        if (!this.reading) this.presenter.binomial("");
+        if (overlay && raised && this.binomialInput.value !== String(overlay.n))
+            this.binomialInput.value = this.binomialTyped = String(overlay.n);
+        this.binomialLine.value = overlay ? overlay.line : "";
+        this.tally.setBinomial(overlay && overlay.points.x.length > 0 ? overlay.points.y : null,
+            overlay ? overlay.top : 0);
         this.onChange();
     }
 

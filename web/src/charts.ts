@@ -13,8 +13,10 @@ import { ChartFrame, ChartLooks, Extent, SeriesLook } from "./presenter";
 
 export type ChartKind = "values" | "tally";
 
-// Series1..Series7 in uPlot's order (index 0 is the shared x).
-export const kSeriesCount = 7;
+// Series1..Series8 in uPlot's order (index 0 is the shared x).
+export const kSeriesCount = 8;
+// Series8, the binomial's counts, which the calculator lays over the tally.
+const kBinomialIndex = 8 - 2;
 
 // A series of points as the marker plugin draws it, its size times scale.
 function markerStyleOf(look: SeriesLook, scale: number): MarkerStyle {
@@ -134,7 +136,8 @@ export class Chart {
     // While showAppended draws: the data shown is the previous one with points added.
     private appending = false;
     // The legend's rows, each with the series of its name and where its icon goes.
-    private legendRows: { looks: { look: SeriesLook; index: number }[]; icon: HTMLElement }[] = [];
+    private legendRows: { looks: { look: SeriesLook; index: number }[]; icon: HTMLElement;
+        row: HTMLElement }[] = [];
     private legendHatch: ChartLooks["hatch"] = { colour: "#000000", spacing: 1 };
     // Every size of the chart's own drawing (fonts, axes, strokes, markers,
     // legend) times this: 1 at the window's sizes, more on a projector.
@@ -362,7 +365,11 @@ export class Chart {
     private addLegend(own: SeriesLook[], hatch: ChartLooks["hatch"]) {
         this.legendRows = [];
         this.legendHatch = hatch;
+        // The names in the legend, then those of series that join it only
+        // while they hold points (the binomial's).
         const entries = own.filter((l) => l.inLegend);
+        for (const l of own)
+            if (l.legendName !== "" && !entries.some((e) => e.legendName === l.legendName)) entries.push(l);
         if (entries.length === 0) return;
         const box = document.createElement("div");
         box.className = "legend";
@@ -376,7 +383,7 @@ export class Chart {
             box.append(row);
             const looks = own.map((look, index) => ({ look, index }))
                 .filter(({ look }) => look.legendName === e.legendName);
-            this.legendRows.push({ looks, icon });
+            this.legendRows.push({ looks, icon, row });
         }
         this.u.over.append(box);
         this.updateLegend();
@@ -387,7 +394,10 @@ export class Chart {
     private updateLegend(): void {
         for (const row of this.legendRows) {
             const shown = row.looks.filter(({ index }) => (this.data.ys[index]?.length ?? 0) > 0);
-            const looks = (shown.length > 0 ? shown : row.looks.filter(({ look }) => look.inLegend))
+            // A name of no series in the legend shows only while one holds points.
+            row.row.hidden = shown.length === 0 && !row.looks.some(({ look }) => look.inLegend);
+            const listed = row.looks.filter(({ look }) => look.inLegend);
+            const looks = (shown.length > 0 ? shown : listed.length > 0 ? listed : row.looks)
                 .map(({ look }) => look);
             const key = looks.map((l) => l.name).join(" ");
             if (row.icon.dataset.series === key) continue;
@@ -406,6 +416,23 @@ export class Chart {
         };
         new ResizeObserver(resize).observe(this.plotBox);
         resize();
+    }
+
+    // The binomial's counts over the plot window (the tally's x), or none;
+    // the count axis grows to top so that they show whole.
+    setBinomial(y: Float64Array | null, top: number): void {
+        if (!y && this.data.ys[kBinomialIndex] == null) return;
+        const ys = this.data.ys.slice();
+        while (ys.length <= kBinomialIndex) ys.push(null);
+        ys[kBinomialIndex] = y && y.length === this.data.x.length ? y : null;
+        this.data = { x: this.data.x, ys };
+        const yScale = this.u.scales.y;
+        this.u.batch(() => {
+            this.u.setData(this.alignedData(), false);
+            if (ys[kBinomialIndex] && yScale.max != null && top > yScale.max)
+                this.u.setScale("y", { min: yScale.min ?? 0, max: top });
+        });
+        this.updateLegend();
     }
 
     // Shades the bars of the values low..high, or none.

@@ -40,10 +40,14 @@ export interface Form {
     rangeFrom: HTMLInputElement;
     rangeTo: HTMLInputElement;
     quantileInput: HTMLInputElement;
-    // The lines under Chart2's title: the fit's, the range's and the quantile's.
+    // The binomial's box, "B(n ; λ/n), n =".
+    binomialInput: HTMLInputElement;
+    // The lines under Chart2's title: the fit's, the range's, the quantile's
+    // and the binomial's.
     fitLine: HTMLOutputElement;
     rangeLine: HTMLOutputElement;
     quantileLine: HTMLOutputElement;
+    binomialLine: HTMLOutputElement;
     // The live run: the "Animation" box and its two buttons.
     speed: HTMLSelectElement;
     pause: HTMLButtonElement;
@@ -246,12 +250,22 @@ export function buildForm(t: FormTable, presenter: Presenter, languageBox: Langu
     // The charts, and the lines under Chart2's title.
     const charts = element("div", { id: "charts" });
     root.append(charts);
-    const [fitName, rangeName, quantileName] = t.chartLines;
+    const [fitName, rangeName, quantileName, binomialName] = t.chartLines;
     const fitLine = element("output", { id: fitName, "aria-live": "polite" });
     const rangeLine = element("output", { id: rangeName, "aria-live": "polite",
         class: "calculator-line" });
     const quantileLine = element("output", { id: quantileName, "aria-live": "polite",
         class: "calculator-line" });
+    // The binomial's box opens its line's row under the calculator's lines:
+    // in the page the charts take the room right of Chart2's designed place.
+    const b = t.binomial;
+    const binomialRow = element("div", { class: "binomial-row" });
+    const binomialLabel = element("label", { id: b.label, for: b.name }, b.labelText);
+    const binomialInput = element("input", { id: b.name, type: "text", inputmode: "numeric",
+        autocomplete: "off", spellcheck: "false", title: b.tip, "aria-label": b.labelText });
+    const binomialLine = element("output", { id: binomialName, "aria-live": "polite",
+        class: "calculator-line" });
+    binomialRow.append(binomialLabel, binomialInput, binomialLine);
     const makeChart = (index: number) => {
         const c = t.charts[index];
         const figure = element("figure", {
@@ -263,7 +277,7 @@ export function buildForm(t: FormTable, presenter: Presenter, languageBox: Langu
         const title = element("figcaption", { id: `${c.name}Title`,
             class: index === 0 ? "title center" : "title" }, c.title);
         figure.append(title);
-        if (index === 1) figure.append(fitLine, rangeLine, quantileLine);
+        if (index === 1) figure.append(fitLine, rangeLine, quantileLine, binomialRow);
         figure.append(element("div", { class: "plot" }));
         charts.append(figure);
         const kind = index === 0 ? "values" : "tally";
@@ -309,9 +323,11 @@ export function buildForm(t: FormTable, presenter: Presenter, languageBox: Langu
         rangeFrom: calculator.get("RangeFrom")!,
         rangeTo: calculator.get("RangeTo")!,
         quantileInput: calculator.get("QuantileInput")!,
+        binomialInput,
         fitLine,
         rangeLine,
         quantileLine,
+        binomialLine,
         speed,
         pause,
         step,

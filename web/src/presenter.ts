@@ -60,6 +60,12 @@ interface Exports {
     _VmDraggedRange(a: number, b: number): number;
     _VmQuantileLine(text: number): number;
     _VmQuantileK(text: number): number;
+    _VmBinomialSet(text: number): void;
+    _VmBinomialLine(): number;
+    _VmBinomialN(): number;
+    _VmBinomialTop(): number;
+    _VmBinomialCount(): number;
+    _VmBinomialData(): number;
     _VmFitTableJson(plotted: number): number;
     _VmFitTableText(classOrder: number, classCount: number, valueOrder: number, valueCount: number): number;
     _VmUrnJson(): number;
@@ -144,6 +150,8 @@ export interface FormTable {
         labelTop: number;
         tip: string;
     })[];
+    // The binomial's box, "B(n ; λ/n), n =".
+    binomial: Place & { label: string; labelText: string; tip: string };
     chartLines: string[];
     menu: { name: string; text: string }[];
     animation: Place & {
@@ -557,6 +565,16 @@ export class Presenter {
     }
     quantileLine(text: string): string {
         return this.withText(text, (p) => this.text(this.m._VmQuantileLine(p)));
+    }
+    // The binomial's overlay for the box's text over the completed run:
+    // its line, the n it uses, Series8's points and the count axis's top
+    // that shows them; null when it is off (an empty box, no run).
+    binomial(text: string): { line: string; n: number; points: SeriesPoints; top: number } | null {
+        this.withText(text, (p) => this.m._VmBinomialSet(p));
+        const n = this.m._VmBinomialN();
+        if (n < 0) return null;
+        const points = this.columns(this.m._VmBinomialCount(), () => this.m._VmBinomialData());
+        return { line: this.text(this.m._VmBinomialLine()), n, points, top: this.m._VmBinomialTop() };
     }
     // The k the quantile line names, which Chart2 marks; null when it names none.
     quantileK(text: string): number | null {

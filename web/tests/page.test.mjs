@@ -8,7 +8,7 @@
 //   node --test web/tests/page.test.mjs   (after scripts/web.sh build)
 
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -845,6 +845,40 @@ describe("the page from file://, in French", () => {
         assert.deepEqual(await lines(), [range, quantile], "Tracé shows it again");
         await page.fill("#QuantileInput", "");
         await page.keyboard.press("Escape");
+
+        // The binomial's box: below λ it is raised to λ; its line and Series8
+        // as velmarine-run --binomial writes them, "Binomiale" in the legend.
+        const binomial = () => page.evaluate(() => ({
+            box: document.getElementById("BinomialN").value,
+            line: document.getElementById("BinomialLine").value,
+            series: Array.from(window.velmarinePage.charts()[1].u.data[7] ?? []).filter((y) => y != null),
+            legend: [...document.querySelectorAll("#Chart2 .legend > div")]
+                .filter((d) => !d.hidden).map((d) => d.textContent),
+        }));
+        assert.deepEqual(await binomial(), { box: "", line: "", series: [],
+            legend: ["Manip", "Gauss", "Poisson"] });
+        await page.fill("#BinomialN", "20");
+        await page.press("#BinomialN", "Tab");
+        const shown = await binomial();
+        assert.equal(shown.box, "49");
+        assert.deepEqual(shown.legend, ["Manip", "Gauss", "Poisson", "Binomiale"]);
+        const cli = CommandLine(root);
+        if (cli) {
+            const out = execFileSync(cli, ["--lambda", "49", "--n", "1000", "--seed", "123456789",
+                "--binomial", "20", "--tally"], { encoding: "utf8", env: { ...process.env,
+                LANGUAGE: "", LC_ALL: "fr_FR.UTF-8", LC_MESSAGES: "", LC_NUMERIC: "", LANG: "" } })
+                .split("\n");
+            assert.equal(shown.line, out[16]);
+            assert.match(shown.line, /^B\(49 ; 1\) : écart total 0,9431 /);
+            const column = out.slice(19).filter((l) => l !== "")
+                .map((l) => Number(l.split("\t")[4].replace(",", ".")));
+            assert.equal(shown.series.length, column.length);
+            shown.series.forEach((y, i) => assert.ok(Math.abs(y - column[i]) <= 5e-6 * Math.max(1, y),
+                `count ${i}: ${y} against ${column[i]}`));
+        }
+        await page.fill("#BinomialN", "");
+        assert.deepEqual(await binomial(), { box: "", line: "", series: [],
+            legend: ["Manip", "Gauss", "Poisson"] });
     });
 
     test("the Animation box and its two buttons", async () => {
@@ -1301,7 +1335,8 @@ describe("the page from file://, in French", () => {
             const icons = await page.evaluate(() => {
                 const looks = velmarinePage.presenter.formTable().series;
                 const hex = (c) => [1, 3, 5].map((i) => parseInt(c.slice(i, i + 2), 16));
-                return [...document.querySelectorAll("#Chart2 .legend > div")].map((row) => {
+                // The rows shown: "Binomiale" only while its box holds an n.
+                return [...document.querySelectorAll("#Chart2 .legend > div:not([hidden])")].map((row) => {
                     const icon = row.querySelector("canvas.icon");
                     const look = looks.find((l) => l.name === icon.dataset.series);
                     const data = icon.getContext("2d").getImageData(0, 0, icon.width, icon.height).data;

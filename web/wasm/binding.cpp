@@ -25,6 +25,7 @@
 #include "core/run_data.h"
 #include "core/run_statistics.h"
 #include "core/urn_sampler.h"
+#include "present/binomial.h"
 #include "present/calculator.h"
 #include "present/fit_table.h"
 #include "present/form.h"
@@ -177,6 +178,13 @@ bool ValidLiveSeries(int index) { return index >= 0 && index < 3; }
 
 IntRange SpinRange(int spin) { return spin == 1 ? kPointsRange : kLambdaRange; }
 
+// The binomial's overlay the page shows; none for an empty box or when no
+// run is stored.
+std::optional<BinomialOverlay>& Binomial() {
+    static std::optional<BinomialOverlay> overlay;
+    return overlay;
+}
+
 bool ValidSeries(int number) { return number >= 1 && number <= static_cast<int>(kSeriesCount); }
 
 }  // namespace
@@ -316,7 +324,9 @@ EMSCRIPTEN_KEEPALIVE const char* VmLiveCountText() {
 }
 EMSCRIPTEN_KEEPALIVE const char* VmValuesData() { return Text(ValuesDataText(ShownRun())); }
 EMSCRIPTEN_KEEPALIVE const char* VmTallyData() {
-    return Text(TallyDataText(ShownRun(), PageState().style));
+    const std::optional<BinomialOverlay>& binomial = Binomial();
+    return Text(
+        TallyDataText(ShownRun(), PageState().style, binomial ? &binomial->points : nullptr));
 }
 // The plot window that bounds the calculator's range, for the completed run:
 // its low and high ends, or -1 for both when there is none.
@@ -361,6 +371,29 @@ EMSCRIPTEN_KEEPALIVE std::int32_t VmQuantileK(const char* text) {
     const RunData& run = Completed();
     if (!BoundsSpan(run)) return -1;
     return QuantileMark(run, text).value_or(-1);
+}
+
+// The binomial's overlay for the box's text over the completed run
+// (VmBinomialSet), kept for the calls below and for the copied data.
+EMSCRIPTEN_KEEPALIVE void VmBinomialSet(const char* text) {
+    const RunData& run = Completed();
+    Binomial() = BoundsSpan(run)
+                     ? BinomialOverlayOf(run, std::string_view(text ? text : ""), PageState().style)
+                     : std::nullopt;
+}
+EMSCRIPTEN_KEEPALIVE const char* VmBinomialLine() {
+    return Text(Binomial() ? Binomial()->line : "");
+}
+// The n the line uses, the box's raised to λ; -1 for none.
+EMSCRIPTEN_KEEPALIVE std::int32_t VmBinomialN() { return Binomial() ? Binomial()->figures.n : -1; }
+EMSCRIPTEN_KEEPALIVE double VmBinomialTop() { return Binomial() ? Binomial()->top : 0; }
+EMSCRIPTEN_KEEPALIVE int VmBinomialCount() {
+    return Binomial() ? static_cast<int>(Binomial()->points.size()) : 0;
+}
+// Series8's points: x0, y0, x1, y1, ...
+EMSCRIPTEN_KEEPALIVE const double* VmBinomialData() {
+    if (!Binomial() || Binomial()->points.empty()) return nullptr;
+    return &Binomial()->points.front().x;
 }
 
 // The table behind the fit line as JSON (present/fit_table.h): the completed
