@@ -39,12 +39,8 @@ struct Parsed {
 };
 
 // Reads the arguments after the program's name: --lambda L and --n N
-    std::optional<std::uint32_t> seed;     // none: a seed from the clock
-    bool values = false;                   // append Chart1's data
-    bool tally = false;                    // append Chart2's data
-    bool urn = false;                      // append the draw's urn
-    std::optional<std::string> link;       // --link: a page's address, split by ApplyLink
-    std::optional<std::int64_t> binomial;  // --binomial: n of B(n, λ/n), 1..10^9
+// (required unless --link gives them), --seed S, --link URL, --binomial B, --values,
+// --tally, --urn, --help, --version. A value follows
 // its option as the next argument or after '='. A later option overrides an
 // earlier one. --help or --version anywhere wins over everything else but an
 // error met before it.
