@@ -17,10 +17,12 @@ namespace velmarine::cli {
 struct Options {
     std::int32_t lambda = 0;
     std::int32_t n = 0;
-    std::optional<std::uint32_t> seed;  // none: a seed from the clock
-    bool values = false;                // append Chart1's data
-    bool tally = false;                 // append Chart2's data
-    std::optional<std::string> link;    // --link: a page's address, split by ApplyLink
+    std::optional<std::uint32_t> seed;   // none: a seed from the clock
+    bool values = false;                 // append Chart1's data
+    bool tally = false;                  // append Chart2's data
+    std::optional<std::string> link;     // --link: a page's address, split by ApplyLink
+    std::optional<std::string> data;     // --data: a file of counts, "-" for standard input
+    std::optional<std::string> dataSet;  // --data-set: a classic set's id
 };
 
 // Exit statuses: a run or --help/--version succeeded, the output could not be
@@ -37,7 +39,8 @@ struct Parsed {
 };
 
 // Reads the arguments after the program's name: --lambda L and --n N
-// (required unless --link gives them), --seed S, --link URL, --values,
+// (required unless --link, --data or --data-set gives the values), --seed S,
+// --link URL, --data FILE, --data-set ID, --values,
 // --tally, --help, --version. A value follows
 // its option as the next argument or after '='. A later option overrides an
 // earlier one. --help or --version anywhere wins over everything else but an

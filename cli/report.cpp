@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/report.h"
 
+#include "present/data_input.h"
 #include "present/form.h"
 #include "present/texts.h"
 
@@ -25,8 +26,13 @@ std::string Report(const present::RunResult& result, const RunData& run, const O
     out += '\n';
     out += result.fitLine;
     out += '\n';
+    const bool loaded = IsLoaded(run.Summary);
+    if (loaded) {
+        out += result.estimateLine;
+        out += '\n';
+    }
     if (options.values) out += present::ValuesDataText(run);
-    if (options.tally) out += present::TallyDataText(run, style);
+    if (options.tally || loaded) out += present::TallyDataText(run, style);
     return out;
 }
 
@@ -38,6 +44,24 @@ std::string RunAndReport(const Options& options, const present::NumberStyle& sty
     request.style = style;
     RunData& run = TheRunData();
     const present::RunResult result = present::RunOnce(request, run);
+    return Report(result, run, options, style);
+}
+
+std::optional<std::string> DataAndReport(const Options& options, std::string_view text,
+                                         const present::NumberStyle& style, std::string& error) {
+    present::DataSample sample;
+    if (options.dataSet) {
+        sample = present::SampleOf(*present::ClassicSetById(*options.dataSet));
+    } else {
+        present::DataParse parsed = present::ParseDataInput(text);
+        if (!parsed.sample) {
+            error = parsed.error;
+            return std::nullopt;
+        }
+        sample = std::move(*parsed.sample);
+    }
+    RunData& run = TheRunData();
+    const present::RunResult result = present::LoadOnce(sample, style, run);
     return Report(result, run, options, style);
 }
 

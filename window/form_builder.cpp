@@ -179,7 +179,7 @@ void TForm1::BuildControls() {
     for (QCustomPlot* chart : {chart1_, chart2_})
         SetImageCaption(*chart, [] {
             const RunSummary& s = TheRunData().Summary;
-            return s.N == 0 ? QString() : ImageCaption(s.Lambda, s.N, s.Seed);
+            return s.N == 0 ? QString() : QString::fromStdString(present::CaptionOf(s));
         });
     // The charts' tooltips are written here, where the run data is read.
     chart1_->installEventFilter(this);

@@ -432,7 +432,7 @@ EMSCRIPTEN_KEEPALIVE const char* VmLinkOfShownRun() {
 
 EMSCRIPTEN_KEEPALIVE const char* VmCaption() {
     const RunSummary& r = ShownRun().Summary;
-    return Text(r.N == 0 ? std::string() : ImageCaption(r.Lambda, r.N, r.Seed));
+    return Text(r.N == 0 ? std::string() : CaptionOf(r));
 }
 
 }  // extern "C"
