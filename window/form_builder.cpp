@@ -167,6 +167,11 @@ void TForm1::BuildControls() {
     liveCount_->setGeometry(RectOf(kLiveCount));
     liveCount_->setAlignment(Qt::AlignCenter);
     liveCount_->setAccessibleName(UiText(kLiveCountName));
+    // Real data, in the count's place while no live run shows it.
+    dataButton_ = MakeButton(this, present::form::kDataButtonControl);
+    dataButton_->setAccessibleName(UiText(present::form::kDataButtonControl.caption));
+    dataButton_->setToolTip(UiText(present::form::kDataButtonTip));
+    connect(dataButton_, &QPushButton::clicked, this, &TForm1::OpenData);
     // The space bar pauses and resumes a live run, unless a text box takes it.
     pauseKey_ = new QShortcut(QKeySequence(Qt::Key_Space), this);
     pauseKey_->setObjectName(QStringLiteral("PauseKey"));
