@@ -41,7 +41,7 @@ struct RunSummary {
     // table, which has only its tally). Loaded data is named by Name.
     enum class Source { Drawn, List, Table };
     Source From = Source::Drawn;
-    std::string Name;
+    std::string Name = {};
 };
 
 // Loaded data rather than a run: the mean stands for the requested one.
