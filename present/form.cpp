@@ -209,7 +209,7 @@ std::string FormJson() {
 
     j.Key("data")
         .Open('{')
-        .PlaceFields(kDataButtonControl.place)
+        .PlaceFields(kDataButtonPage)
         .Field("caption", Translated(kDataButtonControl.caption))
         .Field("tip", Translated(kDataButtonTip))
         .Field("title", Translated(kDataPanelTitle))
@@ -232,6 +232,7 @@ std::string FormJson() {
         .Field("apply", kDataApplyName)
         .Field("applyCaption", Translated(kDataApplyCaption))
         .Field("error", kDataErrorName)
+        .Field("fileRefused", Translated(kDataFileRefused))
         .Close('}');
 
     j.Key("chartLines").Open('[');

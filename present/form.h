@@ -246,6 +246,10 @@ inline constexpr const char* kLiveCountName = ToTranslate("Valeurs montrées");
 // buttons, and gives way to the count while a live run shows it.
 inline constexpr ButtonPlace kDataButtonControl{
     {"DataButton", 740, 75, 70, kBoxHeight}, ToTranslate("Données…"), true};
+// The page keeps its language box in the count's place (present/page_texts.h),
+// so there the button sits right of the live run's buttons, above
+// "Projecteur", inside the page's control strip.
+inline constexpr Place kDataButtonPage{"DataButton", 816, 52, 66, kBoxHeight};
 inline constexpr const char* kDataButtonTip = ToTranslate(
     "Ajuster la loi de Poisson à des données réelles : une liste de comptages, un "
     "tableau d'effectifs ou un jeu classique");
@@ -265,6 +269,8 @@ inline constexpr const char* kDataSourceName = "DataSource";
 inline constexpr const char* kDataApplyName = "DataApply";
 inline constexpr const char* kDataApplyCaption = ToTranslate("Appliquer");
 inline constexpr const char* kDataErrorName = "DataError";
+inline constexpr const char* kDataFileRefused =
+    ToTranslate("« {file} » ne peut pas être lu comme des comptages");
 
 // Tab stops in order, by object name; the radio group's stop is its two
 // choices, "RadioGroup1.0" and "RadioGroup1.1".
@@ -289,9 +295,10 @@ extern const char* const kTabOrder[33];
 //               "labelLeft","labelTop","tip","items":[...],"initial":0,
 //               "buttons":[{"name",...,"caption","tip"}...],"resumeCaption",
 //               "liveCount":{"name","accessibleName"}},
-//  "data":{"name":"DataButton",...,"caption","tip","title","input","inputLabel",
+//  "data":{"name":"DataButton",... (the page's place,
+//  kDataButtonPage),"caption","tip","title","input","inputLabel",
 //          "open","openCaption","set","setLabel","typed","sets":[{"id","title",
-//          "source"}...],"source","apply","applyCaption","error"},
+//          "source"}...],"source","apply","applyCaption","error","fileRefused"},
 //  "chartLines":["FitLine","EstimateLine","RangeLine","QuantileLine"],
 //  "menu":[{"name":"CopyImage","text":"Copier l'image"}...] (CopyLink, the page's own, too),
 //  "charts":[{"name","left","top","width","height","title","fileName"}...],

@@ -120,8 +120,7 @@ bool DataDialog::loadFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile) {
         showError(QString::fromStdString(present::Filled(
-            present::Translated("« {file} » ne peut pas être lu comme des comptages"),
-            {{"file", file.fileName().toStdString()}})));
+            present::Translated(pf::kDataFileRefused), {{"file", file.fileName().toStdString()}})));
         return false;
     }
     input_->setPlainText(QString::fromUtf8(file.readAll()));

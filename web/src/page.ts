@@ -20,6 +20,7 @@ import { allowReading } from "./reader";
 import { PageRun } from "./run";
 import { StatusLine } from "./status";
 import { FitTableView } from "./table";
+import { DataPanel } from "./data";
 import { tipsOnFocusAndTap } from "./tips";
 
 export class Page {
@@ -55,6 +56,9 @@ export class Page {
         const status = new StatusLine(texts.failedBecause);
         const fitTable = new FitTableView(presenter, status, texts.copyFailed, texts.copied);
         form.root.append(fitTable.element, status.element);
+        // "Données…": real data in place of a run.
+        const data = new DataPanel(t.data, form.dataButton, (text, set) => this.run.showData(text, set));
+        form.root.append(data.element);
         const looks = chartLooks(t);
         const menu = new ChartMenu(looks.menu, status, texts);
         const listening = new Listening();
