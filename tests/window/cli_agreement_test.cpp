@@ -253,8 +253,11 @@ void CliAgreementTest::sameDataLines() {
     // A frequency table leaves Chart1 empty; "Depart" goes back to drawing.
     // The copies name the set, not a seed.
     const QString caption = tally.section(QLatin1Char('\n'), 0, 0);
-    QCOMPARE(caption, UiText(present::ClassicSets()[set - 1].title) + QStringLiteral(" ; N = ") +
-                          Child<QLineEdit>(&form, QStringLiteral("Edit1"))->text());
+    QCOMPARE(caption,
+             UiText("{name} ; N = {n}")
+                 .replace(QStringLiteral("{name}"), UiText(present::ClassicSets()[set - 1].title))
+                 .replace(QStringLiteral("{n}"),
+                          Child<QLineEdit>(&form, QStringLiteral("Edit1"))->text()));
     QVERIFY(CopiedData(Child<QCustomPlot>(&form, QStringLiteral("Chart1"))).isEmpty());
     Child<QPushButton>(&form, QStringLiteral("Button1Depart"))->click();
     QVERIFY(!form.isBusy());
