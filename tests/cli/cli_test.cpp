@@ -74,6 +74,10 @@ TEST(CliArguments, Errors) {
         {{"--lambda", "49", "--n", "10", "extra"},
          "argument inattendu « extra » ; velmarine-run --help décrit les options"},
         {{"--lambda", "49", "--n", "10", "--values=yes"}, "--values : ne prend pas de valeur"},
+        {{"--data-set", "chameaux"},
+         "--data-set : « chameaux » n'est pas un jeu connu ; chevaux, particules ou bombes"},
+        {{"--data"},
+         "--data : valeur manquante ; un fichier de valeurs, ou - pour l'entrée standard"},
         // An error before --help is still an error.
         {{"--lambda", "0", "--help"},
          "--lambda : 0 est hors limites ; un entier de 1 à 50000 est attendu"},
@@ -185,6 +189,9 @@ TEST(CliProgram, StreamsAndStatuses) {
         {"--lambda 49 --n 100 --seed 4294967296", 2, false, true},
         {"--lambda x --n 100", 2, false, true},
         {"--frobnicate", 2, false, true},
+        {"--data-set chevaux --tally", 0, true, false},
+        {"--data /nonexistent/counts.txt", 2, false, true},
+        {"--data - </dev/null", 2, false, true},
     };
     const std::string out = ::testing::TempDir() + "cli_out.txt";
     const std::string err = ::testing::TempDir() + "cli_err.txt";
