@@ -39,7 +39,7 @@ export class DataPanel {
         // "Ouvrir…": the browser's file picker, the file read into the text box.
         const file = element("input", { id: t.open, type: "file", accept: ".txt,.csv,.tsv,text/*",
             class: "visually-hidden" });
-        const fileLabel = element("label", { class: "file-button" }, t.openCaption);
+        const fileLabel = element("label", { for: t.open, class: "file-button" }, t.openCaption);
         fileLabel.append(file);
         file.addEventListener("change", () => void this.readFile(file));
 

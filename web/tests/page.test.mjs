@@ -16,7 +16,8 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { Load, OpenBrowser, Run, Shown, pageUrl, root, site } from "./browser.mjs";
-import { Catalogue, CommandLine, Reference, ReferenceLink, ReferenceTable } from "./reference.mjs";
+import { Catalogue, CommandLine, Reference, ReferenceDataSet, ReferenceLink, ReferenceTable }
+    from "./reference.mjs";
 
 console.log(`# reference: ${CommandLine(root) ?? "the presentation layer's WebAssembly module under node"}`);
 
@@ -269,7 +270,7 @@ describe("the page from file://, in French", () => {
     test("Tab goes through the controls in the window's order", async () => {
         await page.focus("#Edit1");
         const order = ["Edit1"];
-        for (let i = 0; i < 28; ++i) {
+        for (let i = 0; i < 29; ++i) {
             await page.keyboard.press("Tab");
             order.push(await page.evaluate(() => document.activeElement.id));
         }
@@ -278,7 +279,8 @@ describe("the page from file://, in French", () => {
         assert.deepEqual(order, ["Edit1", "SpinEdit1", "SpinEdit2", "Button1Depart", "Button2Fin",
             "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
             "Edit13", "RadioGroup1_1", "Edit11", "Edit12", "Edit14", "SeedInput", "SeedShown",
-            "ButtonReplay", "QuantileInput", "AnimationSpeed", "LanguageChoice", "HelpButton", "ProjectorChoice", "Chart1", "Chart2"]);
+            "ButtonReplay", "QuantileInput", "AnimationSpeed", "DataButton", "LanguageChoice", "HelpButton",
+            "ProjectorChoice", "Chart1", "Chart2"]);
     });
 
     test("Aide opens every box's tip and the glossary, and Escape closes it", async () => {
@@ -619,6 +621,55 @@ describe("the page from file://, in French", () => {
         await page.click("#CloseTable");
         assert.equal(await page.isVisible("#FitTable"), false);
         assert.equal(await page.evaluate(() => document.getElementById("Chart2").getBoundingClientRect().bottom), 800);
+    });
+
+    test("real data: the classic sets as velmarine-run --data-set shows them; a bad text refused", async (t) => {
+        if (!CommandLine(root)) {
+            t.skip("velmarine-run is not built");
+            return;
+        }
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        const before = await Shown(page);
+        const apply = (text, set) => page.evaluate(async ([value, index]) => {
+            const panel = document.getElementById("DataPanel");
+            if (panel.hidden) document.getElementById("DataButton").click();
+            const shown = !panel.hidden;
+            document.getElementById("DataInput").value = value;
+            const sets = document.getElementById("DataSet");
+            sets.selectedIndex = index;
+            sets.dispatchEvent(new Event("change"));
+            document.getElementById("DataApply").click();
+            return { shown, source: document.getElementById("DataSource").textContent };
+        }, [text, set]);
+        // Refused: the panel says why and stays; the run on show is untouched.
+        await apply("1\n2\n\n4\n5\n6\n3.5\n", 0);
+        await page.waitForFunction(() => document.getElementById("DataError").textContent !== "");
+        assert.equal(await page.textContent("#DataError"),
+            "ligne 7 : « 3.5 » n'est pas un nombre entier ≥ 0");
+        assert.equal(await page.isVisible("#DataPanel"), true);
+        assert.deepEqual(await Shown(page), before);
+        for (const [i, id] of ["chevaux", "particules", "bombes"].entries()) {
+            const want = ReferenceDataSet(root, id);
+            const { shown, source } = await apply("", i + 1);
+            assert.equal(shown, true);
+            assert.notEqual(source, "", `${id}: its source line`);
+            await page.waitForFunction(() => !document.documentElement.dataset.busy &&
+                document.getElementById("EstimateLine").value !== "" &&
+                document.getElementById("DataPanel").hidden);
+            const got = await Shown(page);
+            AssertSameFigures(WithoutDurations(got.boxes), WithoutDurations(want.boxes), id);
+            assert.equal(got.fit, want.fit, id);
+            assert.equal(await page.evaluate(() => document.getElementById("EstimateLine").value),
+                want.estimate, id);
+            const [values, tally] = await Charted(page);
+            assert.equal(values.x.length, 0, `${id}: a frequency table leaves Chart1 empty`);
+            AssertChartTally(tally, want.tally, id);
+        }
+        assert.equal(ReferenceDataSet(root, "chevaux").estimate, "λ̂ = 0,61 ; IC 95 % [0,5066 ; 0,7283]");
+        // "Depart" goes back to drawing.
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(before.boxes));
+        assert.equal(await page.evaluate(() => document.getElementById("EstimateLine").value), "");
     });
 
     test("Fin stops a run and leaves the page as the last completed run left it", async () => {
