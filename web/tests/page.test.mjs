@@ -665,6 +665,8 @@ describe("the page from file://, in French", () => {
             assert.equal(values.x.length, 0, `${id}: a frequency table leaves Chart1 empty`);
             AssertChartTally(tally, want.tally, id);
         }
+        // No link replays loaded data: the address keeps the page's settings alone.
+        assert.doesNotMatch(await page.evaluate(() => location.hash), /lambda=|graine=/);
         assert.equal(ReferenceDataSet(root, "chevaux").estimate, "λ̂ = 0,61 ; IC 95 % [0,5066 ; 0,7283]");
         // "Depart" goes back to drawing.
         await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
@@ -2094,8 +2096,9 @@ describe("browser zoom, without Projecteur", () => {
                 const controlsBottom = Math.max(...boxes.map((b) => b.bottom));
                 if (layout.wide) {
                     const [c1, c2] = layout.charts;
-                    // "Projecteur" may sit on Chart2's title line; the other controls are above the charts.
-                    const others = boxes.filter((b) => b.id !== "ProjectorChoice");
+                    // "Projecteur" and "Données…" may sit on Chart2's title line; the other
+                    // controls are above the charts.
+                    const others = boxes.filter((b) => b.id !== "ProjectorChoice" && b.id !== "DataButton");
                     assert.ok(c1.top >= Math.max(...others.map((b) => b.bottom)), "the charts under the controls");
                     assert.deepEqual([c1.bottom, c2.bottom, c2.right], [height, height, width], "the charts fill the rest");
                 } else {

@@ -448,14 +448,16 @@ EMSCRIPTEN_KEEPALIVE const char* VmLinkRead() {
 
 // The fragment of the run on screen: the pairs given (the page's settings,
 // read by the same rules) with the shown run's λ, N and seed in place of any
-// given; an empty text before any run.
+// given (none for loaded data); an empty text before any run.
 EMSCRIPTEN_KEEPALIVE const char* VmLinkOfShownRun() {
     const RunSummary& r = ShownRun().Summary;
     if (r.N == 0) return Text("");
     RunLink link = ReadRunLink(PageState().link);
-    link.lambda = r.Lambda;
-    link.n = r.N;
-    link.seed = r.Seed;
+    // Loaded data is no run a link could replay: the page's settings alone.
+    const bool loaded = IsLoaded(r);
+    link.lambda = loaded ? std::nullopt : std::optional<std::int32_t>(r.Lambda);
+    link.n = loaded ? std::nullopt : std::optional<std::int32_t>(r.N);
+    link.seed = loaded ? std::nullopt : std::optional<std::uint32_t>(r.Seed);
     return Text(RunLinkFragment(link));
 }
 
