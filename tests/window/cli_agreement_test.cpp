@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryFile>
 #include <QTest>
 #include <qcustomplot.h>
 
@@ -259,6 +260,27 @@ void CliAgreementTest::sameDataLines() {
                  .replace(QStringLiteral("{n}"),
                           Child<QLineEdit>(&form, QStringLiteral("Edit1"))->text()));
     QVERIFY(CopiedData(Child<QCustomPlot>(&form, QStringLiteral("Chart1"))).isEmpty());
+    // The same counts opened from a file ("Ouvrir…") give the same lines.
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    const auto& counts = present::ClassicSets()[set - 1].counts;
+    for (std::size_t k = 0; k < counts.size(); ++k)
+        file.write(QStringLiteral("%1\t%2\n").arg(k).arg(counts[k]).toUtf8());
+    file.close();
+    const QString fitText = fit->text();
+    const QString estimateText = estimate->text();
+    Child<QPushButton>(&form, QStringLiteral("DataButton"))->click();
+    QVERIFY(dialog->loadFile(file.fileName()));
+    QVERIFY(!dialog->loadFile(file.fileName() + QStringLiteral(".absent")));
+    QVERIFY(!Child<QLabel>(dialog, QStringLiteral("DataError"))->text().isEmpty());
+    Child<QPushButton>(dialog, QStringLiteral("DataApply"))->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(ChartLineText(*Child<QCustomPlot>(&form, QStringLiteral("Chart2")),
+                           QStringLiteral("FitLine")),
+             fitText);
+    QCOMPARE(ChartLineText(*Child<QCustomPlot>(&form, QStringLiteral("Chart2")),
+                           QStringLiteral("EstimateLine")),
+             estimateText);
     Child<QPushButton>(&form, QStringLiteral("Button1Depart"))->click();
     QVERIFY(!form.isBusy());
     QVERIFY(ChartLineText(*Child<QCustomPlot>(&form, QStringLiteral("Chart2")),

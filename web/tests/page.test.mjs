@@ -665,6 +665,16 @@ describe("the page from file://, in French", () => {
             assert.equal(values.x.length, 0, `${id}: a frequency table leaves Chart1 empty`);
             AssertChartTally(tally, want.tally, id);
         }
+        // The same counts opened from a file ("Ouvrir…") give the same lines.
+        await page.click("#DataButton");
+        await page.setInputFiles("#DataOpen", { name: "chevaux.csv", mimeType: "text/csv",
+            buffer: Buffer.from("0,109\n1,65\n2,22\n3,3\n4,1\n") });
+        await page.waitForFunction(() => document.getElementById("DataInput").value !== "");
+        await page.click("#DataApply");
+        await page.waitForFunction(() => !document.documentElement.dataset.busy &&
+            document.getElementById("DataPanel").hidden);
+        assert.equal(await page.evaluate(() => document.getElementById("EstimateLine").value),
+            ReferenceDataSet(root, "chevaux").estimate);
         // No link replays loaded data: the address keeps the page's settings alone.
         assert.doesNotMatch(await page.evaluate(() => location.hash), /lambda=|graine=/);
         assert.equal(ReferenceDataSet(root, "chevaux").estimate, "λ̂ = 0,61 ; IC 95 % [0,5066 ; 0,7283]");
