@@ -82,7 +82,7 @@ DataParse ParseDataInput(std::string_view text) {
         if (*value > kDataLargestValue)
             return Refused(Filled(Translated("ligne {line} : la valeur {value} dépasse {largest}"),
                                   {{"line", FormatInteger(line)},
-                                   {"value", FormatInteger(*value)},
+                                   {"value", Quoted(valueField)},
                                    {"largest", FormatInteger(kDataLargestValue)}}));
         total += count;
         if (total > kDataMostValues)

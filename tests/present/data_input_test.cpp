@@ -100,7 +100,7 @@ TEST(DataInput, BadInputsAreRefusedWithTheirLine) {
          "ligne 2 : une liste et un tableau d'effectifs mêlés ; une seule forme par "
          "saisie"},
         {"60001", "ligne 1 : la valeur 60001 dépasse 60000"},
-        {"99999999999999999999999", "ligne 1 : la valeur 1000000000 dépasse 60000"},
+        {"99999999999999999999999", "ligne 1 : la valeur 99999999999999999999999 dépasse 60000"},
         {"0;60000\n1;1", "ligne 2 : plus de 60000 valeurs en tout ; N est au plus 60000"},
         {"5;99999999999999999999", "ligne 1 : plus de 60000 valeurs en tout ; N est au plus 60000"},
     };
