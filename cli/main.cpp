@@ -2,6 +2,11 @@
 // velmarine-run: one run, printed as text.
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +62,27 @@ int Written(const std::string& text) {
     return velmarine::cli::kExitFailure;
 }
 
+// The whole of a file the user named, or of standard input for "-";
+// nothing when it cannot be read.
+std::optional<std::string> ReadInput(const std::string& path) {
+    std::ostringstream text;
+    if (path == "-") {
+        text << std::cin.rdbuf();
+        if (std::cin.bad()) return std::nullopt;
+        return text.str();
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    text << file.rdbuf();
+    if (file.bad()) return std::nullopt;
+    return text.str();
+}
+
+int Refused(const std::string& message) {
+    std::fprintf(stderr, "velmarine-run: %s\n", message.c_str());
+    return velmarine::cli::kExitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -77,6 +103,21 @@ int main(int argc, char* argv[]) {
             break;
     }
     velmarine::cli::Options options = parsed.options;
+    if (options.data || options.dataSet) {
+        std::string text;
+        if (options.data && !options.dataSet) {
+            const std::optional<std::string> read = ReadInput(*options.data);
+            if (!read)
+                return Refused(velmarine::present::Filled(
+                    velmarine::present::Translated("--data : « {file} » ne peut pas être lu"),
+                    {{"file", *options.data}}));
+            text = *read;
+        }
+        std::string error;
+        const std::optional<std::string> report =
+            velmarine::cli::DataAndReport(options, text, SystemNumberStyle(), error);
+        return report ? Written(*report) : Refused(error);
+    }
     if (options.link) velmarine::cli::ApplyLink(options, LinkPairs(*options.link));
     return Written(velmarine::cli::RunAndReport(options, SystemNumberStyle()));
 }

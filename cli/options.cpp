@@ -3,6 +3,7 @@
 
 #include "present/binomial.h"
 #include "present/catalogue.h"
+#include "present/data_input.h"
 #include "present/form.h"
 #include "present/inputs.h"
 
@@ -100,16 +101,33 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
             continue;
         }
 
-        if (argument == "--link") {
+        if (argument == "--link" || argument == "--data" || argument == "--data-set") {
+            std::string value;
             if (attached) {
-                p.options.link = std::string(*attached);
+                value = std::string(*attached);
             } else if (i + 1 < arguments.size()) {
-                p.options.link = std::string(arguments[++i]);
+                value = std::string(arguments[++i]);
             } else {
-                return Error(present::Filled(
-                    present::Translated("{option} : valeur manquante ; {expected}"),
-                    {{"option", argument},
-                     {"expected", present::Translated("l'adresse d'un lien de la page")}}));
+                const char* expected =
+                    argument == "--link" ? present::Translated("l'adresse d'un lien de la page")
+                    : argument == "--data"
+                        ? present::Translated("un fichier de valeurs, ou - pour l'entrée standard")
+                        : present::Translated("chevaux, particules ou bombes");
+                return Error(
+                    present::Filled(present::Translated("{option} : valeur manquante ; {expected}"),
+                                    {{"option", argument}, {"expected", expected}}));
+            }
+            if (argument == "--link") {
+                p.options.link = std::move(value);
+            } else if (argument == "--data") {
+                p.options.data = std::move(value);
+            } else {
+                if (!present::ClassicSetById(value))
+                    return Error(present::Filled(
+                        present::Translated("{option} : « {text} » n'est pas un jeu connu ; "
+                                            "chevaux, particules ou bombes"),
+                        {{"option", argument}, {"text", value}}));
+                p.options.dataSet = std::move(value);
             }
             continue;
         }
@@ -141,7 +159,8 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
                 {{"argument", arguments[i]}}));
         }
     }
-    if (p.kind != Parsed::Kind::Run || p.options.link) return p;
+    if (p.kind != Parsed::Kind::Run || p.options.link || p.options.data || p.options.dataSet)
+        return p;
     if (!haveLambda)
         return Error(present::Filled(present::Translated("{option} manquant ; {expected}"),
                                      {{"option", kLambda.name}, {"expected", Expected(kLambda)}}));
@@ -165,6 +184,7 @@ std::string HelpText() {
         "Usage : velmarine-run --lambda L --n N [--seed S] [--binomial B] [--values] [--tally]\n"
         "                      [--urn]\n"
         "        velmarine-run --link ADRESSE [--binomial B] [--values] [--tally] [--urn]\n"
+        "        velmarine-run --data FICHIER | --data-set JEU [--values] [--tally]\n"
         "Tire N valeurs de la loi de Poisson de moyenne L et écrit ce que la fenêtre\n"
         "de Velmarine montre après ce tirage : une ligne par case de résultat\n"
         "(nom, tabulation, libellé, tabulation, texte), la graine du tirage, puis\n"
@@ -180,6 +200,14 @@ std::string HelpText() {
         "  --binomial B la loi binomiale B(B ; λ/B), B de λ à 1000000000 (en dessous,\n"
         "               λ) : ajoute la ligne de son écart total à la loi de Poisson,\n"
         "               et à --tally la colonne « Binomiale » de ses effectifs\n"
+        "  --data FICHIER\n"
+        "               montre des données au lieu d'un tirage : une valeur par ligne,\n"
+        "               ou des lignes « valeur;effectif » (tabulation, ; ou ,) ;\n"
+        "               - pour l'entrée standard ; la ligne de l'estimation de λ suit\n"
+        "               celle du χ²\n"
+        "  --data-set JEU\n"
+        "               un jeu classique : chevaux (Bortkiewicz, 1898), particules\n"
+        "               (Rutherford et Geiger, 1910) ou bombes (Clarke, 1946)\n"
         "  --values     ajoute les valeurs tirées (en-tête « tirage\tvaleur »)\n"
         "  --tally      ajoute le diagramme (en-tête « valeur\ttirages\tPoisson\tGauss »)\n"
         "  --urn        ajoute l'urne du tirage : m, ses valeurs, les pioches refaites,\n"
@@ -190,9 +218,9 @@ std::string HelpText() {
         "\n"
         "Les nombres suivent la locale (LC_ALL, LC_NUMERIC, LANG), comme dans la\n"
         "fenêtre. Code de sortie : 0 en cas de succès, 1 si la sortie n'a pas pu être\n"
-        "écrite, 2 pour un argument incorrect. Les textes suivent la langue des messages\n"
-        "(LANGUAGE, LC_ALL, LC_MESSAGES, LANG) ; le français quand elle n'a pas de\n"
-        "traduction.\n");
+        "écrite, 2 pour un argument ou des données incorrects. Les textes suivent la\n"
+        "langue des messages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) ; le français quand\n"
+        "elle n'a pas de traduction.\n");
 }
 
 std::string VersionText(std::string_view version) {

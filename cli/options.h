@@ -23,6 +23,8 @@ struct Options {
     bool urn = false;                      // append the draw's urn
     std::optional<std::string> link;       // --link: a page's address, split by ApplyLink
     std::optional<std::int64_t> binomial;  // --binomial: n of B(n, λ/n), 1..10^9
+    std::optional<std::string> data;       // --data: a file of counts, "-" for standard input
+    std::optional<std::string> dataSet;    // --data-set: a classic set's id
 };
 
 // Exit statuses: a run or --help/--version succeeded, the output could not be
@@ -39,7 +41,8 @@ struct Parsed {
 };
 
 // Reads the arguments after the program's name: --lambda L and --n N
-// (required unless --link gives them), --seed S, --link URL, --binomial B, --values,
+// (required unless --link, --data or --data-set gives the values), --seed S,
+// --link URL, --binomial B, --data FILE, --data-set ID, --values,
 // --tally, --urn, --help, --version. A value follows
 // its option as the next argument or after '='. A later option overrides an
 // earlier one. --help or --version anywhere wins over everything else but an

@@ -2,6 +2,7 @@
 #include "cli/report.h"
 
 #include "present/binomial.h"
+#include "present/data_input.h"
 #include "present/form.h"
 #include "present/texts.h"
 #include "present/urn_view.h"
@@ -27,6 +28,11 @@ std::string Report(const present::RunResult& result, const RunData& run, const O
     out += '\n';
     out += result.fitLine;
     out += '\n';
+    const bool loaded = IsLoaded(run.Summary);
+    if (loaded) {
+        out += result.estimateLine;
+        out += '\n';
+    }
     const std::optional<present::BinomialOverlay> binomial =
         present::BinomialOverlayOf(run, options.binomial, style);
     if (binomial) {
@@ -34,7 +40,7 @@ std::string Report(const present::RunResult& result, const RunData& run, const O
         out += '\n';
     }
     if (options.values) out += present::ValuesDataText(run);
-    if (options.tally)
+    if (options.tally || loaded)
         out += present::TallyDataText(run, style, binomial ? &binomial->points : nullptr);
     if (options.urn) out += present::UrnText(present::MakeUrnView(run.Summary), style);
     return out;
@@ -48,6 +54,24 @@ std::string RunAndReport(const Options& options, const present::NumberStyle& sty
     request.style = style;
     RunData& run = TheRunData();
     const present::RunResult result = present::RunOnce(request, run);
+    return Report(result, run, options, style);
+}
+
+std::optional<std::string> DataAndReport(const Options& options, std::string_view text,
+                                         const present::NumberStyle& style, std::string& error) {
+    present::DataSample sample;
+    if (options.dataSet) {
+        sample = present::SampleOf(*present::ClassicSetById(*options.dataSet));
+    } else {
+        present::DataParse parsed = present::ParseDataInput(text);
+        if (!parsed.sample) {
+            error = parsed.error;
+            return std::nullopt;
+        }
+        sample = std::move(*parsed.sample);
+    }
+    RunData& run = TheRunData();
+    const present::RunResult result = present::LoadOnce(sample, style, run);
     return Report(result, run, options, style);
 }
 

@@ -3,7 +3,9 @@
 
 // What the command line prints for a run.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/options.h"
 #include "core/run_data.h"
@@ -23,5 +25,13 @@ std::string Report(const present::RunResult& result, const RunData& run, const O
 
 // Performs the run the options ask for on TheRunData() and returns its report.
 std::string RunAndReport(const Options& options, const present::NumberStyle& style);
+
+// Shows loaded data on TheRunData() as the window does and returns its
+// report: the boxes, the seed line, the fit line, the estimate line, then
+// the tally (always) and the values when asked for. text is the input of
+// --data; with --data-set it is not read. Nothing, and the refusal in error,
+// when the input is refused.
+std::optional<std::string> DataAndReport(const Options& options, std::string_view text,
+                                         const present::NumberStyle& style, std::string& error);
 
 }  // namespace velmarine::cli

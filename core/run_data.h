@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/extended.h"
 
@@ -38,7 +39,21 @@ struct RunSummary {
     // Picks of the last run's draw that landed above the urn's filled slots
     // and were drawn again (UrnDraw::redraws).
     std::int64_t UrnRedraws = 0;
+    // Where the values come from: drawn by a run, or loaded data (a list,
+    // whose values SampleList keeps in the order given, or a frequency
+    // table, which has only its tally). Loaded data is named by Name.
+    enum class Source { Drawn, List, Table };
+    Source From = Source::Drawn;
+    std::string Name = {};
 };
+
+// Loaded data rather than a run: the mean stands for the requested one.
+inline bool IsLoaded(const RunSummary& s) { return s.From != RunSummary::Source::Drawn; }
+// The mean of the law the calculator and the table fit: the requested one
+// of a run, the sample's own for loaded data.
+inline Extended LawMeanOf(const RunSummary& s) {
+    return IsLoaded(s) ? s.Mean : static_cast<Extended>(s.Lambda);
+}
 
 struct RunData {
     SampleArray SampleList{};  // SampleList[1..N]: the values in drawing order

@@ -2,8 +2,10 @@
 #include "core/run_statistics.h"
 
 #include <algorithm>
+#include <boost/math/distributions/chi_squared.hpp>
 #include <cmath>
 
+#include "core/boost_math_policy.h"
 #include "core/reference_curves.h"
 
 namespace velmarine {
@@ -11,6 +13,17 @@ namespace {
 
 // kStdFloor, 1e-5, as 15 digits.
 constexpr Decimal15 kStdFloorShown{100'000'000'000'000, -19};
+
+// The mean the bounds and windows are taken around: the requested one of a
+// run, or a loaded sample's own.
+struct CentreMean {
+    Extended value = 0;
+    Extended root = 0;  // its square root
+    Decimal15 rootShown;
+};
+
+RunFigures FiguresAround(const SampleSums& sums, const CentreMean& centre,
+                         const HistogramArray& histogram);
 
 }  // namespace
 
@@ -41,10 +54,50 @@ RunFigures ComputeRunFigures(const SampleArray& samples, std::int32_t N, std::in
 
 RunFigures FiguresFromSums(const SampleSums& sums, std::int32_t lambda,
                            const HistogramArray& histogram) {
-    RunFigures r;
-    const std::int32_t N = sums.count;
+    const CentreMean centre{static_cast<Extended>(lambda), sqrtl(static_cast<Extended>(lambda)),
+                            DecimalRoot(static_cast<std::uint64_t>(std::max(lambda, 0)))};
+    RunFigures r = FiguresAround(sums, centre, histogram);
     r.Min = std::min(lambda, sums.min);
     r.Max = std::max(lambda, sums.max);
+    r.WidthSpan = r.Max - r.Min;
+    return r;
+}
+
+SampleSums SumsOfTally(const HistogramArray& histogram, std::int32_t n) {
+    SampleSums sums;
+    for (std::int32_t k = 0; k <= kValueLast && sums.count < n; ++k) {
+        const std::int64_t c = histogram[k];
+        if (c == 0) continue;
+        if (sums.count == 0) sums.min = k;
+        sums.max = k;
+        sums.count += static_cast<std::int32_t>(c);
+        sums.sum += c * k;
+        sums.squares += c * k * k;
+    }
+    return sums;
+}
+
+RunFigures DataFigures(const HistogramArray& histogram, std::int32_t n) {
+    const SampleSums sums = SumsOfTally(histogram, n);
+    // sqrt(sum / n) is the deviation of n values of sum of squares `sum` and
+    // sum 0: the same exact rounding as the deviation's.
+    const CentreMean centre{ExtendedMean(sums.count, sums.sum),
+                            ExtendedDeviation(sums.count, 0, sums.sum),
+                            DecimalDeviation(sums.count, 0, sums.sum)};
+    RunFigures r = FiguresAround(sums, centre, histogram);
+    r.Min = sums.min;
+    r.Max = sums.max;
+    r.WidthSpan = r.Max - r.Min;
+    return r;
+}
+
+namespace {
+
+RunFigures FiguresAround(const SampleSums& sums, const CentreMean& centre,
+                         const HistogramArray& histogram) {
+    RunFigures r;
+    const std::int32_t N = sums.count;
+    const Extended lambda = centre.value;
     // From the whole sums, not Q / N - Mean^2, which loses up to five digits
     // to cancellation in the x87 type.
     r.Mean = ExtendedMean(N, sums.sum);
@@ -55,10 +108,9 @@ RunFigures FiguresFromSums(const SampleSums& sums, std::int32_t lambda,
     const Decimal15 std = DecimalDeviation(N, sums.sum, sums.squares);
     r.Shown.Std = std.Digits == 0 || std.Exponent < -19 ? kStdFloorShown : std;
 
-    const Extended root = sqrtl(static_cast<Extended>(lambda));
+    const Extended root = centre.root;
     r.TheoStd = root;
-    r.Shown.TheoStd = DecimalRoot(static_cast<std::uint64_t>(std::max(lambda, 0)));
-    r.WidthSpan = r.Max - r.Min;
+    r.Shown.TheoStd = centre.rootShown;
     r.WidthScale = Round(root * 8);
     r.GenLowShown = std::max(0, Round(lambda - 5 * root + 1));
     r.GenHighShown = Round(lambda + (lambda < 3 ? 7 : 9) * root);
@@ -78,7 +130,8 @@ RunFigures FiguresFromSums(const SampleSums& sums, std::int32_t lambda,
     r.PlotLow = std::max(lowData, r.WindowLow);
     r.PlotHigh = std::min(highData, r.WindowHigh);
 
-    // Drawn values stay below lambda + 9 sqrt(lambda), so WindowHigh < 52000.
+    // Drawn values stay below lambda + 9 sqrt(lambda), so WindowHigh < 52000;
+    // loaded ones are at most 60000, so it stays below 61800, inside the tables.
     std::int32_t inWindow = 0;
     for (std::int32_t k = r.WindowLow; k <= r.WindowHigh; ++k) inWindow += histogram[k];
     r.InWindow = inWindow;
@@ -87,6 +140,8 @@ RunFigures FiguresFromSums(const SampleSums& sums, std::int32_t lambda,
         DecimalQuotient(static_cast<std::uint64_t>(inWindow) * 100, static_cast<std::uint64_t>(N));
     return r;
 }
+
+}  // namespace
 
 RunFigures RunStatistics(const SampleArray& samples, std::int32_t N, std::int32_t lambda,
                          HistogramArray& histogram) {
@@ -100,6 +155,18 @@ void StoreSummary(const RunFigures& figures, std::int32_t lambda, RunSummary& su
     summary.Mean = figures.Mean;
     summary.Std = figures.Std;
     summary.PlotHigh = figures.PlotHigh;
+}
+
+MeanInterval PoissonMeanInterval(std::int64_t total, std::int32_t n) {
+    namespace bm = boost::math;
+    using ChiSquareLaw = bm::chi_squared_distribution<Extended, QuietMathPolicy>;
+    MeanInterval m;
+    if (n < 1 || total < 0) return m;
+    const Extended twoN = 2 * static_cast<Extended>(n);
+    const Extended twoS = 2 * static_cast<Extended>(total);
+    if (total > 0) m.Low = bm::quantile(ChiSquareLaw(twoS), 0.025L) / twoN;
+    m.High = bm::quantile(ChiSquareLaw(twoS + 2), 0.975L) / twoN;
+    return m;
 }
 
 }  // namespace velmarine

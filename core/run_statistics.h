@@ -77,11 +77,30 @@ RunFigures ComputeRunFigures(const SampleArray& samples, std::int32_t N, std::in
 RunFigures FiguresFromSums(const SampleSums& sums, std::int32_t lambda,
                            const HistogramArray& histogram);
 
+// The figures of loaded data from its tally alone (n values, at least one,
+// in 0..60000): the mean m stands for the requested mean, so the theoretical
+// deviation is sqrt(m) and the bounds and windows are taken around m; Min and
+// Max are the data's own.
+RunFigures DataFigures(const HistogramArray& histogram, std::int32_t n);
+
+// The whole sums of a tally of n values.
+SampleSums SumsOfTally(const HistogramArray& histogram, std::int32_t n);
+
 // Tally and figures in one call.
 RunFigures RunStatistics(const SampleArray& samples, std::int32_t N, std::int32_t lambda,
                          HistogramArray& histogram);
 
 // Writes the fields that a replot reads back (N is stored when a run starts).
 void StoreSummary(const RunFigures& figures, std::int32_t lambda, RunSummary& summary);
+
+// An exact 95 % confidence interval for the mean of a Poisson law, from n
+// values that total total (Garwood's, from the chi-square quantiles):
+// [chi2(0.025; 2 total) / 2n, chi2(0.975; 2 total + 2) / 2n], the low end 0
+// when total is 0.
+struct MeanInterval {
+    Extended Low = 0;
+    Extended High = 0;
+};
+MeanInterval PoissonMeanInterval(std::int64_t total, std::int32_t n);
 
 }  // namespace velmarine

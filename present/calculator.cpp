@@ -43,7 +43,7 @@ RangeFigures RangeOf(const RunData& run, std::int32_t from, std::int32_t to) {
     RangeFigures f;
     f.first = std::min(from, to);
     f.last = std::max(from, to);
-    f.law = PoissonRangeProbability(f.first, f.last, run.Summary.Lambda);
+    f.law = PoissonRangeProbability(f.first, f.last, LawMeanOf(run.Summary));
     f.count = TallyCount(run.Histogram, f.first, f.last);
     f.n = run.Summary.N;
     f.share = Share(f.count, f.n);
@@ -113,8 +113,8 @@ std::optional<double> ParseProbability(std::string_view text) {
 QuantileFigures QuantileOf(const RunData& run, double q) {
     QuantileFigures f;
     f.q = q;
-    f.k = PoissonQuantile(q, run.Summary.Lambda);
-    f.law = PoissonCdf(f.k, run.Summary.Lambda);
+    f.k = PoissonQuantile(q, LawMeanOf(run.Summary));
+    f.law = PoissonCdf(f.k, LawMeanOf(run.Summary));
     f.count = TallyCount(run.Histogram, 0, f.k);
     f.n = run.Summary.N;
     f.share = Share(f.count, f.n);

@@ -53,12 +53,14 @@ extern const std::array<SeriesLook, kSeriesCount> kSeriesLooks;
 const SeriesLook& LookOf(Series series);
 
 // The lines under the tally chart's title, top to bottom, by object name.
+// The estimate line shows only for loaded data.
 inline constexpr const char* kFitLine = "FitLine";
+inline constexpr const char* kEstimateLine = "EstimateLine";
 inline constexpr const char* kRangeLine = "RangeLine";
 inline constexpr const char* kQuantileLine = "QuantileLine";
 inline constexpr const char* kBinomialLine = "BinomialLine";
-inline constexpr std::array<const char*, 4> kChartLines = {kFitLine, kRangeLine, kQuantileLine,
-                                                           kBinomialLine};
+inline constexpr std::array<const char*, 5> kChartLines = {kFitLine, kEstimateLine, kRangeLine,
+                                                           kQuantileLine, kBinomialLine};
 
 // A chart's menu, in order; the table's entry and the page's "Écouter" only
 // on the tally chart, after a separator.

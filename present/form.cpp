@@ -6,18 +6,19 @@
 
 #include "present/chart_layout.h"
 #include "present/chart_looks.h"
+#include "present/data_input.h"
 #include "present/json.h"
 #include "present/live_run.h"
 
 namespace velmarine::present::form {
 
-const char* const kTabOrder[33] = {
+const char* const kTabOrder[34] = {
     "Edit1",          "SpinEdit1",     "Chart1",     "SpinEdit2", "Button1Depart", "Button2Fin",
     "Chart2",         "Edit2",         "Edit3",      "Edit4",     "Edit5",         "Edit6",
     "Edit7",          "Edit8",         "Edit9",      "Edit10",    "Edit13",        "Button3Trace",
     "RadioGroup1.0",  "RadioGroup1.1", "Edit11",     "Edit12",    "Edit14",        "SeedInput",
     "SeedShown",      "ButtonReplay",  "RangeFrom",  "RangeTo",   "QuantileInput", "BinomialN",
-    "AnimationSpeed", "ButtonPause",   "ButtonStep",
+    "AnimationSpeed", "ButtonPause",   "ButtonStep", "DataButton",
 };
 
 const BoxPlace& PlaceOf(Box box) { return kBoxes[Number(box) - 1]; }
@@ -209,6 +210,34 @@ std::string FormJson() {
         .Field("name", kLiveCount.name)
         .Field("accessibleName", Translated(kLiveCountName))
         .Close('}')
+        .Close('}');
+
+    j.Key("data")
+        .Open('{')
+        .PlaceFields(kDataButtonPage)
+        .Field("caption", Translated(kDataButtonControl.caption))
+        .Field("tip", Translated(kDataButtonTip))
+        .Field("title", Translated(kDataPanelTitle))
+        .Field("input", kDataInputName)
+        .Field("inputLabel", Translated(kDataInputLabel))
+        .Field("open", kDataOpenName)
+        .Field("openCaption", Translated(kDataOpenCaption))
+        .Field("set", kDataSetName)
+        .Field("setLabel", Translated(kDataSetLabel))
+        .Field("typed", Translated(kDataSetTyped));
+    j.Key("sets").Open('[');
+    for (const ClassicSet& set : ClassicSets())
+        j.Open('{')
+            .Field("id", set.id)
+            .Field("title", Translated(set.title))
+            .Field("source", Translated(set.source))
+            .Close('}');
+    j.Close(']')
+        .Field("source", kDataSourceName)
+        .Field("apply", kDataApplyName)
+        .Field("applyCaption", Translated(kDataApplyCaption))
+        .Field("error", kDataErrorName)
+        .Field("fileRefused", Translated(kDataFileRefused))
         .Close('}');
 
     j.Key("chartLines").Open('[');

@@ -76,7 +76,8 @@ inline constexpr BoxPlace kBoxes[] = {
     {Box::Std, 416, 52, 40, "", "Label6", nullptr, ToTranslate("Écart type des valeurs tirées")},
     {Box::TheoStd, 465, 52, 49, "", "Label7", nullptr,
      ToTranslate(
-         "Écart type théorique de la loi de Poisson : racine carrée de la moyenne demandée")},
+         "Écart type théorique de la loi de Poisson : racine carrée de la moyenne demandée ; "
+         "pour des données chargées, de leur moyenne λ̂")},
     {Box::Min, 221, 55, 46, ToTranslate("Min"), "Label9", nullptr,
      ToTranslate("Plus petite des valeurs tirées et de la moyenne demandée")},
     {Box::Max, 302, 55, 56, ToTranslate("Max"), "Label10", nullptr,
@@ -84,10 +85,13 @@ inline constexpr BoxPlace kBoxes[] = {
     {Box::Width, 361, 55, 49, ToTranslate("largeur"), "Largeur", nullptr,
      ToTranslate("Étendue Max − Min, puis huit écarts types théoriques (8√λ), pour comparer")},
     {Box::GeneratorLow, 169, 75, 40, ToTranslate("mini nb alea autorisé"), "Label11",
-     ToTranslate("mini"), ToTranslate("Borne basse affichée du générateur : λ − 5√λ + 1")},
+     ToTranslate("mini"),
+     ToTranslate("Borne basse affichée du générateur : λ − 5√λ + 1 ; pour des données "
+                 "chargées, λ est leur moyenne λ̂")},
     {Box::GeneratorHigh, 211, 75, 66, ToTranslate("maxi nb alea autorisé"), "Label11",
      ToTranslate("maxi"),
-     ToTranslate("Borne haute affichée du générateur : λ + 9√λ (λ + 7√λ quand λ < 3)")},
+     ToTranslate("Borne haute affichée du générateur : λ + 9√λ (λ + 7√λ quand λ < 3) ; pour "
+                 "des données chargées, λ est leur moyenne λ̂")},
     {Box::WindowHigh, 455, 75, 46, "", "Label12", ToTranslate("maxi"),
      ToTranslate(
          "Borne haute de la fenêtre autour de la moyenne : moyenne + 5√λ (7√λ quand λ < 3)")},
@@ -246,9 +250,40 @@ inline constexpr const char* kButtonStepTip =
 inline constexpr Place kLiveCount{"LiveCount", 740, 75, 70, kBoxHeight};
 inline constexpr const char* kLiveCountName = ToTranslate("Valeurs montrées");
 
+// Real data in place of a run: "Données…" opens the data panel (a dialog in
+// the window). It sits in the live count's place, under the live run's
+// buttons, and gives way to the count while a live run shows it.
+inline constexpr ButtonPlace kDataButtonControl{
+    {"DataButton", 740, 75, 70, kBoxHeight}, ToTranslate("Données…"), true};
+// The page keeps its language box in the count's place (present/page_texts.h),
+// so there the button sits right of the live run's buttons, above
+// "Projecteur", inside the page's control strip.
+inline constexpr Place kDataButtonPage{"DataButton", 816, 52, 66, kBoxHeight};
+inline constexpr const char* kDataButtonTip = ToTranslate(
+    "Ajuster la loi de Poisson à des données réelles : une liste de comptages, un "
+    "tableau d'effectifs ou un jeu classique");
+// The panel: its title, the text box and its label, the file button, the
+// classic sets' box (its first item the text box's data) and the button
+// that shows the data; the object names are the panel's.
+inline constexpr const char* kDataPanelTitle = ToTranslate("Données réelles");
+inline constexpr const char* kDataInputName = "DataInput";
+inline constexpr const char* kDataInputLabel =
+    ToTranslate("Comptages : un par ligne, ou des lignes « valeur ; effectif »");
+inline constexpr const char* kDataOpenName = "DataOpen";
+inline constexpr const char* kDataOpenCaption = ToTranslate("Ouvrir…");
+inline constexpr const char* kDataSetName = "DataSet";
+inline constexpr const char* kDataSetLabel = ToTranslate("Jeu classique");
+inline constexpr const char* kDataSetTyped = ToTranslate("aucun : les comptages ci-dessus");
+inline constexpr const char* kDataSourceName = "DataSource";
+inline constexpr const char* kDataApplyName = "DataApply";
+inline constexpr const char* kDataApplyCaption = ToTranslate("Appliquer");
+inline constexpr const char* kDataErrorName = "DataError";
+inline constexpr const char* kDataFileRefused =
+    ToTranslate("« {file} » ne peut pas être lu comme des comptages");
+
 // Tab stops in order, by object name; the radio group's stop is its two
 // choices, "RadioGroup1.0" and "RadioGroup1.1".
-extern const char* const kTabOrder[33];
+extern const char* const kTabOrder[34];
 
 // The whole table above as one JSON object, UTF-8:
 // {"designSize":{"width":812,"height":612},"frameMargin":0.5,
@@ -271,7 +306,11 @@ extern const char* const kTabOrder[33];
 //               "labelLeft","labelTop","tip","items":[...],"initial":0,
 //               "buttons":[{"name",...,"caption","tip"}...],"resumeCaption",
 //               "liveCount":{"name","accessibleName"}},
-//  "chartLines":["FitLine","RangeLine","QuantileLine","BinomialLine"],
+//  "data":{"name":"DataButton",... (the page's place,
+//  kDataButtonPage),"caption","tip","title","input","inputLabel",
+//          "open","openCaption","set","setLabel","typed","sets":[{"id","title",
+//          "source"}...],"source","apply","applyCaption","error","fileRefused"},
+//  "chartLines":["FitLine","EstimateLine","RangeLine","QuantileLine","BinomialLine"],
 //  "menu":[{"name":"CopyImage","text":"Copier l'image"}...] (CopyLink, the page's own, too),
 //  "charts":[{"name","left","top","width","height","title","fileName"}...],
 //  "series":[{"name":"Series1","number":1,"chart":"Chart1","legendName","inLegend",

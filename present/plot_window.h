@@ -27,6 +27,9 @@ inline std::optional<ValueSpan> PlotWindowOf(const RunSummary& s) {
 }
 
 // The last rank of Chart1's values: N cut to the tables.
-inline std::int32_t LastRankOf(const RunSummary& s) { return std::min(s.N, kTableLast); }
+// A frequency table has no values in order: none.
+inline std::int32_t LastRankOf(const RunSummary& s) {
+    return s.From == RunSummary::Source::Table ? 0 : std::min(s.N, kTableLast);
+}
 
 }  // namespace velmarine::present

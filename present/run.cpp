@@ -6,6 +6,7 @@
 #include "core/poisson_fit.h"
 #include "core/reference_curves.h"
 #include "core/urn_sampler.h"
+#include "present/data_input.h"
 #include "present/inputs.h"
 #include "present/plot_window.h"
 #include "present/texts.h"
@@ -54,12 +55,20 @@ ChartFrame TallyFrameOf(const TallyPlot& plot, double top) {
 void Draw(RunData& run, std::int32_t lambda, std::int32_t n, std::uint32_t seed) {
     run.Summary.N = n;
     run.Summary.Seed = seed;
+    run.Summary.From = RunSummary::Source::Drawn;
+    run.Summary.Name.clear();
     run.Summary.UrnRedraws = TirageUrne(lambda, n, run.SampleList, seed).redraws;
 }
 
 RunFigures FinishRun(RunData& run, std::int32_t lambda) {
     const RunFigures f = ComputeRunFigures(run.SampleList, run.Summary.N, lambda, run.Histogram);
     StoreSummary(f, lambda, run.Summary);
+    return f;
+}
+
+RunFigures FinishData(RunData& run) {
+    const RunFigures f = DataFigures(run.Histogram, run.Summary.N);
+    StoreSummary(f, std::max(1, Round(f.Mean)), run.Summary);
     return f;
 }
 
@@ -98,6 +107,7 @@ TallyPlot PlotTallyOf(RunData& run, const RunSummary& s, std::int32_t pointsShow
 TallyPlot PlotTally(RunData& run, std::int32_t pointsShown, const NumberStyle& style) {
     TallyPlot plot = PlotTallyOf(run, run.Summary, pointsShown);
     plot.fitLine = FitLine(FitPoisson(run.Histogram, run.Summary.N, run.Summary.Mean), style);
+    plot.estimateLine = EstimateLine(run, style);
     return plot;
 }
 

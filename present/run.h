@@ -73,6 +73,11 @@ void Draw(RunData& run, std::int32_t lambda, std::int32_t n, std::uint32_t seed)
 // Step 5: the figures of the tallied run, stored in its summary for a replot.
 RunFigures FinishRun(RunData& run, std::int32_t lambda);
 
+// The figures of loaded data (LoadSample), stored in its summary as a run's
+// are; the requested mean's place is taken by the data's mean, rounded (at
+// least 1), which chooses the series as a run's λ does.
+RunFigures FinishData(RunData& run);
+
 // Chart1's points: (i, SampleList[i]) for i = 1..N of the stored summary.
 Points ValuePoints(const RunData& run);
 
@@ -84,6 +89,8 @@ struct TallyPlot {
     // Over the plot window PlotLow..PlotHigh (none when it is empty).
     Points tallyPoints, poissonPoints, gaussPoints;
     std::string fitLine;
+    // Under the fit line, for loaded data only: the mean's estimate.
+    std::string estimateLine;
 };
 
 // The frames of the two charts around what they hold.
@@ -125,6 +132,8 @@ struct RunResult {
     std::string seedText;
     // The fit line the plot shows, computed with or without a plot.
     std::string fitLine;
+    // The estimate line under it, for loaded data.
+    std::string estimateLine;
     // The points of each series once plotted, the normal counts scaled to N.
     PerSeries<Points> series;
     RunFigures figures;
@@ -137,5 +146,10 @@ RunResult RunOnce(const RunRequest& request);
 // The same for a decimal separator alone (StyleForSeparator).
 RunResult RunOnce(std::int32_t lambda, std::int32_t n, std::optional<std::uint32_t> seed,
                   char decimal);
+
+struct DataSample;
+// Loaded data shown in one call, as the data panel's "Appliquer" shows it
+// (the boxes, the lines and the series once plotted), on run.
+RunResult LoadOnce(const DataSample& sample, const NumberStyle& style, RunData& run);
 
 }  // namespace velmarine::present

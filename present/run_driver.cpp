@@ -29,6 +29,15 @@ bool RunDriver::Depart() {
     return true;
 }
 
+bool RunDriver::ShowData(DataSample sample) {
+    if (Busy()) return false;
+    overtookLive_ = Animating();
+    live_.Stop();
+    data_ = std::move(sample);
+    step_ = Step::Data;
+    return true;
+}
+
 bool RunDriver::Replot() {
     if (step_ != Step::Idle || !everFinished_) return false;
     step_ = Step::ReplotClear;
@@ -167,6 +176,27 @@ std::optional<Next> RunDriver::DoStep(RunView& view) {
             return Next::Yield;
         }
 
+        case Step::Data: {
+            if (overtookLive_) view.ShowLiveControls(false, false);
+            overtookLive_ = false;
+            for (const Box box : kAllBoxes) view.ShowBox(box, kBlankText);
+            view.ShowSeed(kBlankText);
+            view.ClearCharts();
+            style_ = view.ReadInputs().style;
+            LoadSample(*drawn_, data_);
+            data_ = {};
+            figures_ = FinishData(*drawn_);
+            const PerBox<std::string> texts = FigureTexts(figures_, style_);
+            for (const Box box : kFillOrder)
+                view.ShowBox(box, box == Box::RunSeconds ? kBlankText : texts[box]);
+            if (drawn_ != shown_) std::swap(drawn_, shown_);
+            everFinished_ = true;
+            view.OfferTrace();
+            plotStartMs_ = view.NowMilliseconds();
+            step_ = Step::PlotValues;
+            return Wait(Next::Yield);
+        }
+
         case Step::ReplotClear:
             if (replotDelay_) TempoX(kTraceDelayPasses);
             style_ = view.ReadInputs().style;
@@ -185,7 +215,10 @@ std::optional<Next> RunDriver::DoStep(RunView& view) {
         case Step::PlotTally: {
             // The normal curve is scaled by what the points box shows now,
             // not by the run's N.
-            const std::int32_t pointsShown = ClampInput(view.ReadInputs().points, kPointsRange);
+            // Loaded data keeps its own N.
+            const std::int32_t pointsShown =
+                IsLoaded(shown_->Summary) ? shown_->Summary.N
+                                          : ClampInput(view.ReadInputs().points, kPointsRange);
             const TallyPlot plot = PlotTally(*shown_, pointsShown, style_);
             view.ShowTally(plot, TallyFrameOf(plot));
             view.ShowBox(Box::PlotSeconds,

@@ -16,6 +16,10 @@
 //      them) and offers "Tracé";
 //   5. when "Tracé auto" is "oui", plots as "Tracé" does, without its delay
 //      and its first clear, and writes the plot's time.
+// Loaded data ("Appliquer" of the data panel): blanks the boxes and the seed,
+// fills the run data with the sample, writes its figures as a run's (the
+// mean standing for λ, "Durée s" left blank), and plots it, Chart2's normal
+// counts scaled to the sample's N; "Depart" goes back to drawing.
 // "Tracé": a busy delay where the face keeps it, clears the charts, fills
 // Chart1, then Chart2 and its fit line (the normal counts scaled to what the
 // points box shows now), and writes the plot's time.
@@ -27,6 +31,7 @@
 #include "core/run_data.h"
 #include "core/run_statistics.h"
 #include "present/chart_layout.h"
+#include "present/data_input.h"
 #include "present/live_run.h"
 #include "present/names.h"
 #include "present/number_text.h"
@@ -111,6 +116,10 @@ public:
     // "Tracé": replots the shown run from the next Advance. Refused while
     // anything is in progress, a live run included, or before any run.
     bool Replot();
+    // Loaded data in place of a run from the next Advance; refused as
+    // "Depart" is. The sample has been read whole: nothing is shown of an
+    // input that was refused.
+    bool ShowData(DataSample sample);
     // "Fin": forgets the run or replot in progress; the drawn run is then
     // partial and the shown one unchanged.
     void Stop();
@@ -147,6 +156,7 @@ private:
         Draw,
         Tally,
         Live,
+        Data,
         Finish,
         ReplotClear,
         PlotValues,
@@ -177,6 +187,7 @@ private:
     LiveRun live_;
     std::int32_t framed_ = 0;  // values of the live run shown in a frame
     RunFigures figures_;
+    DataSample data_;
 };
 
 }  // namespace velmarine::present

@@ -35,11 +35,13 @@ public:
     void ClearCharts() override {
         result_.series = {};
         result_.fitLine.clear();
+        result_.estimateLine.clear();
     }
     void ShowValues(const Points& values, const ChartFrame&) override { values_ = values; }
     void ShowTally(const TallyPlot& plot, const ChartFrame&) override {
         result_.series = SeriesPoints(values_, plot);
         result_.fitLine = plot.fitLine;
+        result_.estimateLine = plot.estimateLine;
     }
     void ShowLiveFrame(const LiveFrame&) override {}
     // The boxes as a run without "Tracé auto" leaves them: the plot that
@@ -67,6 +69,21 @@ RunResult RunOnce(const RunRequest& request, RunData& run) {
     r.lambda = run.Summary.Lambda;
     r.n = run.Summary.N;
     r.seed = run.Summary.Seed;
+    r.figures = driver.Figures();
+    return r;
+}
+
+RunResult LoadOnce(const DataSample& sample, const NumberStyle& style, RunData& run) {
+    RunResult r;
+    RunRequest request;
+    request.style = style;
+    RecordingView view(request, r);
+    RunDriver driver(run, run, Pace::Steps, false);
+    driver.ShowData(sample);
+    while (driver.Advance(view) != Next::Done) {
+    }
+    r.lambda = run.Summary.Lambda;
+    r.n = run.Summary.N;
     r.figures = driver.Figures();
     return r;
 }

@@ -8,6 +8,7 @@
 #include "core/poisson_fit.h"
 #include "present/binomial.h"
 #include "present/catalogue.h"
+#include "present/data_input.h"
 #include "present/plot_window.h"
 
 namespace velmarine::present {
@@ -33,7 +34,7 @@ std::optional<std::int32_t> NearestIn(double key, std::int32_t low, std::int32_t
 // The caption of a run's pictures as the first line of its copied data, so
 // that pasted figures say which run they come from; none before any run.
 std::string CaptionLine(const RunSummary& run) {
-    return run.N > 0 ? ImageCaption(run.Lambda, run.N, run.Seed) + "\n" : std::string();
+    return run.N > 0 ? CaptionOf(run) + "\n" : std::string();
 }
 
 }  // namespace
@@ -101,7 +102,7 @@ std::string TallyReadout(const RunData& run, double key, const NumberStyle& styl
 std::string ValuesChartDescription(const RunSummary* plotted) {
     if (!plotted) return Translated("Valeurs tirées, dans l'ordre du tirage ; aucun tirage tracé");
     return Filled(Translated("Valeurs tirées, dans l'ordre du tirage ; {caption}"),
-                  {{"caption", ImageCaption(plotted->Lambda, plotted->N, plotted->Seed)}});
+                  {{"caption", CaptionOf(*plotted)}});
 }
 
 std::string TallyChartDescription(const RunSummary* plotted, std::string_view fitLine) {
@@ -112,7 +113,7 @@ std::string TallyChartDescription(const RunSummary* plotted, std::string_view fi
     return Filled(
         Translated("Effectif de chaque valeur, avec les effectifs de Poisson et de Gauss ; "
                    "{caption} ; {fit}"),
-        {{"caption", ImageCaption(plotted->Lambda, plotted->N, plotted->Seed)}, {"fit", fitLine}});
+        {{"caption", CaptionOf(*plotted)}, {"fit", fitLine}});
 }
 
 std::string RunEndAnnouncement(const RunData& run, const NumberStyle& style) {
@@ -167,6 +168,10 @@ std::string TallyDataText(const RunData& run, const NumberStyle& style, const Po
         text += '\n';
     }
     return text;
+}
+
+std::string CaptionOf(const RunSummary& s) {
+    return IsLoaded(s) ? DataCaption(s) : ImageCaption(s.Lambda, s.N, s.Seed);
 }
 
 std::string ImageCaption(std::int32_t lambda, std::int32_t n, std::uint32_t seed) {

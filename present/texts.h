@@ -71,6 +71,10 @@ std::string ValuesDataText(const RunData& run);
 std::string TallyDataText(const RunData& run, const NumberStyle& style,
                           const Points* binomial = nullptr);
 
+// The caption of a stored run's pictures: ImageCaption for a run, the data's
+// name and N for loaded data (DataCaption).
+std::string CaptionOf(const RunSummary& s);
+
 // The caption of copied and saved pictures, "λ = 49 ; N = 1000 ; graine 123456789".
 std::string ImageCaption(std::int32_t lambda, std::int32_t n, std::uint32_t seed);
 

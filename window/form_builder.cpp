@@ -167,6 +167,11 @@ void TForm1::BuildControls() {
     liveCount_->setGeometry(RectOf(kLiveCount));
     liveCount_->setAlignment(Qt::AlignCenter);
     liveCount_->setAccessibleName(UiText(kLiveCountName));
+    // Real data, in the count's place while no live run shows it.
+    dataButton_ = MakeButton(this, present::form::kDataButtonControl);
+    dataButton_->setAccessibleName(UiText(present::form::kDataButtonControl.caption));
+    dataButton_->setToolTip(UiText(present::form::kDataButtonTip));
+    connect(dataButton_, &QPushButton::clicked, this, &TForm1::OpenData);
     // The space bar pauses and resumes a live run, unless a text box takes it.
     pauseKey_ = new QShortcut(QKeySequence(Qt::Key_Space), this);
     pauseKey_->setObjectName(QStringLiteral("PauseKey"));
@@ -179,7 +184,7 @@ void TForm1::BuildControls() {
     for (QCustomPlot* chart : {chart1_, chart2_})
         SetImageCaption(*chart, [] {
             const RunSummary& s = TheRunData().Summary;
-            return s.N == 0 ? QString() : ImageCaption(s.Lambda, s.N, s.Seed);
+            return s.N == 0 ? QString() : QString::fromStdString(present::CaptionOf(s));
         });
     // The charts' tooltips are written here, where the run data is read.
     chart1_->installEventFilter(this);

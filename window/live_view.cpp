@@ -51,6 +51,7 @@ void TForm1::ShowLiveControls(bool running, bool paused) {
                                         driver_.Live().Shown(), driver_.Live().Total()))
                                   : QString();
     liveCount_->setVisible(running);
+    dataButton_->setVisible(!running);
     liveCount_->setText(count);
     liveCount_->setAccessibleDescription(count);
     pauseKey_->setEnabled(running);

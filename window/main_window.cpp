@@ -197,6 +197,23 @@ void TForm1::Button1DepartClick() {
 
 void TForm1::Button3TraceClick() { Trace(); }
 
+void TForm1::OpenData() {
+    if (!dataDialog_)
+        dataDialog_ = new DataDialog(
+            this, [this](present::DataSample sample) { return ShowDataSample(std::move(sample)); });
+    dataDialog_->show();
+    dataDialog_->raise();
+    dataDialog_->activateWindow();
+}
+
+bool TForm1::ShowDataSample(present::DataSample sample) {
+    if (!driver_.ShowData(std::move(sample))) return false;
+    frameTimer_->stop();
+    chartsTakeTurns_ = false;
+    Drive();
+    return true;
+}
+
 void TForm1::Trace() {
     // The charts of an animated run show it until it ends.
     if (!driver_.Replot()) return;
@@ -240,6 +257,7 @@ bool TForm1::Yield() {
 void TForm1::ClearAllSeries() {
     for (const Series series : present::kAllSeries) series_[series].clear();
     ShowFit(QString());
+    ShowChartLine(*chart2_, QLatin1String(present::kEstimateLine), QString());
     ShowTallyExtras(false);
     reader1_->clear();
     reader2_->clear();
@@ -295,6 +313,8 @@ void TForm1::ShowTally(const present::TallyPlot& plot, const present::ChartFrame
     Fill(plot.gauss, plot.gaussPoints);
     ShowLegendOf(series_, plot.tally, plot.gauss, plot.poisson);
     ShowFit(QString::fromStdString(plot.fitLine));
+    ShowChartLine(*chart2_, QLatin1String(present::kEstimateLine),
+                  QString::fromStdString(plot.estimateLine));
     ShowTallyExtras(true);
     FrameChart(*chart2_, frame);
     shownFit_ = plot.fitLine;

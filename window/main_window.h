@@ -28,6 +28,7 @@
 #include "window/calculator.h"
 #include "window/chart_reader.h"
 #include "window/charts.h"
+#include "window/data_dialog.h"
 #include "window/fit_table_window.h"
 #include "window/form_controls.h"
 #include "window/form_description.h"
@@ -127,6 +128,11 @@ private:
     void OpenTable();
     // Opens the urn of the last finished run, or brings it forward.
     void OpenUrn();
+    // "Données…": opens the data dialog, or brings it forward.
+    void OpenData();
+    // Shows a sample in place of a run; false when the driver refuses it
+    // (a run in progress).
+    bool ShowDataSample(present::DataSample sample);
     // The calculator, the table and the lines follow what Chart2 shows.
     void ShowTallyExtras(bool plotted);
     ResultBox* Edit(present::Box box) const { return edits_[box]; }
@@ -162,7 +168,9 @@ private:
     QPushButton* buttonPause_ = nullptr;
     QPushButton* buttonStep_ = nullptr;
     QTimer* frameTimer_ = nullptr;
-    QLabel* liveCount_ = nullptr;     // "211 / 1000" during a live run
+    QLabel* liveCount_ = nullptr;        // "211 / 1000" during a live run
+    QPushButton* dataButton_ = nullptr;  // "Données…", in the count's place
+    QPointer<DataDialog> dataDialog_;
     QShortcut* pauseKey_ = nullptr;   // the space bar, "Pause" / "Reprendre"
     ChartReader* reader1_ = nullptr;  // Chart1's keyboard cursor
     ChartReader* reader2_ = nullptr;  // Chart2's

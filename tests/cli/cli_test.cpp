@@ -79,6 +79,10 @@ TEST(CliArguments, Errors) {
          "--binomial : 0 est hors limites ; un entier de 1 à 1000000000 est attendu"},
         {{"--lambda", "49", "--n", "10", "--binomial=1000000001"},
          "--binomial : 1000000001 est hors limites ; un entier de 1 à 1000000000 est attendu"},
+        {{"--data-set", "chameaux"},
+         "--data-set : « chameaux » n'est pas un jeu connu ; chevaux, particules ou bombes"},
+        {{"--data"},
+         "--data : valeur manquante ; un fichier de valeurs, ou - pour l'entrée standard"},
         // An error before --help is still an error.
         {{"--lambda", "0", "--help"},
          "--lambda : 0 est hors limites ; un entier de 1 à 50000 est attendu"},
@@ -242,6 +246,9 @@ TEST(CliProgram, StreamsAndStatuses) {
         {"--lambda 49 --n 100 --seed 4294967296", 2, false, true},
         {"--lambda x --n 100", 2, false, true},
         {"--frobnicate", 2, false, true},
+        {"--data-set chevaux --tally", 0, true, false},
+        {"--data /nonexistent/counts.txt", 2, false, true},
+        {"--data - </dev/null", 2, false, true},
     };
     const std::string out = ::testing::TempDir() + "cli_out.txt";
     const std::string err = ::testing::TempDir() + "cli_err.txt";

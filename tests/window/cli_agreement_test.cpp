@@ -7,15 +7,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryFile>
 #include <QTest>
 #include <qcustomplot.h>
 
+#include "present/data_input.h"
 #include "present/form.h"
 #include "present/names.h"
 #include "window/main_window.h"
@@ -34,6 +38,10 @@ public:
 private slots:
     void sameLines_data();
     void sameLines();
+    void sameDataLines_data();
+    void sameDataLines();
+    void badDataRefusedAlike_data();
+    void badDataRefusedAlike();
 };
 
 namespace {
@@ -66,6 +74,52 @@ CliRun RunCli(int lambda, int n, const QString& seed, const QString& binomial) {
     }
     run.data = out.mid(at);
     return run;
+}
+
+// velmarine-run with these arguments and standard input: its exit code, its
+// output and its error stream.
+struct CliOutput {
+    int code = -1;
+    QString out, err;
+};
+CliOutput RunCliWith(const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess cli;
+    cli.start(QStringLiteral(VELMARINE_RUN_PROGRAM), arguments);
+    cli.write(input);
+    cli.closeWriteChannel();
+    CliOutput o;
+    if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit) return o;
+    o.code = cli.exitCode();
+    o.out = QString::fromUtf8(cli.readAllStandardOutput());
+    o.err = QString::fromUtf8(cli.readAllStandardError());
+    return o;
+}
+
+// The window's boxes and seed as velmarine-run prints them.
+QStringList BoxLines(TForm1& form) {
+    QStringList lines;
+    for (const present::Box box : present::kAllBoxes) {
+        const QString name = QString::fromStdString(present::ObjectName(box));
+        auto* label = Child<QLabel>(&form, QLatin1String(present::form::PlaceOf(box).label));
+        auto* edit = Child<QLineEdit>(&form, name);
+        if (!label || !edit) return {};
+        lines << name + QLatin1Char('\t') + label->text() + QLatin1Char('\t') + edit->text();
+    }
+    lines << QStringLiteral("SeedShown\t") +
+                 Child<QLabel>(&form, QStringLiteral("LabelSeedShown"))->text() +
+                 QLatin1Char('\t') + Child<QLineEdit>(&form, QStringLiteral("SeedShown"))->text();
+    return lines;
+}
+
+// "Données…", then "Appliquer" with the set of that index (0: the text).
+DataDialog* ApplyData(TForm1& form, int set, const QString& text = {}) {
+    Child<QPushButton>(&form, QStringLiteral("DataButton"))->click();
+    auto* dialog = form.findChild<DataDialog*>(QStringLiteral("DataDialog"));
+    if (!dialog) return nullptr;
+    Child<QPlainTextEdit>(dialog, QStringLiteral("DataInput"))->setPlainText(text);
+    Child<QComboBox>(dialog, QStringLiteral("DataSet"))->setCurrentIndex(set);
+    Child<QPushButton>(dialog, QStringLiteral("DataApply"))->click();
+    return dialog;
 }
 
 QString CopiedData(QCustomPlot* chart) {
@@ -186,6 +240,125 @@ void CliAgreementTest::sameLines() {
                  !binomial.isEmpty(),
              qPrintable(tally.left(80)));
     QCOMPARE(cli.data, values + tally);
+}
+
+void CliAgreementTest::sameDataLines_data() {
+    QTest::addColumn<int>("set");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("horse kicks") << 1 << "chevaux";
+    QTest::newRow("alpha particles") << 2 << "particules";
+    QTest::newRow("flying bombs") << 3 << "bombes";
+}
+
+// A classic set gives the same boxes, χ² line, estimate line and tally in the
+// window as velmarine-run --data-set.
+void CliAgreementTest::sameDataLines() {
+    QFETCH(int, set);
+    QFETCH(QString, id);
+    const CliOutput cli = RunCliWith({QStringLiteral("--data-set"), id});
+    QCOMPARE(cli.code, 0);
+    QStringList lines = cli.out.split(QLatin1Char('\n'));
+
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    DataDialog* dialog = ApplyData(form, set);
+    QVERIFY(dialog);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!form.isBusy());
+    QStringList boxes = BoxLines(form);
+    QCOMPARE(boxes.size(), 15);
+    // "Durée du tracé" is a measured duration, which the command line, having
+    // no plot to time, leaves blank as after a run.
+    const QString plotSeconds = boxes[13].section(QLatin1Char('\t'), 2);
+    bool ok = false;
+    QVERIFY(ReadFigure(plotSeconds, &ok) >= 0 && ok);
+    boxes[13].chop(plotSeconds.size());
+    boxes[13] += QLatin1Char(' ');
+    QCOMPARE(lines.mid(0, boxes.size()), boxes);
+    auto* fit = Child<QCPTextElement>(&form, QStringLiteral("FitLine"));
+    auto* estimate = Child<QCPTextElement>(&form, QStringLiteral("EstimateLine"));
+    QVERIFY(fit && estimate);
+    QCOMPARE(lines[boxes.size()], fit->text());
+    QCOMPARE(lines[boxes.size() + 1], estimate->text());
+    QVERIFY2(estimate->text().contains(QStringLiteral("λ̂")), qPrintable(estimate->text()));
+    const QString tally = CopiedData(Child<QCustomPlot>(&form, QStringLiteral("Chart2")));
+    QCOMPARE(QStringList(lines.mid(boxes.size() + 2)).join(QLatin1Char('\n')), tally);
+    // A frequency table leaves Chart1 empty; "Depart" goes back to drawing.
+    // The copies name the set, not a seed.
+    const QString caption = tally.section(QLatin1Char('\n'), 0, 0);
+    QCOMPARE(caption,
+             UiText("{name} ; N = {n}")
+                 .replace(QStringLiteral("{name}"), UiText(present::ClassicSets()[set - 1].title))
+                 .replace(QStringLiteral("{n}"),
+                          Child<QLineEdit>(&form, QStringLiteral("Edit1"))->text()));
+    QVERIFY(CopiedData(Child<QCustomPlot>(&form, QStringLiteral("Chart1"))).isEmpty());
+    // The same counts opened from a file ("Ouvrir…") give the same lines.
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    const auto& counts = present::ClassicSets()[set - 1].counts;
+    for (std::size_t k = 0; k < counts.size(); ++k)
+        file.write(QStringLiteral("%1\t%2\n").arg(k).arg(counts[k]).toUtf8());
+    file.close();
+    const QString fitText = fit->text();
+    const QString estimateText = estimate->text();
+    Child<QPushButton>(&form, QStringLiteral("DataButton"))->click();
+    QVERIFY(dialog->loadFile(file.fileName()));
+    QVERIFY(!dialog->loadFile(file.fileName() + QStringLiteral(".absent")));
+    QVERIFY(!Child<QLabel>(dialog, QStringLiteral("DataError"))->text().isEmpty());
+    Child<QPushButton>(dialog, QStringLiteral("DataApply"))->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(ChartLineText(*Child<QCustomPlot>(&form, QStringLiteral("Chart2")),
+                           QStringLiteral("FitLine")),
+             fitText);
+    QCOMPARE(ChartLineText(*Child<QCustomPlot>(&form, QStringLiteral("Chart2")),
+                           QStringLiteral("EstimateLine")),
+             estimateText);
+    Child<QPushButton>(&form, QStringLiteral("Button1Depart"))->click();
+    QVERIFY(!form.isBusy());
+    QVERIFY(ChartLineText(*Child<QCustomPlot>(&form, QStringLiteral("Chart2")),
+                          QStringLiteral("EstimateLine"))
+                .isEmpty());
+}
+
+void CliAgreementTest::badDataRefusedAlike_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a decimal") << "1\n2\n\n4\n5\n6\n3.5\n";
+    QTest::newRow("a list and a table") << "0;3\n4";
+    QTest::newRow("too many values") << "0;60000\n1;1";
+    QTest::newRow("nothing") << " \n";
+}
+
+// Refused data: the dialog says why, as velmarine-run does with status 2,
+// and the run on show stays as it was.
+void CliAgreementTest::badDataRefusedAlike() {
+    QFETCH(QString, text);
+    const CliOutput cli =
+        RunCliWith({QStringLiteral("--data"), QStringLiteral("-")}, text.toUtf8());
+    QCOMPARE(cli.code, 2);
+    QVERIFY(cli.out.isEmpty());
+
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Child<QLineEdit>(&form, QStringLiteral("SeedInput"))->setText(QStringLiteral("123456789"));
+    Child<RadioGroup>(&form, QStringLiteral("RadioGroup1"))->setItemIndex(0);
+    Child<QPushButton>(&form, QStringLiteral("Button1Depart"))->click();
+    QVERIFY(!form.isBusy());
+    const QStringList before = BoxLines(form);
+    auto* chart2 = Child<QCustomPlot>(&form, QStringLiteral("Chart2"));
+    const QString fitBefore = ChartLineText(*chart2, QStringLiteral("FitLine"));
+    const QString tallyBefore = CopiedData(chart2);
+
+    DataDialog* dialog = ApplyData(form, 0, text);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(QStringLiteral("velmarine-run: ") +
+                 Child<QLabel>(dialog, QStringLiteral("DataError"))->text() + QLatin1Char('\n'),
+             cli.err);
+    QCOMPARE(BoxLines(form), before);
+    QCOMPARE(ChartLineText(*chart2, QStringLiteral("FitLine")), fitBefore);
+    QCOMPARE(CopiedData(chart2), tallyBefore);
 }
 
 QTEST_MAIN(CliAgreementTest)

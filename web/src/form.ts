@@ -42,9 +42,10 @@ export interface Form {
     quantileInput: HTMLInputElement;
     // The binomial's box, "B(n ; λ/n), n =".
     binomialInput: HTMLInputElement;
-    // The lines under Chart2's title: the fit's, the range's, the quantile's
-    // and the binomial's.
+    // The lines under Chart2's title: the fit's, the estimate's (loaded data
+    // only), the range's, the quantile's and the binomial's.
     fitLine: HTMLOutputElement;
+    estimateLine: HTMLOutputElement;
     rangeLine: HTMLOutputElement;
     quantileLine: HTMLOutputElement;
     binomialLine: HTMLOutputElement;
@@ -53,6 +54,8 @@ export interface Form {
     pause: HTMLButtonElement;
     step: HTMLButtonElement;
     resumeCaption: string;
+    // "Données…": opens the data panel.
+    dataButton: HTMLButtonElement;
     // The page's language box, its items the languages' own names.
     language: HTMLSelectElement;
     values: Chart;
@@ -250,8 +253,9 @@ export function buildForm(t: FormTable, presenter: Presenter, languageBox: Langu
     // The charts, and the lines under Chart2's title.
     const charts = element("div", { id: "charts" });
     root.append(charts);
-    const [fitName, rangeName, quantileName, binomialName] = t.chartLines;
+    const [fitName, estimateName, rangeName, quantileName, binomialName] = t.chartLines;
     const fitLine = element("output", { id: fitName, "aria-live": "polite" });
+    const estimateLine = element("output", { id: estimateName, "aria-live": "polite" });
     const rangeLine = element("output", { id: rangeName, "aria-live": "polite",
         class: "calculator-line" });
     const quantileLine = element("output", { id: quantileName, "aria-live": "polite",
@@ -277,7 +281,7 @@ export function buildForm(t: FormTable, presenter: Presenter, languageBox: Langu
         const title = element("figcaption", { id: `${c.name}Title`,
             class: index === 0 ? "title center" : "title" }, c.title);
         figure.append(title);
-        if (index === 1) figure.append(fitLine, rangeLine, quantileLine, binomialRow);
+        if (index === 1) figure.append(fitLine, estimateLine, rangeLine, quantileLine, binomialRow);
         figure.append(element("div", { class: "plot" }));
         charts.append(figure);
         const kind = index === 0 ? "values" : "tally";
@@ -285,6 +289,13 @@ export function buildForm(t: FormTable, presenter: Presenter, languageBox: Langu
     };
     const values = makeChart(0);
     const tally = makeChart(1);
+
+    // "Données…", right of the live run's buttons.
+    const d = t.data;
+    const dataButton = element("button", { id: d.name, type: "button", title: d.tip,
+        "aria-haspopup": "dialog" }, d.caption);
+    place(dataButton, d.left, d.top, d.width, d.height);
+    field(d.left, d.top).append(dataButton);
 
     // The window's tab order, as the order of the fields in the document
     // (their places come from the style sheet, not from that order). The
@@ -325,6 +336,7 @@ export function buildForm(t: FormTable, presenter: Presenter, languageBox: Langu
         quantileInput: calculator.get("QuantileInput")!,
         binomialInput,
         fitLine,
+        estimateLine,
         rangeLine,
         quantileLine,
         binomialLine,
@@ -332,6 +344,7 @@ export function buildForm(t: FormTable, presenter: Presenter, languageBox: Langu
         pause,
         step,
         resumeCaption: a.resumeCaption,
+        dataButton,
         language,
         values,
         tally,

@@ -20,6 +20,7 @@ import { allowReading } from "./reader";
 import { PageRun } from "./run";
 import { StatusLine } from "./status";
 import { FitTableView } from "./table";
+import { DataPanel } from "./data";
 import { tipsOnFocusAndTap } from "./tips";
 import { UrnPart } from "./urn";
 
@@ -62,6 +63,9 @@ export class Page {
             fitTable.show();
         };
         form.root.append(fitTable.element, urn.element, status.element);
+        // "Données…": real data in place of a run.
+        const data = new DataPanel(t.data, form.dataButton, (text, set) => this.run.showData(text, set));
+        form.root.append(data.element);
         const looks = chartLooks(t);
         const menu = new ChartMenu(looks.menu, status, texts);
         const listening = new Listening();

@@ -37,6 +37,9 @@ interface Exports {
     _VmSeriesCount(series: number): number;
     _VmSeriesData(series: number): number;
     _VmFitLine(): number;
+    _VmEstimateLine(): number;
+    _VmDataApply(text: number, set: number): number;
+    _VmDataError(): number;
     _VmValueTip(key: number): number;
     _VmTallyTip(key: number): number;
     _VmValueReadout(key: number): number;
@@ -165,6 +168,25 @@ export interface FormTable {
         buttons: (Place & { caption: string; tip: string })[];
         resumeCaption: string;
         liveCount: { name: string; accessibleName: string };
+    };
+    // "Données…" and its panel's names and texts.
+    data: Place & {
+        caption: string;
+        tip: string;
+        title: string;
+        input: string;
+        inputLabel: string;
+        open: string;
+        openCaption: string;
+        set: string;
+        setLabel: string;
+        typed: string;
+        sets: { id: string; title: string; source: string }[];
+        source: string;
+        apply: string;
+        applyCaption: string;
+        error: string;
+        fileRefused: string;
     };
     tabOrder: string[];
 }
@@ -484,6 +506,18 @@ export class Presenter {
     }
     fitLine(): string {
         return this.text(this.m._VmFitLine());
+    }
+    // Under the fit line for loaded data: λ̂ and its interval; empty for a run.
+    estimateLine(): string {
+        return this.text(this.m._VmEstimateLine());
+    }
+    // The data panel's "Appliquer": set 0 reads text, 1.. picks a classic set.
+    // "taken" (advance then shows it), "refused" with the reason, or "busy".
+    dataApply(text: string, set: number): { result: "taken" | "refused" | "busy"; error: string } {
+        const r = this.withText(text, (p) => this.m._VmDataApply(p, set));
+        if (r === 1) return { result: "taken", error: "" };
+        if (r === 2) return { result: "busy", error: "" };
+        return { result: "refused", error: this.text(this.m._VmDataError()) };
     }
     valueTip(key: number): string {
         return this.text(this.m._VmValueTip(key));

@@ -85,6 +85,7 @@ export class PageRun {
             boxes: f.boxes.map((b) => b.input.value),
             seed: f.seedShown.value,
             fit: f.fitLine.value,
+            estimate: f.estimateLine.value,
             trace: f.trace.hidden,
             values: f.values.current(),
             valuesRanges: f.values.ranges(),
@@ -99,6 +100,7 @@ export class PageRun {
         f.boxes.forEach((b, i) => showBox(b.input, s.boxes[i]));
         showBox(f.seedShown, s.seed);
         f.fitLine.value = s.fit;
+        f.estimateLine.value = s.estimate;
         f.trace.hidden = s.trace;
         f.values.show(s.values);
         f.values.setRanges(s.valuesRanges.x, s.valuesRanges.y);
@@ -120,6 +122,19 @@ export class PageRun {
         if (!this.presenter.depart()) return;
         this.before = overtaken ?? this.snapshot();
         await this.drive();
+    }
+
+    // The data panel's "Appliquer": loaded data in place of a run, or the
+    // reason the text is refused (the page then shows what it showed).
+    // Empty when it is shown or a run in progress refuses it.
+    async showData(text: string, set: number): Promise<string> {
+        if (this.presenter.busy()) return "";
+        const overtaken = this.presenter.animating() ? this.before : null;
+        const { result, error } = this.presenter.dataApply(text, set);
+        if (result !== "taken") return error;
+        this.before = overtaken ?? this.snapshot();
+        await this.drive();
+        return "";
     }
 
     // "Fin": stops a run in progress; the page then shows the last completed run.
@@ -187,6 +202,7 @@ export class PageRun {
         if (s.tally) {
             f.tally.show(this.tallyData(), rangesOf(s.tally));
             f.fitLine.value = this.presenter.fitLine();
+            f.estimateLine.value = this.presenter.estimateLine();
             this.calculator.show();
             this.fitTable.follow(true);
         }
@@ -199,6 +215,7 @@ export class PageRun {
         this.form.values.clear();
         this.form.tally.clear();
         this.form.fitLine.value = "";
+        this.form.estimateLine.value = "";
         this.calculator.clear();
         this.fitTable.follow(false);
     }

@@ -18,7 +18,7 @@ import { after, before, describe, test } from "node:test";
 import { Load, OpenBrowser, Run, pageUrl, root, site } from "./browser.mjs";
 import { AssertChartTally, AssertLinkRun, AssertSameFigures, AssertSeededRun, Charted, DataRows, LinkForm,
     Shown, WithoutDurations, kLinks, kSeeded } from "./runs.mjs";
-import { Catalogue, CommandLine, Reference, ReferenceTable, ReferenceUrn } from "./reference.mjs";
+import { Catalogue, CommandLine, Reference, ReferenceDataSet, ReferenceTable, ReferenceUrn } from "./reference.mjs";
 
 console.log(`# reference: ${CommandLine(root) ?? "the presentation layer's WebAssembly module under node"}`);
 
@@ -224,7 +224,7 @@ describe("the page from file://, in French", () => {
     test("Tab goes through the controls in the window's order", async () => {
         await page.focus("#Edit1");
         const order = ["Edit1"];
-        for (let i = 0; i < 28; ++i) {
+        for (let i = 0; i < 29; ++i) {
             await page.keyboard.press("Tab");
             order.push(await page.evaluate(() => document.activeElement.id));
         }
@@ -233,7 +233,8 @@ describe("the page from file://, in French", () => {
         assert.deepEqual(order, ["Edit1", "SpinEdit1", "SpinEdit2", "Button1Depart", "Button2Fin",
             "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
             "Edit13", "RadioGroup1_1", "Edit11", "Edit12", "Edit14", "SeedInput", "SeedShown",
-            "ButtonReplay", "QuantileInput", "AnimationSpeed", "LanguageChoice", "HelpButton", "ProjectorChoice", "Chart1", "Chart2"]);
+            "ButtonReplay", "QuantileInput", "AnimationSpeed", "DataButton", "LanguageChoice", "HelpButton",
+            "ProjectorChoice", "Chart1", "Chart2"]);
     });
 
     test("Aide opens every box's tip and the glossary, and Escape closes it", async () => {
@@ -604,6 +605,67 @@ describe("the page from file://, in French", () => {
         assert.equal(await page.isVisible("#UrnPart"), false);
         assert.equal(await page.evaluate(() => document.activeElement.id), "Chart2");
         assert.equal(await page.evaluate(() => document.getElementById("Chart2").getBoundingClientRect().bottom), 800);
+    });
+
+    test("real data: the classic sets as velmarine-run --data-set shows them; a bad text refused", async (t) => {
+        if (!CommandLine(root)) {
+            t.skip("velmarine-run is not built");
+            return;
+        }
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        const before = await Shown(page);
+        const apply = (text, set) => page.evaluate(async ([value, index]) => {
+            const panel = document.getElementById("DataPanel");
+            if (panel.hidden) document.getElementById("DataButton").click();
+            const shown = !panel.hidden;
+            document.getElementById("DataInput").value = value;
+            const sets = document.getElementById("DataSet");
+            sets.selectedIndex = index;
+            sets.dispatchEvent(new Event("change"));
+            document.getElementById("DataApply").click();
+            return { shown, source: document.getElementById("DataSource").textContent };
+        }, [text, set]);
+        // Refused: the panel says why and stays; the run on show is untouched.
+        await apply("1\n2\n\n4\n5\n6\n3.5\n", 0);
+        await page.waitForFunction(() => document.getElementById("DataError").textContent !== "");
+        assert.equal(await page.textContent("#DataError"),
+            "ligne 7 : « 3.5 » n'est pas un nombre entier ≥ 0");
+        assert.equal(await page.isVisible("#DataPanel"), true);
+        assert.deepEqual(await Shown(page), before);
+        for (const [i, id] of ["chevaux", "particules", "bombes"].entries()) {
+            const want = ReferenceDataSet(root, id);
+            const { shown, source } = await apply("", i + 1);
+            assert.equal(shown, true);
+            assert.notEqual(source, "", `${id}: its source line`);
+            await page.waitForFunction(() => !document.documentElement.dataset.busy &&
+                document.getElementById("EstimateLine").value !== "" &&
+                document.getElementById("DataPanel").hidden);
+            const got = await Shown(page);
+            AssertSameFigures(WithoutDurations(got.boxes), WithoutDurations(want.boxes), id);
+            assert.equal(got.fit, want.fit, id);
+            assert.equal(await page.evaluate(() => document.getElementById("EstimateLine").value),
+                want.estimate, id);
+            const [values, tally] = await Charted(page);
+            assert.equal(values.x.length, 0, `${id}: a frequency table leaves Chart1 empty`);
+            AssertChartTally(tally, want.tally, id);
+        }
+        // The same counts opened from a file ("Ouvrir…") give the same lines.
+        await page.click("#DataButton");
+        await page.setInputFiles("#DataOpen", { name: "chevaux.csv", mimeType: "text/csv",
+            buffer: Buffer.from("0,109\n1,65\n2,22\n3,3\n4,1\n") });
+        await page.waitForFunction(() => document.getElementById("DataInput").value !== "");
+        await page.click("#DataApply");
+        await page.waitForFunction(() => !document.documentElement.dataset.busy &&
+            document.getElementById("DataPanel").hidden);
+        assert.equal(await page.evaluate(() => document.getElementById("EstimateLine").value),
+            ReferenceDataSet(root, "chevaux").estimate);
+        // No link replays loaded data: the address keeps the page's settings alone.
+        assert.doesNotMatch(await page.evaluate(() => location.hash), /lambda=|graine=/);
+        assert.equal(ReferenceDataSet(root, "chevaux").estimate, "λ̂ = 0,61 ; IC 95 % [0,5066 ; 0,7283]");
+        // "Depart" goes back to drawing.
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(before.boxes));
+        assert.equal(await page.evaluate(() => document.getElementById("EstimateLine").value), "");
     });
 
     test("Fin stops a run and leaves the page as the last completed run left it", async () => {
@@ -2018,8 +2080,9 @@ describe("browser zoom, without Projecteur", () => {
                 const controlsBottom = Math.max(...boxes.map((b) => b.bottom));
                 if (layout.wide) {
                     const [c1, c2] = layout.charts;
-                    // "Projecteur" may sit on Chart2's title line; the other controls are above the charts.
-                    const others = boxes.filter((b) => b.id !== "ProjectorChoice");
+                    // "Projecteur" and "Données…" may sit on Chart2's title line; the other
+                    // controls are above the charts.
+                    const others = boxes.filter((b) => b.id !== "ProjectorChoice" && b.id !== "DataButton");
                     assert.ok(c1.top >= Math.max(...others.map((b) => b.bottom)), "the charts under the controls");
                     assert.deepEqual([c1.bottom, c2.bottom, c2.right], [height, height, width], "the charts fill the rest");
                 } else {

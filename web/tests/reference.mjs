@@ -42,6 +42,24 @@ function Environment({ decimal, language }) {
     return { ...clear, LC_ALL: decimal === "," ? "fr_FR.UTF-8" : "C.UTF-8" };
 }
 
+// velmarine-run --data-set id in French with the decimal comma: the boxes and
+// the seed, the fit line, the estimate line and the tally's data; null
+// without the program.
+export function ReferenceDataSet(root, id) {
+    const cli = CommandLine(root);
+    if (!cli) return null;
+    const lines = execFileSync(cli, ["--data-set", id], {
+        encoding: "utf8",
+        env: { ...process.env, ...Environment({ decimal: ",", language: "fr" }) },
+    }).split("\n");
+    const boxes = {};
+    for (let i = 0; i < 15; ++i) {
+        const [name, , shown] = lines[i].split("\t");
+        boxes[name] = shown;
+    }
+    return { boxes, fit: lines[15], estimate: lines[16], tally: lines.slice(17).join("\n") };
+}
+
 // language: "fr" (the default) or "en"; the English run writes the point.
 export async function Reference(root, { lambda, n, seed, decimal, language = "fr" }) {
     const cli = CommandLine(root);

@@ -27,6 +27,7 @@
 #include "core/urn_sampler.h"
 #include "present/binomial.h"
 #include "present/calculator.h"
+#include "present/data_input.h"
 #include "present/fit_table.h"
 #include "present/form.h"
 #include "present/help.h"
@@ -54,6 +55,7 @@ public:
     RunInputs inputs;
     PerSeries<Points> series;
     std::string fitLine;
+    std::string estimateLine;
     LiveFrame frame;
     // The frame's tally plot as Chart2's series numbers and their points.
     std::array<std::pair<Series, const Points*>, 3> frameTally{};
@@ -65,6 +67,7 @@ public:
     void ClearCharts() override {
         series = {};
         fitLine.clear();
+        estimateLine.clear();
         cleared_ = true;
         values_.reset();
         tally_.reset();
@@ -77,6 +80,7 @@ public:
         const PerSeries<Points> all = SeriesPoints(series[Series::Values], plot);
         series = all;
         fitLine = plot.fitLine;
+        estimateLine = plot.estimateLine;
         tally_ = frame;
     }
     void ShowLiveFrame(const LiveFrame& f) override {
@@ -156,6 +160,7 @@ struct State {
     NumberStyle style = FrenchStyle();
     FitTable table = EmptyFitTable();  // the one the page shows, which it copies
     LinkParameters link;               // the pairs given since VmLinkClear
+    std::string dataError;             // why the data panel's last text was refused
     std::string text;
 };
 
@@ -292,6 +297,30 @@ EMSCRIPTEN_KEEPALIVE const double* VmSeriesData(int number) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* VmFitLine() { return Text(PageState().view.fitLine); }
+EMSCRIPTEN_KEEPALIVE const char* VmEstimateLine() { return Text(PageState().view.estimateLine); }
+
+// The data panel's "Appliquer": the classic set numbered set (1 for the
+// first), or with set 0 the text read whole. 1 when the driver takes the
+// sample (then VmAdvance shows it), 0 when the text is refused (VmDataError
+// says why; nothing else changes), 2 when a run in progress refuses it.
+EMSCRIPTEN_KEEPALIVE int VmDataApply(const char* text, int set) {
+    State& s = PageState();
+    DataSample sample;
+    const auto& sets = ClassicSets();
+    if (set >= 1 && static_cast<std::size_t>(set) <= sets.size()) {
+        sample = SampleOf(sets[static_cast<std::size_t>(set - 1)]);
+    } else {
+        DataParse parsed = ParseDataInput(text ? text : "");
+        if (!parsed.sample) {
+            s.dataError = parsed.error;
+            return 0;
+        }
+        sample = std::move(*parsed.sample);
+    }
+    s.dataError.clear();
+    return s.driver.ShowData(std::move(sample)) ? 1 : 2;
+}
+EMSCRIPTEN_KEEPALIVE const char* VmDataError() { return Text(PageState().dataError); }
 
 // The mean of the run on screen, which "Écouter" marks.
 EMSCRIPTEN_KEEPALIVE double VmShownMean() { return static_cast<double>(ShownRun().Summary.Mean); }
@@ -461,20 +490,22 @@ EMSCRIPTEN_KEEPALIVE const char* VmLinkRead() {
 
 // The fragment of the run on screen: the pairs given (the page's settings,
 // read by the same rules) with the shown run's λ, N and seed in place of any
-// given; an empty text before any run.
+// given (none for loaded data); an empty text before any run.
 EMSCRIPTEN_KEEPALIVE const char* VmLinkOfShownRun() {
     const RunSummary& r = ShownRun().Summary;
     if (r.N == 0) return Text("");
     RunLink link = ReadRunLink(PageState().link);
-    link.lambda = r.Lambda;
-    link.n = r.N;
-    link.seed = r.Seed;
+    // Loaded data is no run a link could replay: the page's settings alone.
+    const bool loaded = IsLoaded(r);
+    link.lambda = loaded ? std::nullopt : std::optional<std::int32_t>(r.Lambda);
+    link.n = loaded ? std::nullopt : std::optional<std::int32_t>(r.N);
+    link.seed = loaded ? std::nullopt : std::optional<std::uint32_t>(r.Seed);
     return Text(RunLinkFragment(link));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* VmCaption() {
     const RunSummary& r = ShownRun().Summary;
-    return Text(r.N == 0 ? std::string() : ImageCaption(r.Lambda, r.N, r.Seed));
+    return Text(r.N == 0 ? std::string() : CaptionOf(r));
 }
 
 }  // extern "C"

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "present/data_input.h"
+
+#include <boost/math/special_functions/gamma.hpp>
+#include <gtest/gtest.h>
+
+#include "present/catalogue.h"
+#include "present/fit_table.h"
+#include "present/run.h"
+#include "present/texts.h"
+#include "present_test_support.h"
+
+namespace velmarine::present {
+namespace {
+
+struct Shown {
+    std::unique_ptr<RunData> run = std::make_unique<RunData>();
+    RunResult result;
+};
+
+Shown Load(const DataSample& sample, const NumberStyle& style = FrenchStyle()) {
+    Shown s;
+    s.result = LoadOnce(sample, style, *s.run);
+    return s;
+}
+
+DataSample Parsed(const std::string& text) {
+    DataParse p = ParseDataInput(text);
+    EXPECT_TRUE(p.sample) << text << ": " << p.error;
+    return p.sample ? *p.sample : DataSample{};
+}
+
+TEST(DataInput, ClassicSetsGiveTheEstimateTheFitAndTheTable) {
+    UseLanguage("fr");
+    struct Case {
+        const char* id;
+        std::int32_t n;
+        std::int64_t total;
+        const char* mean;
+        const char* estimate;
+        const char* fit;
+        std::size_t classes;
+    };
+    const Case cases[] = {
+        {"chevaux", 200, 122, "0,61", "λ̂ = 0,61 ; IC 95 % [0,5066 ; 0,7283]",
+         "Poisson : χ² = 0,0628 ; ddl = 1 ; p = 0,802", 3},
+        {"particules", 2608, 10097, "3,8715490797546", "λ̂ = 3,872 ; IC 95 % [3,796 ; 3,948]",
+         "Poisson : χ² = 13 ; ddl = 10 ; p = 0,226", 12},
+        {"bombes", 576, 537, "0,932291666666667", "λ̂ = 0,9323 ; IC 95 % [0,8551 ; 1,015]",
+         "Poisson : χ² = 1,02 ; ddl = 3 ; p = 0,797", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const ClassicSet* set = ClassicSetById(c.id);
+        ASSERT_NE(set, nullptr);
+        const Shown s = Load(SampleOf(*set));
+        EXPECT_EQ(s.result.n, c.n);
+        EXPECT_EQ(s.result.boxes[Box::Mean], c.mean);
+        EXPECT_EQ(s.result.boxes[Box::InWindowCount], FormatInteger(c.n));
+        EXPECT_EQ(s.result.estimateLine, c.estimate);
+        EXPECT_EQ(s.result.fitLine, c.fit);
+        EXPECT_EQ(s.result.seedText, kBlankText);
+        // Garwood's ends, from the gamma law's quantiles rather than the
+        // chi-square law's.
+        const MeanInterval m = PoissonMeanInterval(c.total, c.n);
+        EXPECT_NEAR(static_cast<double>(m.Low),
+                    boost::math::gamma_p_inv(double(c.total), 0.025) / c.n, 1e-12);
+        EXPECT_NEAR(static_cast<double>(m.High),
+                    boost::math::gamma_p_inv(double(c.total + 1), 0.975) / c.n, 1e-12);
+        // The table: one row a class, the observed counts adding up to N.
+        const FitTable table = MakeFitTable(*s.run, FrenchStyle());
+        EXPECT_EQ(table.classes.rows.size(), c.classes);
+        // A frequency table has no values in order; the caption names the set.
+        EXPECT_TRUE(s.result.series[Series::Values].empty());
+        EXPECT_EQ(CaptionOf(s.run->Summary),
+                  std::string(Translated(set->title)) + " ; N = " + FormatInteger(c.n));
+    }
+    EXPECT_EQ(ClassicSetById("chevaux "), nullptr);
+}
+
+TEST(DataInput, BadInputsAreRefusedWithTheirLine) {
+    UseLanguage("fr");
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"", "aucune valeur : une valeur par ligne, ou des lignes « valeur ; effectif »"},
+        {"\n \n\r\n", "aucune valeur : une valeur par ligne, ou des lignes « valeur ; effectif »"},
+        {"0;0\n1;0", "aucune valeur : une valeur par ligne, ou des lignes « valeur ; effectif »"},
+        {"1\n2\n3\n4\n5\n6\n3.5\n", "ligne 7 : « 3.5 » n'est pas un nombre entier ≥ 0"},
+        {"1\n\n-2", "ligne 3 : « -2 » n'est pas un nombre entier ≥ 0"},
+        {"1\nsept", "ligne 2 : « sept » n'est pas un nombre entier ≥ 0"},
+        {"0;12\n1;x", "ligne 2 : « x » n'est pas un nombre entier ≥ 0"},
+        {"0;12\n1;2;3", "ligne 2 : « 2;3 » n'est pas un nombre entier ≥ 0"},
+        {"0 ;\n", "ligne 1 : «  » n'est pas un nombre entier ≥ 0"},
+        {"abcdefghijklmnopqrstuvwxyzé",
+         "ligne 1 : « abcdefghijklmnopqrstuvwx… » n'est pas un "
+         "nombre entier ≥ 0"},
+        {"0;3\n4",
+         "ligne 2 : une liste et un tableau d'effectifs mêlés ; une seule forme par "
+         "saisie"},
+        {"60001", "ligne 1 : la valeur 60001 dépasse 60000"},
+        {"99999999999999999999999", "ligne 1 : la valeur 99999999999999999999999 dépasse 60000"},
+        {"0;60000\n1;1", "ligne 2 : plus de 60000 valeurs en tout ; N est au plus 60000"},
+        {"5;99999999999999999999", "ligne 1 : plus de 60000 valeurs en tout ; N est au plus 60000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DataParse p = ParseDataInput(c.text);
+        EXPECT_FALSE(p.sample);
+        EXPECT_EQ(p.error, c.message);
+    }
+    UseLanguage("en");
+    EXPECT_EQ(ParseDataInput("1\n3.5").error, "line 2: “3.5” is not a whole number ≥ 0");
+    UseLanguage("fr");
+    // The largest input still taken.
+    EXPECT_EQ(Parsed("60000;60000").n, 60000);
+}
+
+TEST(DataInput, AListAndItsFrequencyTableGiveTheSameFigures) {
+    UseLanguage("fr");
+    const std::string list =
+        "\xEF\xBB\xBF"
+        "2\n0\r\n 1 \n\n0\n3\n1\n0\n7\n1\n0\n2\n1\n";
+    const std::string table = "0;4\n1\t4\n2 , 2\n3;1\n7;1\n5;0\n0;0\n";
+    const Shown a = Load(Parsed(list));
+    const Shown b = Load(Parsed(table));
+    for (const Box box : kAllBoxes) EXPECT_EQ(a.result.boxes[box], b.result.boxes[box]);
+    EXPECT_EQ(a.result.fitLine, b.result.fitLine);
+    EXPECT_EQ(a.result.estimateLine, b.result.estimateLine);
+    for (const Series s : {Series::TallyBars, Series::PoissonPoints, Series::GaussPoints})
+        EXPECT_EQ(a.result.series[s], b.result.series[s]);
+    EXPECT_EQ(a.result.boxes[Box::Mean], "1,5");
+    EXPECT_EQ(a.result.boxes[Box::Min], "0");
+    EXPECT_EQ(a.result.boxes[Box::Max], "7");
+    // Chart1: the list in the order given, nothing for the table.
+    const Points values = a.result.series[Series::Values];
+    ASSERT_EQ(values.size(), 12u);
+    EXPECT_EQ(values[0], (Point{1, 2}));
+    EXPECT_EQ(values[4], (Point{5, 3}));
+    EXPECT_EQ(values[11], (Point{12, 1}));
+    EXPECT_TRUE(b.result.series[Series::Values].empty());
+}
+
+TEST(DataInput, DepartGoesBackToDrawing) {
+    UseLanguage("fr");
+    RunData& run = *std::make_unique<RunData>().release();
+    LoadOnce(SampleOf(*ClassicSetById("chevaux")), FrenchStyle(), run);
+    EXPECT_TRUE(IsLoaded(run.Summary));
+    // ect th and the bounds are those of λ̂ = 0.61.
+    RunRequest request;
+    request.lambda = 49;
+    request.n = 1000;
+    request.seed = 123456789;
+    request.style = FrenchStyle();
+    const RunResult r = RunOnce(request, run);
+    EXPECT_FALSE(IsLoaded(run.Summary));
+    EXPECT_TRUE(r.estimateLine.empty());
+    EXPECT_EQ(CaptionOf(run.Summary), "λ = 49 ; N = 1000 ; graine 123456789");
+    EXPECT_EQ(r.boxes[Box::TheoStd], "7");
+    delete &run;
+}
+
+}  // namespace
+}  // namespace velmarine::present

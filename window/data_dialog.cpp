@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/data_dialog.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "present/catalogue.h"
+#include "present/form.h"
+#include "window/ui_text.h"
+
+namespace velmarine {
+namespace {
+
+namespace pf = present::form;
+
+// 60000 counts of at most five digits, with room for spaces and rows: a
+// larger file is not counts, and is not read into memory.
+constexpr qint64 kLargestFile = 4 * 1024 * 1024;
+
+}  // namespace
+
+DataDialog::DataDialog(QWidget* parent, std::function<bool(present::DataSample)> show)
+    : QDialog(parent), show_(std::move(show)) {
+    setObjectName(QStringLiteral("DataDialog"));
+    setWindowTitle(UiText(pf::kDataPanelTitle));
+
+    auto* inputLabel = new QLabel(UiText(pf::kDataInputLabel), this);
+    input_ = new QPlainTextEdit(this);
+    input_->setObjectName(QLatin1String(pf::kDataInputName));
+    input_->setAccessibleName(UiText(pf::kDataInputLabel));
+    input_->setTabChangesFocus(true);
+    inputLabel->setBuddy(input_);
+    auto* open = new QPushButton(UiText(pf::kDataOpenCaption), this);
+    open->setObjectName(QLatin1String(pf::kDataOpenName));
+    connect(open, &QPushButton::clicked, this, &DataDialog::openFile);
+
+    auto* setLabel = new QLabel(UiText(pf::kDataSetLabel), this);
+    set_ = new QComboBox(this);
+    set_->setObjectName(QLatin1String(pf::kDataSetName));
+    set_->setAccessibleName(UiText(pf::kDataSetLabel));
+    setLabel->setBuddy(set_);
+    set_->addItem(UiText(pf::kDataSetTyped));
+    for (const present::ClassicSet& s : present::ClassicSets()) set_->addItem(UiText(s.title));
+    source_ = new QLabel(this);
+    source_->setObjectName(QLatin1String(pf::kDataSourceName));
+    source_->setWordWrap(true);
+    connect(set_, &QComboBox::currentIndexChanged, this, &DataDialog::showSource);
+
+    error_ = new QLabel(this);
+    error_->setObjectName(QLatin1String(pf::kDataErrorName));
+    error_->setWordWrap(true);
+    error_->setStyleSheet(QStringLiteral("color: #b00020"));
+    error_->setAccessibleName(UiText(pf::kDataPanelTitle));
+    auto* applyButton = new QPushButton(UiText(pf::kDataApplyCaption), this);
+    applyButton->setObjectName(QLatin1String(pf::kDataApplyName));
+    applyButton->setDefault(true);
+    connect(applyButton, &QPushButton::clicked, this, &DataDialog::apply);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(inputLabel);
+    layout->addWidget(input_, 1);
+    auto* openRow = new QHBoxLayout;
+    openRow->addWidget(open);
+    openRow->addStretch(1);
+    layout->addLayout(openRow);
+    auto* setRow = new QHBoxLayout;
+    setRow->addWidget(setLabel);
+    setRow->addWidget(set_, 1);
+    layout->addLayout(setRow);
+    layout->addWidget(source_);
+    layout->addWidget(error_);
+    auto* applyRow = new QHBoxLayout;
+    applyRow->addStretch(1);
+    applyRow->addWidget(applyButton);
+    layout->addLayout(applyRow);
+    resize(460, 380);
+}
+
+void DataDialog::showSource() {
+    const int index = set_->currentIndex();
+    const auto& sets = present::ClassicSets();
+    source_->setText(index >= 1 && index <= static_cast<int>(sets.size())
+                         ? UiText(sets[static_cast<std::size_t>(index - 1)].source)
+                         : QString());
+    input_->setEnabled(index == 0);
+}
+
+void DataDialog::showError(const QString& text) {
+    error_->setText(text);
+    error_->setAccessibleDescription(text);
+}
+
+void DataDialog::apply() {
+    present::DataSample sample;
+    const int index = set_->currentIndex();
+    const auto& sets = present::ClassicSets();
+    if (index >= 1 && index <= static_cast<int>(sets.size())) {
+        sample = present::SampleOf(sets[static_cast<std::size_t>(index - 1)]);
+    } else {
+        present::DataParse parsed = present::ParseDataInput(input_->toPlainText().toStdString());
+        if (!parsed.sample) {
+            showError(QString::fromStdString(parsed.error));
+            return;
+        }
+        sample = std::move(*parsed.sample);
+    }
+    showError(QString());
+    if (show_(std::move(sample))) accept();
+}
+
+void DataDialog::openFile() {
+    const QString path = QFileDialog::getOpenFileName(this, UiText(pf::kDataOpenCaption));
+    if (!path.isEmpty()) loadFile(path);
+}
+
+bool DataDialog::loadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile) {
+        showError(QString::fromStdString(present::Filled(
+            present::Translated(pf::kDataFileRefused), {{"file", file.fileName().toStdString()}})));
+        return false;
+    }
+    input_->setPlainText(QString::fromUtf8(file.readAll()));
+    set_->setCurrentIndex(0);
+    showError(QString());
+    return true;
+}
+
+}  // namespace velmarine
