@@ -47,7 +47,9 @@ std::string BinomialLine(const BinomialFigures& f, const NumberStyle& style) {
 std::optional<BinomialOverlay> BinomialOverlayOf(const RunData& run, std::optional<std::int64_t> n,
                                                  const NumberStyle& style) {
     const RunSummary& s = run.Summary;
-    if (!n || s.N <= 0 || s.Lambda < kLambdaRange.minimum || s.Lambda > kLambdaRange.maximum)
+    // Loaded data has no requested mean for the binomial to tend to.
+    if (!n || s.N <= 0 || IsLoaded(s) || s.Lambda < kLambdaRange.minimum ||
+        s.Lambda > kLambdaRange.maximum)
         return std::nullopt;
     BinomialOverlay o;
     o.figures = BinomialOf(s.Lambda, ClampInput(n, BinomialRange(s.Lambda)));

@@ -143,6 +143,7 @@ void LoadSample(RunData& run, const DataSample& sample) {
     RunSummary& s = run.Summary;
     s.N = sample.n;
     s.Seed = 0;
+    s.UrnRedraws = 0;
     s.From = sample.listed ? RunSummary::Source::List : RunSummary::Source::Table;
     s.Name = sample.name;
     std::fill(run.Histogram.begin(), run.Histogram.begin() + kClearedLast + 1, 0);

@@ -13,11 +13,11 @@
 namespace velmarine::present::form {
 
 const char* const kTabOrder[34] = {
-    "Edit1",          "SpinEdit1",     "Chart1",     "SpinEdit2", "Button1Depart", "Button2Fin",
-    "Chart2",         "Edit2",         "Edit3",      "Edit4",     "Edit5",         "Edit6",
-    "Edit7",          "Edit8",         "Edit9",      "Edit10",    "Edit13",        "Button3Trace",
-    "RadioGroup1.0",  "RadioGroup1.1", "Edit11",     "Edit12",    "Edit14",        "SeedInput",
-    "SeedShown",      "ButtonReplay",  "RangeFrom",  "RangeTo",   "QuantileInput", "BinomialN",
+    "Edit1",          "SpinEdit1",     "Chart1",     "SpinEdit2",  "Button1Depart", "Button2Fin",
+    "Chart2",         "Edit2",         "Edit3",      "Edit4",      "Edit5",         "Edit6",
+    "Edit7",          "Edit8",         "Edit9",      "Edit10",     "Edit13",        "Button3Trace",
+    "RadioGroup1.0",  "RadioGroup1.1", "Edit11",     "Edit12",     "Edit14",        "SeedInput",
+    "SeedShown",      "ButtonReplay",  "RangeFrom",  "RangeTo",    "QuantileInput", "BinomialN",
     "AnimationSpeed", "ButtonPause",   "ButtonStep", "DataButton",
 };
 

@@ -9,13 +9,17 @@
 
 namespace velmarine::present {
 
+bool HasUrn(const RunSummary& summary) {
+    return summary.N > 0 && summary.Lambda > 0 && !IsLoaded(summary);
+}
+
 UrnView MakeUrnView(const RunSummary& summary) {
     UrnView view;
     view.why = Translated(
         "Les cases d'une valeur k sont sa part de 64000, 64000·P(X = k), arrondie à l'entier le "
         "plus proche : une valeur dont la part est inférieure à une demi-case n'a aucune case et "
         "ne sort jamais.");
-    if (summary.N <= 0 || summary.Lambda <= 0) {
+    if (!HasUrn(summary)) {
         view.figures = {Translated("aucun tirage")};
         view.description =
             Filled(Translated("{title} ; aucun tirage"), {{"title", Translated(kUrnChartTitle)}});

@@ -42,6 +42,8 @@ struct UrnView {
 
 // The urn of the finished run that summary describes (its Lambda, N, Seed and
 // UrnRedraws); before any run (N = 0), no bar and the figures say so.
+// Whether the run has an urn to show: a finished draw, not loaded data.
+bool HasUrn(const RunSummary& summary);
 UrnView MakeUrnView(const RunSummary& summary);
 
 // The urn as text, for the command line: the run's caption, the figures, the

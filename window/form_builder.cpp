@@ -17,6 +17,7 @@
 #include "present/chart_layout.h"
 #include "present/form.h"
 #include "present/texts.h"
+#include "present/urn_view.h"
 #include "window/chart_export.h"
 #include "window/chart_reader.h"
 #include "window/chart_tips.h"
@@ -197,7 +198,7 @@ void TForm1::BuildControls() {
     binomial_ = new BinomialView(*this, *chart2_, series_[present::Series::Binomial]);
     AddTableAction(*chart2_, [this] { OpenTable(); });
     AddUrnAction(
-        *chart2_, [this] { OpenUrn(); }, [this] { return urnRun_.N > 0; });
+        *chart2_, [this] { OpenUrn(); }, [this] { return present::HasUrn(urnRun_); });
     // Échap takes the calculator's range away, wherever the focus is.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setObjectName(QStringLiteral("ClearRange"));

@@ -99,7 +99,7 @@ void TForm1::OpenTable() {
 }
 
 void TForm1::OpenUrn() {
-    if (urnRun_.N <= 0) return;
+    if (!present::HasUrn(urnRun_)) return;
     if (!urn_) urn_ = new UrnWindow(this);
     urn_->setUrn(present::MakeUrnView(urnRun_));
     urn_->show();

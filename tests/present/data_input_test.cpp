@@ -4,10 +4,12 @@
 #include <boost/math/special_functions/gamma.hpp>
 #include <gtest/gtest.h>
 
+#include "present/binomial.h"
 #include "present/catalogue.h"
 #include "present/fit_table.h"
 #include "present/run.h"
 #include "present/texts.h"
+#include "present/urn_view.h"
 #include "present_test_support.h"
 
 namespace velmarine::present {
@@ -159,6 +161,31 @@ TEST(DataInput, DepartGoesBackToDrawing) {
     EXPECT_EQ(CaptionOf(run.Summary), "λ = 49 ; N = 1000 ; graine 123456789");
     EXPECT_EQ(r.boxes[Box::TheoStd], "7");
     delete &run;
+}
+
+// Loaded data was drawn from no urn and has no requested mean: "Urne…" and
+// the binomial's overlay wait for the next draw, whatever the run before left.
+TEST(DataInput, LoadedDataHasNoUrnNorBinomial) {
+    UseLanguage("fr");
+    const auto run = std::make_unique<RunData>();
+    RunRequest request;
+    request.lambda = 4;
+    request.n = 1000;
+    request.seed = 7;
+    request.style = FrenchStyle();
+    RunOnce(request, *run);
+    ASSERT_TRUE(HasUrn(run->Summary));
+    ASSERT_TRUE(BinomialOverlayOf(*run, std::int64_t{100}, FrenchStyle()));
+
+    LoadOnce(SampleOf(*ClassicSetById("chevaux")), FrenchStyle(), *run);
+    EXPECT_FALSE(HasUrn(run->Summary));
+    EXPECT_EQ(run->Summary.UrnRedraws, 0);
+    EXPECT_FALSE(MakeUrnView(run->Summary).hasRun);
+    EXPECT_FALSE(BinomialOverlayOf(*run, std::int64_t{100}, FrenchStyle()));
+
+    RunOnce(request, *run);
+    EXPECT_TRUE(HasUrn(run->Summary));
+    EXPECT_TRUE(BinomialOverlayOf(*run, std::int64_t{100}, FrenchStyle()));
 }
 
 }  // namespace

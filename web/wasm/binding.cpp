@@ -454,7 +454,7 @@ EMSCRIPTEN_KEEPALIVE const char* VmUrnJson() {
     return Text(UrnJson(MakeUrnView(Completed().Summary)));
 }
 // Whether a run has completed, whose urn "Urne…" shows.
-EMSCRIPTEN_KEEPALIVE int VmHasUrn() { return Completed().Summary.N > 0 ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int VmHasUrn() { return present::HasUrn(Completed().Summary) ? 1 : 0; }
 
 // A link's pairs, decoded by the page (URLSearchParams), given one at a
 // time: VmLinkClear, VmLinkAdd for each, then VmLinkRead or VmLinkOfShownRun.
