@@ -161,10 +161,10 @@ void WindowAbuseTest::verifyOneCompletedRun(const Window& w, bool plotted) {
         }
         QCOMPARE(points.size(), width);
         for (int k = s.PlotLow; k <= s.PlotHigh; ++k) {
-            const double expected =
-                n == tally     ? data.Histogram[k]
-                : n == poisson ? static_cast<double>(PoissonCount(k, s.Mean, s.N))
-                               : static_cast<double>(GaussCount(k, s.Mean, s.Std, pointsShown));
+            const double expected = n == tally ? data.Histogram[k]
+                                    : n == poisson
+                                        ? static_cast<double>(PoissonCount(k, s.Mean, s.N))
+                                        : static_cast<double>(GaussCount(k, s.Mean, s.Std, pointsShown));
             const double stored = n == tally     ? data.Histogram[k]
                                   : n == poisson ? static_cast<double>(data.PoissonCurve[k])
                                                  : static_cast<double>(data.GaussCurve[k]);
