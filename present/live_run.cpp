@@ -110,7 +110,9 @@ std::int32_t LiveRun::Advance(double nowSeconds) {
         const bool framed = speed_ == AnimationSpeed::Fastest;
         // A value due within a hair of now is due: times are differences of
         // large clock readings.
-        const double whole = std::floor((framed ? std::min(due_, frameDue_) : due_) + 1e-9);
+        const double allowed =
+            framed ? std::min(due_, std::max(frameDue_, due_ - rate_ * kFastestLateSeconds)) : due_;
+        const double whole = std::floor(allowed + 1e-9);
         const double left = static_cast<double>(total_ - sums_.count);
         const auto count = static_cast<std::int32_t>(std::min(whole, left));
         due_ = std::max(0.0, due_ - count);

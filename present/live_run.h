@@ -45,12 +45,16 @@ inline constexpr std::array<const char*, 5> kAnimationSpeedItems = {
 AnimationSpeed SpeedAt(int index);
 
 // ToTranslate("au plus vite") is the fastest pace that still shows the tally
-// build up: the values left are spread over about a second, and over at least
-// kFastestFrames frames, whatever their number (a thousand values a frame at
-// N = 60000). On a display slower than a frame each 1/kFastestFrames s the
-// frames win: the run keeps its build-up and takes longer.
+// build up: the values left are spread over a second, and a frame takes at
+// most a 1/kFastestFrames share of them, so that a display of 60 frames a
+// second shows at least kFastestFrames frames whatever N (a thousand values
+// a frame at N = 60000). A display that falls further behind the clock than
+// kFastestLateSeconds (a slow or busy machine dropping frames) takes what the
+// clock owed that long ago, so the run still ends within
+// kFastestSeconds + kFastestLateSeconds and a frame.
 inline constexpr double kFastestSeconds = 1.0;
 inline constexpr int kFastestFrames = 60;
+inline constexpr double kFastestLateSeconds = 0.2;
 
 // Values a second at a speed, with toCome values still to come: the box's
 // pace, toCome / kFastestSeconds at ToTranslate("au plus vite"), and 0 for ToTranslate("non"),

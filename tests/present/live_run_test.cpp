@@ -112,10 +112,11 @@ TEST(LiveRun, SpeedsAndPacing) {
         {AnimationSpeed::Thousand, 0.25, 251},
         {AnimationSpeed::Thousand, 5.0, 500},
         {AnimationSpeed::Off, 0, 500},
-        // "au plus vite" takes a frame's share at each Advance: the first
-        // value at the first, however late it comes.
+        // "au plus vite" takes a frame's share at each Advance, the first
+        // value at the first, unless the frames fell far behind the clock.
         {AnimationSpeed::Fastest, 0, 1},
-        {AnimationSpeed::Fastest, 5.0, 1},
+        {AnimationSpeed::Fastest, 0.1, 1},
+        {AnimationSpeed::Fastest, 5.0, 500},
     };
     auto run = std::make_unique<RunData>();
     for (const Row& r : rows) {
@@ -170,9 +171,10 @@ TEST(LiveRun, PauseStepSpeedAndAClockThatStepsBack) {
     EXPECT_EQ(live.Advance(64), 0);
 }
 
-// "au plus vite" spreads what is left over about a second and at least 60
-// frames, whatever N: from "Depart", after a change of speed, and back from a
-// pause. A display slower than 60 frames a second keeps the 60 frames.
+// "au plus vite" spreads what is left over a second and, at 60 frames a
+// second or more, at least 60 frames, whatever N: from "Depart", after a
+// change of speed, and back from a pause. A slower display catches up, and
+// ends within kFastestLateSeconds and a frame of the second.
 TEST(LiveRun, FastestSpreadsTheRestOverASecondOfFrames) {
     struct Row {
         const char* what;
@@ -189,7 +191,9 @@ TEST(LiveRun, FastestSpreadsTheRestOverASecondOfFrames) {
         {"60000 at 60 Hz", 60000, 60, 0, 0, 61, 61, 1.0 + 1e-6, 1000},
         {"60000 at 62.5 Hz (the window's timer)", 60000, 62.5, 0, 0, 63, 64, 1.016, 960},
         {"60000 at 144 Hz", 60000, 144, 0, 0, 145, 146, 1.007, 417},
-        {"60000 at 30 Hz keeps 60 frames", 60000, 30, 0, 0, 61, 61, 2.0 + 1e-6, 1000},
+        // Behind the clock by more than kFastestLateSeconds, the frames catch up.
+        {"60000 at 30 Hz", 60000, 30, 0, 0, 36, 38, 1.0 + kFastestLateSeconds + 1.0 / 30, 2000},
+        {"60000 at 10 Hz", 60000, 10, 0, 0, 12, 14, 1.0 + kFastestLateSeconds + 1.0 / 10, 6000},
         {"1000 at 60 Hz", 1000, 60, 0, 0, 61, 61, 1.0 + 1e-6, 17},
         {"61 at 60 Hz", 61, 60, 0, 0, 61, 61, 1.0 + 1e-6, 1},
         {"2 at 60 Hz: the second value a second after the first", 2, 60, 0, 0, 61, 61, 1.0 + 1e-6,
@@ -228,7 +232,7 @@ TEST(LiveRun, FastestSpreadsTheRestOverASecondOfFrames) {
         EXPECT_GE(frames, r.minFrames);
         EXPECT_LE(frames, r.maxFrames);
         EXPECT_LE(seconds, r.maxSeconds);
-        EXPECT_GE(seconds, 0.98 * r.maxSeconds - frame);
+        EXPECT_GE(seconds, 1.0 - frame);
         EXPECT_EQ(most, r.mostInAFrame);
     }
 }

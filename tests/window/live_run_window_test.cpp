@@ -178,26 +178,37 @@ void LiveRunWindowTest::endsAsThePlainRun() {
     const Outcome plain = outcome();
 
     // "au plus vite" straight to its end: about a second of frames, at least
-    // 60 (the frame timer's ticks), and a run of 60000 ends within 1.5 s of
-    // "Depart". A busy machine stretches a frame: the best of three runs.
+    // 60 (the frame timer's ticks) unless they fell behind the clock, and a
+    // run of 60000 ends within 1.5 s of "Depart". A busy machine stretches a
+    // frame: the best of three runs.
     if (static_cast<present::AnimationSpeed>(speed) == present::AnimationSpeed::Fastest) {
         setSpeed(present::AnimationSpeed::Fastest);
         qint64 best = 0;
         for (int attempt = 0; attempt < 3 && (attempt == 0 || best > 1500); ++attempt) {
-            int ticks = 0;
-            const QMetaObject::Connection counting =
-                connect(child<QTimer>("FrameTimer"), &QTimer::timeout, this, [&ticks] { ++ticks; });
             QElapsedTimer clock;
+            QList<qint64> ticks;
+            const QMetaObject::Connection counting =
+                connect(child<QTimer>("FrameTimer"), &QTimer::timeout, this,
+                        [&ticks, &clock] { ticks << clock.elapsed(); });
             clock.start();
             depart();
             QVERIFY(form_->isAnimating());
             QVERIFY(waitForTheEnd());
             const qint64 ms = clock.elapsed();
             disconnect(counting);
-            QVERIFY2(ticks >= present::kFastestFrames, qPrintable(QString::number(ticks)));
-            QVERIFY2(ms >= 1000 * present::kFastestSeconds - 10, qPrintable(QString::number(ms)));
+            const QString what = QStringLiteral("%1 frames from %2 ms to %3 ms, the end at %4 ms")
+                                     .arg(ticks.size())
+                                     .arg(ticks.value(0))
+                                     .arg(ticks.value(ticks.size() - 1))
+                                     .arg(ms);
+            qInfo("\"au plus vite\", N = %d: %s", n, qPrintable(what));
+            const double late =
+                1000 * (present::kFastestSeconds + present::kFastestLateSeconds / 2);
+            QVERIFY2(ticks.size() >= present::kFastestFrames ||
+                         ticks.value(ticks.size() - 1) - ticks.value(0) > late,
+                     qPrintable(what));
+            QVERIFY2(ms >= 1000 * present::kFastestSeconds - 10, qPrintable(what));
             best = attempt == 0 ? ms : std::min(best, ms);
-            qInfo("\"au plus vite\", N = %d: %d frames, %lld ms", n, ticks, ms);
             const Outcome animated = outcome();
             QCOMPARE(animated.boxes, plain.boxes);
             for (int s = 0; s < 7; ++s) QCOMPARE(animated.series[s], plain.series[s]);

@@ -475,21 +475,25 @@ describe("the page from file://, in French", () => {
         const area = await PlotColours(page, "Chart2", { red: kRed, lime: kLime, blue: kBlue });
         for (const [name, n] of Object.entries(area)) assert.ok(n > 20, `${name} ${n}`);
         assert.ok((await PlotColours(page, "Chart1", { red: kRed })).red > 5000);
-        // "au plus vite": at least 60 frames over about a second, ending as the
-        // plain run and within 1.5 s of "Depart" (the best of three on a busy machine).
+        // "au plus vite": at least 60 frames over about a second unless they fell
+        // behind the clock, ending as the plain run and within 1.5 s of "Depart"
+        // (the best of three on a busy machine).
         const charts = await Charted(page);
         let best = Infinity;
         for (let attempt = 0; attempt < 3 && best > 1500; ++attempt) {
             const fastest = await page.evaluate(async () => {
                 const p = window.velmarinePage;
                 p.frameTimes.length = 0;
+                p.frameIntervals.length = 0;
                 document.getElementById("AnimationSpeed").selectedIndex = 4;
                 const t0 = performance.now();
                 await p.depart();
-                return { ms: performance.now() - t0, frames: p.frameTimes.length };
+                return { ms: performance.now() - t0, frames: p.frameTimes.length,
+                    span: p.frameIntervals.reduce((a, b) => a + b, 0) };
             });
-            assert.ok(fastest.frames >= 60, `${fastest.frames} frames`);
-            assert.ok(fastest.ms >= 990, `${fastest.ms} ms`);
+            const what = `${fastest.frames} frames over ${fastest.span} ms, the end at ${fastest.ms} ms`;
+            assert.ok(fastest.frames >= 60 || fastest.span > 1100, what);
+            assert.ok(fastest.ms >= 990, what);
             best = Math.min(best, fastest.ms);
             assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(shown.boxes));
             assert.equal((await Shown(page)).fit, shown.fit);
