@@ -30,6 +30,7 @@
 #include "window/fit_table_window.h"
 #include "window/form_controls.h"
 #include "window/form_description.h"
+#include "window/help_panel.h"
 #include "window/radio_group.h"
 
 namespace velmarine {
@@ -123,6 +124,8 @@ private:
     void ShowFit(const QString& text);
     // Opens the table behind the fit line, or brings it forward.
     void OpenTable();
+    // Opens "Aide", or brings it forward.
+    void OpenHelp();
     // The calculator, the table and the lines follow what Chart2 shows.
     void ShowTallyExtras(bool plotted);
     ResultBox* Edit(present::Box box) const { return edits_[box]; }
@@ -174,6 +177,9 @@ private:
     bool tallyDrawnNext_ = false;
     ProbabilityCalculator* calculator_ = nullptr;
     QPointer<FitTableWindow> table_;
+    QPushButton* helpButton_ = nullptr;
+    QPointer<HelpPanel> help_;
+    bool focusHelpOnActivate_ = false;
 
     present::RunDriver driver_;
     bool closing_ = false;
