@@ -58,7 +58,8 @@ void LiveRun::Stop() {
 
 void LiveRun::Settle(double nowSeconds) {
     // A clock that steps back owes nothing; a long stall owes what it missed,
-    // which Advance takes at once (at "au plus vite", as fast as the frames allow).
+    // which Advance takes at once (at "au plus vite", in the frames' shares
+    // unless they fell far behind).
     if (!paused_ && nowSeconds > lastSeconds_) due_ += rate_ * (nowSeconds - lastSeconds_);
     lastSeconds_ = std::max(lastSeconds_, nowSeconds);
 }
@@ -66,8 +67,8 @@ void LiveRun::Settle(double nowSeconds) {
 void LiveRun::Repace() {
     // What the clock already owes comes first (at Start, the first value), and
     // the rest over the next second, in a share with each of the next
-    // kFastestFrames frames: the last value comes a second after, however
-    // fast or slow the frames.
+    // kFastestFrames frames: at 60 frames a second or more the last value
+    // comes a second after; slower frames catch up in Advance.
     const double left = static_cast<double>(total_ - sums_.count);
     const double toCome = left - std::min(due_, left);
     rate_ = ValuesPerSecond(speed_, toCome);
