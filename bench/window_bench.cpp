@@ -18,7 +18,8 @@
 // --live gives the animation's figures alone, at 1920 x 1080: the time each
 // frame of a whole run at "1000 par s" keeps the event loop busy (median and
 // maximum, over the run and over its last three seconds), and a run of N
-// values at "au plus vite" beside the plain run, both with the automatic plot.
+// values at "au plus vite" beside the plain run, both with the automatic plot,
+// with the animated run's frames and their busy time.
 
 #include <algorithm>
 #include <cstdio>
@@ -283,8 +284,9 @@ int main(int argc, char* argv[]) {
                 " last 3 s %.2f ms median, %.2f ms max\n",
                 lambda, frames.size(), Median(frames), worst(frames), Median(last), worst(last));
 
-            // "au plus vite" and the plain run in turn, so both see the same load.
-            std::vector<double> plain, fastest;
+            // "au plus vite" and the plain run in turn, so both see the same load;
+            // the animated run's frames, and their busy time.
+            std::vector<double> plain, fastest, fastestFrames, fastestBusy;
             for (int r = 0; r < repetitions; ++r) {
                 speed->setCurrentIndex(0);
                 plain.push_back(Milliseconds([&] {
@@ -292,14 +294,22 @@ int main(int argc, char* argv[]) {
                     untilTheEnd();
                 }));
                 speed->setCurrentIndex(4);
+                app.frames.clear();
                 fastest.push_back(Milliseconds([&] {
                     w.run(lambda, n, true);
                     untilTheEnd();
                 }));
+                if (!app.frames.empty()) app.frames.pop_back();  // the run's end
+                fastestFrames.push_back(static_cast<double>(app.frames.size()));
+                fastestBusy.insert(fastestBusy.end(), app.frames.begin(), app.frames.end());
             }
             std::printf(
-                "  run with plot, plain %.1f ms, \"au plus vite\" %.1f ms (%.2f x), median of %d\n",
-                Median(plain), Median(fastest), Median(fastest) / Median(plain), repetitions);
+                "  run with plot, plain %.1f ms, \"au plus vite\" %.1f ms (goal 1500 ms), median of"
+                " %d;\n  \"au plus vite\": %.0f frames, busy %.2f ms median, %.2f ms max\n",
+                Median(plain), Median(fastest), repetitions, Median(fastestFrames),
+                Median(fastestBusy),
+                fastestBusy.empty() ? 0
+                                    : *std::max_element(fastestBusy.begin(), fastestBusy.end()));
         }
         speed->setCurrentIndex(0);
         return 0;

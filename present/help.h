@@ -6,6 +6,7 @@
 // for a reader who has no hover to show the tips, or wants them all at once.
 
 #include <string>
+#include <vector>
 
 #include "present/catalogue.h"
 #include "present/form.h"
@@ -56,7 +57,19 @@ inline constexpr const char* kBoxesHeading = ToTranslate("Les cases");
 inline constexpr const char* kGlossaryHeading = ToTranslate("Les mots du programme");
 inline constexpr const char* kCloseHelp = ToTranslate("Fermer l'aide");
 
-// The help in the language in use, as one JSON object:
+// The help in the language in use: the button's caption and tip, the panel's
+// headings and close button, every input and result box (its name, its tip)
+// in the form's reading order, and the glossary.
+struct HelpItem {
+    std::string term, text;
+};
+struct HelpTexts {
+    std::string caption, tip, boxesHeading, glossaryHeading, close;
+    std::vector<HelpItem> boxes, glossary;
+};
+HelpTexts Help();
+
+// The same, as one JSON object, with the button's place:
 // {"button":{"name","left","top","width","height","caption","tip"},
 //  "boxesHeading","glossaryHeading","close",
 //  "boxes":[{"term","text"}...],     every input and result box: its name, its tip

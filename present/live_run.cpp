@@ -15,7 +15,7 @@ AnimationSpeed SpeedAt(int index) {
                : AnimationSpeed::Off;
 }
 
-double ValuesPerSecond(AnimationSpeed speed) {
+double ValuesPerSecond(AnimationSpeed speed, double toCome) {
     switch (speed) {
         case AnimationSpeed::Ten:
             return 10;
@@ -23,16 +23,13 @@ double ValuesPerSecond(AnimationSpeed speed) {
             return 100;
         case AnimationSpeed::Thousand:
             return 1000;
-        case AnimationSpeed::Off:
         case AnimationSpeed::Fastest:
+            return std::max(0.0, toCome) / kFastestSeconds;
+        case AnimationSpeed::Off:
             return 0;
     }
     return 0;
 }
-
-namespace {
-bool Paced(AnimationSpeed speed) { return ValuesPerSecond(speed) > 0; }
-}  // namespace
 
 void LiveRun::Start(RunData& run, std::int32_t lambda, AnimationSpeed speed, double nowSeconds) {
     run_ = &run;
@@ -44,6 +41,7 @@ void LiveRun::Start(RunData& run, std::int32_t lambda, AnimationSpeed speed, dou
     paused_ = false;
     due_ = 1;
     lastSeconds_ = nowSeconds;
+    Repace();
     std::fill(run.Histogram.begin(), run.Histogram.begin() + kClearedLast + 1, 0);
     // The run's summary always describes the values taken so far, so that
     // whatever reads the run (tips, copied data, captions) never sees a value
@@ -60,15 +58,30 @@ void LiveRun::Stop() {
 
 void LiveRun::Settle(double nowSeconds) {
     // A clock that steps back owes nothing; a long stall owes what it missed,
-    // which Advance takes at once.
-    if (!paused_ && nowSeconds > lastSeconds_)
-        due_ += ValuesPerSecond(speed_) * (nowSeconds - lastSeconds_);
+    // which Advance takes at once (at "au plus vite", in the frames' shares
+    // unless they fell far behind).
+    if (!paused_ && nowSeconds > lastSeconds_) due_ += rate_ * (nowSeconds - lastSeconds_);
     lastSeconds_ = std::max(lastSeconds_, nowSeconds);
+}
+
+void LiveRun::Repace() {
+    // What the clock already owes comes first (at Start, the first value), and
+    // the rest over the next second, in a share with each of the next
+    // kFastestFrames frames: at 60 frames a second or more the last value
+    // comes a second after; slower frames catch up in Advance.
+    const double left = static_cast<double>(total_ - sums_.count);
+    const double toCome = left - std::min(due_, left);
+    rate_ = ValuesPerSecond(speed_, toCome);
+    frameDue_ = due_;
+    perFrame_ = toCome / kFastestFrames;
 }
 
 void LiveRun::SetSpeed(AnimationSpeed speed, double nowSeconds) {
     Settle(nowSeconds);
+    // Values the clock owed but the frames held back are not owed to a new pace.
+    if (speed_ == AnimationSpeed::Fastest) due_ = std::min(due_, frameDue_);
     speed_ = speed;
+    Repace();
 }
 
 void LiveRun::TogglePause(double nowSeconds) {
@@ -77,6 +90,7 @@ void LiveRun::TogglePause(double nowSeconds) {
     paused_ = !paused_;
     // Back from a pause, the next value comes after one interval, not at once.
     due_ = std::min(due_, 1.0);
+    if (!paused_) Repace();
 }
 
 void LiveRun::Step(double nowSeconds) {
@@ -91,15 +105,19 @@ std::int32_t LiveRun::Advance(double nowSeconds) {
     if (!Running()) return 0;
     Settle(nowSeconds);
     const std::int32_t before = sums_.count;
-    if (!Paced(speed_)) {
+    if (speed_ == AnimationSpeed::Off) {
         Take(total_ - sums_.count);
     } else if (!paused_) {
+        const bool framed = speed_ == AnimationSpeed::Fastest;
         // A value due within a hair of now is due: times are differences of
         // large clock readings.
-        const double whole = std::floor(due_ + 1e-9);
+        const double allowed =
+            framed ? std::min(due_, std::max(frameDue_, due_ - rate_ * kFastestLateSeconds)) : due_;
+        const double whole = std::floor(allowed + 1e-9);
         const double left = static_cast<double>(total_ - sums_.count);
         const auto count = static_cast<std::int32_t>(std::min(whole, left));
         due_ = std::max(0.0, due_ - count);
+        if (framed) frameDue_ = std::max(0.0, frameDue_ - count) + perFrame_;
         Take(count);
     }
     return sums_.count - before;

@@ -43,9 +43,23 @@ inline constexpr std::array<const char*, 5> kAnimationSpeedItems = {
 
 // The speed at an index of the box; an index out of range reads as ToTranslate("non").
 AnimationSpeed SpeedAt(int index);
-// Values a second at a paced speed; 0 for ToTranslate("non") and ToTranslate("au plus vite"), which
-// are not paced.
-double ValuesPerSecond(AnimationSpeed speed);
+
+// ToTranslate("au plus vite") is the fastest pace that still shows the tally
+// build up: the values left are spread over a second, and a frame takes at
+// most a 1/kFastestFrames share of them, so that a display of 60 frames a
+// second shows at least kFastestFrames frames whatever N (a thousand values
+// a frame at N = 60000). A display that falls further behind the clock than
+// kFastestLateSeconds (a slow or busy machine dropping frames) takes what the
+// clock owed that long ago, so the run still ends within
+// kFastestSeconds + kFastestLateSeconds and a frame.
+inline constexpr double kFastestSeconds = 1.0;
+inline constexpr int kFastestFrames = 60;
+inline constexpr double kFastestLateSeconds = 0.2;
+
+// Values a second at a speed, with toCome values still to come: the box's
+// pace, toCome / kFastestSeconds at ToTranslate("au plus vite"), and 0 for ToTranslate("non"),
+// which is not paced.
+double ValuesPerSecond(AnimationSpeed speed, double toCome);
 
 // The boxes that follow the values of a live run as they arrive.
 inline constexpr std::array<Box, 4> kLiveBoxes = {Box::Mean, Box::Std, Box::Min, Box::Max};
@@ -88,14 +102,17 @@ public:
     std::int32_t Total() const { return total_; }
     AnimationSpeed Speed() const { return speed_; }
 
-    // From now on values arrive at this pace; ToTranslate("non") and ToTranslate("au plus vite")
-    // take the rest at the next Advance, even while paused.
+    // From now on values arrive at this pace. ToTranslate("non") takes the rest at the next
+    // Advance, even while paused; ToTranslate("au plus vite") spreads the rest over the next
+    // second and kFastestFrames frames (once the run goes on, when paused).
     void SetSpeed(AnimationSpeed speed, double nowSeconds);
-    // "Pause" / "Reprendre".
+    // "Pause" / "Reprendre". Back from a pause, ToTranslate("au plus vite") spreads what is
+    // left anew.
     void TogglePause(double nowSeconds);
     // "Pas à pas": pauses, and takes one value.
     void Step(double nowSeconds);
-    // Takes the values due by now; returns how many.
+    // Takes the values due by now; returns how many. A face calls it once a
+    // frame: at ToTranslate("au plus vite") each call takes at most a frame's share.
     std::int32_t Advance(double nowSeconds);
     // What the charts and boxes show now; newValues holds the values taken
     // since the previous call.
@@ -103,6 +120,8 @@ public:
 
 private:
     void Settle(double nowSeconds);
+    // Sets the pace for the values left, from now.
+    void Repace();
     void Take(std::int32_t count);
 
     RunData* run_ = nullptr;
@@ -112,7 +131,11 @@ private:
     SampleSums sums_;
     AnimationSpeed speed_ = AnimationSpeed::Off;
     bool paused_ = false;
-    double due_ = 0;  // values owed, fractional
+    double due_ = 0;   // values owed by the clock, fractional
+    double rate_ = 0;  // values a second
+    // At ToTranslate("au plus vite"): the values the frames allow so far, and each frame's share.
+    double frameDue_ = 0;
+    double perFrame_ = 0;
     double lastSeconds_ = 0;
     double peakCount_ = 0;
     StirlingTerms stirling_;  // for every frame of every run: they depend on k alone

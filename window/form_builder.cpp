@@ -16,6 +16,7 @@
 #include "core/run_data.h"
 #include "present/chart_layout.h"
 #include "present/form.h"
+#include "present/help.h"
 #include "present/texts.h"
 #include "present/urn_view.h"
 #include "window/chart_export.h"
@@ -193,12 +194,26 @@ void TForm1::BuildControls() {
 
     BuildReading();
 
-    // The probability calculator and the table, over the tally chart.
+    // The probability calculator and the table, over the tally chart; Enter
+    // on the focused chart opens the table too (TForm1::eventFilter).
     calculator_ = new ProbabilityCalculator(*this, *chart2_);
     binomial_ = new BinomialView(*this, *chart2_, series_[present::Series::Binomial]);
     AddTableAction(*chart2_, [this] { OpenTable(); });
     AddUrnAction(
         *chart2_, [this] { OpenUrn(); }, [this] { return present::HasUrn(urnRun_); });
+
+    // "Aide": every tip and the glossary, for a reader with no hover.
+    helpButton_ = Named(new QPushButton(UiText(present::help::kHelpCaption), this),
+                        present::help::kHelpButton.name);
+    helpButton_->setGeometry(RectOf(present::help::kHelpButton));
+    helpButton_->setAccessibleName(helpButton_->text());
+    helpButton_->setToolTip(UiText(present::help::kHelpTip));
+    connect(helpButton_, &QPushButton::clicked, this, &TForm1::OpenHelp);
+    // A control's tip shows when the keyboard brings the focus to it, not
+    // on hover only; the charts' cursors show their own.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w != chart1_ && w != chart2_ && w->focusPolicy() != Qt::NoFocus)
+            w->installEventFilter(this);
     // Échap takes the calculator's range away, wherever the focus is.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setObjectName(QStringLiteral("ClearRange"));
@@ -283,6 +298,8 @@ void TForm1::BuildTabOrder() {
         else
             order.append(findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly));
     }
+    // "Aide" after the table's stops, as the page has it after the form's controls.
+    order.append(helpButton_);
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

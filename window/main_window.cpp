@@ -9,11 +9,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QFont>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolTip>
 
 #include "core/run_data.h"
@@ -121,8 +124,31 @@ void TForm1::ShowTallyExtras(bool plotted) {
 }
 
 bool TForm1::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) focusdepart();
+    if (event->type() == QEvent::WindowActivate) {
+        if (std::exchange(focusHelpOnActivate_, false))
+            helpButton_->setFocus(Qt::ActiveWindowFocusReason);
+        else
+            focusdepart();
+    }
     return QWidget::event(event);
+}
+
+void TForm1::OpenHelp() {
+    if (!help_) {
+        help_ = new HelpPanel(this);
+        // Closed, it gives the focus back to its button, also when the
+        // window becomes active again after it (which otherwise focuses
+        // "Depart").
+        connect(help_, &QDialog::finished, this, [this] {
+            focusHelpOnActivate_ = !isActiveWindow();
+            activateWindow();
+            helpButton_->setFocus(Qt::OtherFocusReason);
+        });
+    }
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+    help_->setFocus(Qt::OtherFocusReason);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -130,6 +156,33 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         const auto* help = static_cast<QHelpEvent*>(event);
         ShowChartTip(*static_cast<QCustomPlot*>(watched), help->pos(), help->globalPos());
         return true;
+    }
+    if (watched == chart2_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            OpenTable();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // The tip of a control the keyboard brings the focus to, under it.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const auto* focus = static_cast<QFocusEvent*>(event);
+        const bool byKeyboard = focus->reason() == Qt::TabFocusReason ||
+                                focus->reason() == Qt::BacktabFocusReason ||
+                                focus->reason() == Qt::ShortcutFocusReason;
+        if (widget && widget != chart1_ && widget != chart2_) {
+            // Once the focus has moved: the move itself hides any tip.
+            if (event->type() == QEvent::FocusIn && byKeyboard)
+                QTimer::singleShot(0, widget, [widget] {
+                    if (widget->hasFocus() && !widget->toolTip().isEmpty())
+                        QToolTip::showText(widget->mapToGlobal(QPoint(0, widget->height())),
+                                           widget->toolTip(), widget);
+                });
+            else if (event->type() == QEvent::FocusOut && QToolTip::isVisible())
+                QToolTip::hideText();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -32,6 +32,7 @@
 #include "window/fit_table_window.h"
 #include "window/form_controls.h"
 #include "window/form_description.h"
+#include "window/help_panel.h"
 #include "window/radio_group.h"
 #include "window/urn_window.h"
 
@@ -133,6 +134,8 @@ private:
     // Shows a sample in place of a run; false when the driver refuses it
     // (a run in progress).
     bool ShowDataSample(present::DataSample sample);
+    // Opens "Aide", or brings it forward.
+    void OpenHelp();
     // The calculator, the table and the lines follow what Chart2 shows.
     void ShowTallyExtras(bool plotted);
     ResultBox* Edit(present::Box box) const { return edits_[box]; }
@@ -191,6 +194,9 @@ private:
     // The summary of the last finished run, whose urn "Urne…" shows: the run
     // data's own is partly the next run's while that one runs.
     RunSummary urnRun_{};
+    QPushButton* helpButton_ = nullptr;
+    QPointer<HelpPanel> help_;
+    bool focusHelpOnActivate_ = false;
 
     present::RunDriver driver_;
     bool closing_ = false;

@@ -104,11 +104,19 @@ TEST(LiveRun, SpeedsAndPacing) {
     };
     // The first value comes at once, then one every 1/rate seconds.
     const Row rows[] = {
-        {AnimationSpeed::Ten, 0, 1},          {AnimationSpeed::Ten, 0.099, 1},
-        {AnimationSpeed::Ten, 0.1, 2},        {AnimationSpeed::Ten, 1.0, 11},
-        {AnimationSpeed::Hundred, 0.5, 51},   {AnimationSpeed::Thousand, 0.25, 251},
-        {AnimationSpeed::Thousand, 5.0, 500}, {AnimationSpeed::Fastest, 0, 500},
+        {AnimationSpeed::Ten, 0, 1},
+        {AnimationSpeed::Ten, 0.099, 1},
+        {AnimationSpeed::Ten, 0.1, 2},
+        {AnimationSpeed::Ten, 1.0, 11},
+        {AnimationSpeed::Hundred, 0.5, 51},
+        {AnimationSpeed::Thousand, 0.25, 251},
+        {AnimationSpeed::Thousand, 5.0, 500},
         {AnimationSpeed::Off, 0, 500},
+        // "au plus vite" takes a frame's share at each Advance, the first
+        // value at the first, unless the frames fell far behind the clock.
+        {AnimationSpeed::Fastest, 0, 1},
+        {AnimationSpeed::Fastest, 0.1, 1},
+        {AnimationSpeed::Fastest, 5.0, 500},
     };
     auto run = std::make_unique<RunData>();
     for (const Row& r : rows) {
@@ -148,8 +156,12 @@ TEST(LiveRun, PauseStepSpeedAndAClockThatStepsBack) {
     live.Advance(62.2);
     EXPECT_EQ(live.Shown(), 107);
     live.TogglePause(62.2);
-    live.SetSpeed(AnimationSpeed::Fastest, 62.3);  // the rest at once, even paused
-    live.Advance(62.3);
+    live.SetSpeed(AnimationSpeed::Fastest, 62.3);  // a pace like the others: still paused
+    live.Advance(62.4);
+    EXPECT_EQ(live.Shown(), 107);
+    EXPECT_TRUE(live.Paused());
+    live.SetSpeed(AnimationSpeed::Off, 62.5);  // the rest at once, even paused
+    live.Advance(62.5);
     EXPECT_TRUE(live.Complete());
     EXPECT_FALSE(live.Running());
     live.Step(63);  // nothing left: no effect
@@ -157,6 +169,72 @@ TEST(LiveRun, PauseStepSpeedAndAClockThatStepsBack) {
     live.Stop();
     EXPECT_FALSE(live.Complete());
     EXPECT_EQ(live.Advance(64), 0);
+}
+
+// "au plus vite" spreads what is left over a second and, at 60 frames a
+// second or more, at least 60 frames, whatever N: from "Depart", after a
+// change of speed, and back from a pause. A slower display catches up, and
+// ends within kFastestLateSeconds and a frame of the second.
+TEST(LiveRun, FastestSpreadsTheRestOverASecondOfFrames) {
+    struct Row {
+        const char* what;
+        std::int32_t n;
+        double fps;
+        // Before going "au plus vite": seconds at "1000 par s", then a pause
+        // of that many seconds.
+        double thousandFor, pausedFor;
+        std::int32_t minFrames, maxFrames;  // Advance calls from the change to the end
+        double maxSeconds;                  // from the change to the end
+        std::int32_t mostInAFrame;
+    };
+    const Row rows[] = {
+        {"60000 at 60 Hz", 60000, 60, 0, 0, 61, 61, 1.0 + 1e-6, 1000},
+        {"60000 at 62.5 Hz (the window's timer)", 60000, 62.5, 0, 0, 63, 64, 1.016, 960},
+        {"60000 at 144 Hz", 60000, 144, 0, 0, 145, 146, 1.007, 417},
+        // Behind the clock by more than kFastestLateSeconds, the frames catch up.
+        {"60000 at 30 Hz", 60000, 30, 0, 0, 36, 38, 1.0 + kFastestLateSeconds + 1.0 / 30, 2000},
+        {"60000 at 10 Hz", 60000, 10, 0, 0, 12, 14, 1.0 + kFastestLateSeconds + 1.0 / 10, 6000},
+        {"1000 at 60 Hz", 1000, 60, 0, 0, 61, 61, 1.0 + 1e-6, 17},
+        {"61 at 60 Hz", 61, 60, 0, 0, 61, 61, 1.0 + 1e-6, 1},
+        {"2 at 60 Hz: the second value a second after the first", 2, 60, 0, 0, 61, 61, 1.0 + 1e-6,
+         1},
+        {"after 2 s at 1000 par s", 60000, 60, 2, 0, 60, 61, 1.0 + 1e-6, 967},
+        {"back from a pause", 60000, 60, 2, 3, 60, 61, 1.0 + 1e-6, 967},
+    };
+    auto run = std::make_unique<RunData>();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Draw(*run, 49, r.n, 3);
+        LiveRun live;
+        double t = 10;
+        const double frame = 1 / r.fps;
+        live.Start(*run, 49, r.thousandFor > 0 ? AnimationSpeed::Thousand : AnimationSpeed::Fastest,
+                   t);
+        if (r.thousandFor > 0) {
+            for (; t < 10 + r.thousandFor - frame / 2; t += frame) live.Advance(t);
+            if (r.pausedFor > 0) {
+                live.TogglePause(t);
+                live.SetSpeed(AnimationSpeed::Fastest, t);
+                t += r.pausedFor;
+                EXPECT_EQ(live.Advance(t), 0) << "paused";
+                live.TogglePause(t);
+            } else {
+                live.SetSpeed(AnimationSpeed::Fastest, t);
+            }
+        }
+        const double from = t;
+        std::int32_t frames = 0, most = 0;
+        for (; !live.Complete() && frames < 1000; t += frame) {
+            most = std::max(most, live.Advance(t));
+            ++frames;
+        }
+        const double seconds = t - frame - from;
+        EXPECT_GE(frames, r.minFrames);
+        EXPECT_LE(frames, r.maxFrames);
+        EXPECT_LE(seconds, r.maxSeconds);
+        EXPECT_GE(seconds, 1.0 - frame);
+        EXPECT_EQ(most, r.mostInAFrame);
+    }
 }
 
 TEST(LiveRun, APauseForgetsTheValuesOwedAtIt) {
@@ -180,7 +258,7 @@ TEST(LiveRun, ASecondRunOnTheSameLiveRunStartsAfresh) {
     for (const std::uint32_t seed : {0u, 1u}) {
         SCOPED_TRACE(seed);
         Draw(*run, 1, 2, seed);
-        live.Start(*run, 1, AnimationSpeed::Fastest, 0);
+        live.Start(*run, 1, AnimationSpeed::Off, 0);
         live.Advance(0);
         ASSERT_TRUE(live.Complete());
         const LiveFrame f = live.TakeFrame(CStyle());

@@ -2,7 +2,8 @@
 // The charts read from the keyboard: the cursor's place after each key, its
 // words for a screen reader and its tip, which are the hover's; the tally's
 // zoom that keeps its counts on 0; the charts' descriptions and the
-// announcement at the end of a run; the live run's count and the space bar.
+// announcement at the end of a run; the live run's count and the space bar;
+// the help panel, the tips the keyboard's focus shows, and Enter on Chart2.
 
 #include <QAccessible>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include "core/poisson_fit.h"
 #include "core/run_data.h"
 #include "present/chart_layout.h"
+#include "present/help.h"
 #include "present/live_run.h"
 #include "present/plot_window.h"
 #include "present/texts.h"
@@ -33,6 +35,7 @@
 #include "window/chart_tips.h"
 #include "window/charts.h"
 #include "window/form_description.h"
+#include "window/help_panel.h"
 #include "window/main_window.h"
 #include "window/number_format.h"
 #include "window/radio_group.h"
@@ -74,6 +77,7 @@ private slots:
     void liveCountAndSpaceBar();
     void viewScaleGrowsEverythingTogether_data();
     void viewScaleGrowsEverythingTogether();
+    void helpFocusTipsAndEnterOnTheTally();
 
 private:
     template <typename T>
@@ -485,6 +489,70 @@ void ChartReadingWindowTest::viewScaleGrowsEverythingTogether() {
         if (scale == 1) QCOMPARE(w->geometry(), r);  // back where it was designed
     }
     if (scale == 1) QCOMPARE(form_->minimumSize(), form::kMinimumSize);
+}
+
+// "Aide" at its place opens the help with every box's tip and the glossary,
+// and closes with Escape, giving the focus back; a control the keyboard
+// focuses shows its tip, one the mouse focuses leaves that to the hover;
+// Enter on the focused Chart2 opens the table, as its menu does.
+void ChartReadingWindowTest::helpFocusTipsAndEnterOnTheTally() {
+    auto* help = child<QPushButton>("HelpButton");
+    QVERIFY(help);
+    QCOMPARE(help->geometry(), form::RectOf(present::help::kHelpButton));
+    QCOMPARE(help->text(), UiText(present::help::kHelpCaption));
+    QCOMPARE(help->accessibleName(), help->text());
+    QCOMPARE(help->toolTip(), UiText(present::help::kHelpTip));
+    for (QWidget* w : form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != help && w->isVisible() && !w->isWindow())
+            QVERIFY2(!w->geometry().intersects(help->geometry()), qPrintable(w->objectName()));
+
+    help->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(help, Qt::Key_Space);
+    auto* panel = form_->findChild<HelpPanel*>(QStringLiteral("HelpPanel"));
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->isVisible());
+    const auto flat = [](QString text) {
+        return text.replace(QChar::LineSeparator, QLatin1Char(' ')).simplified();
+    };
+    const QString shown = flat(panel->plainText());
+    const present::help::HelpTexts texts = present::help::Help();
+    QVERIFY(texts.boxes.size() > 20 && texts.glossary.size() == 7);
+    for (const auto* items : {&texts.boxes, &texts.glossary})
+        for (const present::help::HelpItem& item : *items) {
+            QVERIFY2(shown.contains(flat(QString::fromStdString(item.term))), item.term.c_str());
+            QVERIFY2(shown.contains(flat(QString::fromStdString(item.text))), item.text.c_str());
+        }
+    QTRY_VERIFY(panel->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!panel->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), help);
+
+    // Tab brings the focus, and the tip, to the next box.
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    child<QWidget>("Edit2")->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(child<QWidget>("Edit2")->hasFocus());
+    QTest::qWait(20);
+    QCOMPARE(ToolTipText(), QString());
+    QTest::keyClick(child<QWidget>("Edit2"), Qt::Key_Tab);
+    QTRY_VERIFY(child<QWidget>("Edit3")->hasFocus());
+    QTRY_COMPARE(ToolTipText(), child<QWidget>("Edit3")->toolTip());
+    for (const char* name : {"SpinEdit2", "SeedInput", "AnimationSpeed", "ButtonReplay"}) {
+        QWidget* w = child<QWidget>(name);
+        QVERIFY2(!w->toolTip().isEmpty(), name);
+        w->setFocus(Qt::BacktabFocusReason);
+        QTRY_COMPARE(ToolTipText(), w->toolTip());
+    }
+
+    QVERIFY(run(49, 1000, 5u, true));
+    QCustomPlot* tally = chart(QStringLiteral("Chart2"));
+    tally->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(tally->hasFocus());
+    QTest::keyClick(tally, Qt::Key_Return);
+    auto* table = form_->findChild<FitTableWindow*>(QStringLiteral("FitTableWindow"));
+    QVERIFY(table);
+    QTRY_VERIFY(table->isVisible());
+    table->close();
 }
 
 QTEST_MAIN(ChartReadingWindowTest)

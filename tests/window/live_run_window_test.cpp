@@ -4,15 +4,18 @@
 // same inputs and seed at every speed, with pauses, steps and a change of
 // speed on the way.
 
+#include <algorithm>
 #include <memory>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <qcustomplot.h>
 
 #include "core/run_data.h"
@@ -174,28 +177,69 @@ void LiveRunWindowTest::endsAsThePlainRun() {
     QVERIFY(waitForTheEnd());
     const Outcome plain = outcome();
 
+    // "au plus vite" straight to its end: about a second of frames, at least
+    // 60 (the frame timer's ticks) unless they fell behind the clock, and a
+    // run of 60000 ends within 1.5 s of "Depart". A busy machine stretches a
+    // frame: the best of three runs.
+    if (static_cast<present::AnimationSpeed>(speed) == present::AnimationSpeed::Fastest) {
+        setSpeed(present::AnimationSpeed::Fastest);
+        qint64 best = 0;
+        for (int attempt = 0; attempt < 3 && (attempt == 0 || best > 1500); ++attempt) {
+            QElapsedTimer clock;
+            QList<qint64> ticks;
+            const QMetaObject::Connection counting =
+                connect(child<QTimer>("FrameTimer"), &QTimer::timeout, this,
+                        [&ticks, &clock] { ticks << clock.elapsed(); });
+            clock.start();
+            depart();
+            QVERIFY(form_->isAnimating());
+            QVERIFY(waitForTheEnd());
+            const qint64 ms = clock.elapsed();
+            disconnect(counting);
+            const QString what = QStringLiteral("%1 frames from %2 ms to %3 ms, the end at %4 ms")
+                                     .arg(ticks.size())
+                                     .arg(ticks.value(0))
+                                     .arg(ticks.value(ticks.size() - 1))
+                                     .arg(ms);
+            qInfo("\"au plus vite\", N = %d: %s", n, qPrintable(what));
+            const double late =
+                1000 * (present::kFastestSeconds + present::kFastestLateSeconds / 2);
+            QVERIFY2(ticks.size() >= present::kFastestFrames ||
+                         ticks.value(ticks.size() - 1) - ticks.value(0) > late,
+                     qPrintable(what));
+            QVERIFY2(ms >= 1000 * present::kFastestSeconds - 10, qPrintable(what));
+            best = attempt == 0 ? ms : std::min(best, ms);
+            const Outcome animated = outcome();
+            QCOMPARE(animated.boxes, plain.boxes);
+            for (int s = 0; s < 7; ++s) QCOMPARE(animated.series[s], plain.series[s]);
+            QCOMPARE(animated.fitLine, plain.fitLine);
+        }
+        if (n == 60000 && !kAddressSanitizer)
+            QVERIFY2(best <= 1500, qPrintable(QString::number(best)));
+    }
+
+    // Paused, stepped and resumed on the way, then "au plus vite" to the end.
+
     setSpeed(static_cast<present::AnimationSpeed>(speed));
     depart();
-    if (static_cast<present::AnimationSpeed>(speed) != present::AnimationSpeed::Fastest) {
-        QVERIFY(form_->isAnimating());
-        QVERIFY(QTest::qWaitFor([&] { return valuesShown() >= std::min(2, n - 1); }, 5000));
-        auto* pause = child<QPushButton>("ButtonPause");
-        pause->click();
-        QCOMPARE(pause->text(), QStringLiteral("Reprendre"));
+    QVERIFY(form_->isAnimating());
+    QVERIFY(QTest::qWaitFor([&] { return valuesShown() >= std::min(2, n - 1); }, 5000));
+    auto* pause = child<QPushButton>("ButtonPause");
+    pause->click();
+    QCOMPARE(pause->text(), QStringLiteral("Reprendre"));
+    checkInProgress(lambda);
+    const int k = valuesShown();
+    QTest::qWait(150);  // nothing arrives while paused
+    QCOMPARE(valuesShown(), k);
+    // One more value, and the run stays paused (the last value ends it).
+    child<QPushButton>("ButtonStep")->click();
+    if (k + 1 < n) QCOMPARE(valuesShown(), k + 1);
+    if (form_->isAnimating()) {
         checkInProgress(lambda);
-        const int k = valuesShown();
-        QTest::qWait(150);  // nothing arrives while paused
-        QCOMPARE(valuesShown(), k);
-        // One more value, and the run stays paused (the last value ends it).
-        child<QPushButton>("ButtonStep")->click();
-        if (k + 1 < n) QCOMPARE(valuesShown(), k + 1);
-        if (form_->isAnimating()) {
-            checkInProgress(lambda);
-            pause->click();
-            QCOMPARE(pause->text(), QStringLiteral("Pause"));
-            QTest::qWait(30);
-            setSpeed(present::AnimationSpeed::Fastest);
-        }
+        pause->click();
+        QCOMPARE(pause->text(), QStringLiteral("Pause"));
+        QTest::qWait(30);
+        setSpeed(present::AnimationSpeed::Fastest);
     }
     QVERIFY(waitForTheEnd());
     QVERIFY(!child<QPushButton>("ButtonPause")->isEnabled());

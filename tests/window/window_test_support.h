@@ -29,6 +29,19 @@
 
 namespace velmarine::testing {
 
+// Built with the address sanitizer: memory and timings are not the program's.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
 inline QList<QPointF> PointsOf(const QCPAbstractPlottable* p) {
     QList<QPointF> points;
     if (auto* g = qobject_cast<const QCPGraph*>(p))

@@ -146,18 +146,25 @@ try {
         console.log(`    the layer's frame alone        ${ms(f.layer)}`);
     }
 
-    // An animated run at "au plus vite" against the plain run, both plotted.
+    // An animated run at "au plus vite" against the plain run, both plotted,
+    // and the animated run's frames: their number and their work.
     const runs = Math.max(3, Math.floor(repetitions / 3));
     console.log(`\nA run of 60000 values, "Tracé auto" oui, median of ${runs}`);
     for (const lambda of [49, 50000]) {
         const plain = [];
         const fastest = [];
+        const frames = [];
+        const work = [];
         for (let i = 0; i < runs; ++i) {
             plain.push(await animated(lambda, 60000, speedIndex.non));
+            await page.evaluate(() => (window.velmarinePage.frameTimes.length = 0));
             fastest.push(await animated(lambda, 60000, speedIndex["au plus vite"]));
+            const f = await page.evaluate(() => [...window.velmarinePage.frameTimes]);
+            frames.push(f.length);
+            work.push(...f);
         }
         console.log(`  lambda = ${String(lambda).padEnd(5)} plain ${ms(plain)}   au plus vite ${ms(fastest)}` +
-            `   ratio ${(median(fastest) / median(plain)).toFixed(2)}`);
+            ` (goal 1500 ms), ${median(frames)} frames, work per frame ${ms(work)}, max ${max(work)}`);
     }
     await page.evaluate(() => (document.getElementById("AnimationSpeed").selectedIndex = 0));
 

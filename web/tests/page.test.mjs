@@ -410,6 +410,32 @@ describe("the page from file://, in French", () => {
         const area = await PlotColours(page, "Chart2", { red: kRed, lime: kLime, blue: kBlue });
         for (const [name, n] of Object.entries(area)) assert.ok(n > 20, `${name} ${n}`);
         assert.ok((await PlotColours(page, "Chart1", { red: kRed })).red > 5000);
+        // "au plus vite": at least 60 frames over about a second unless they fell
+        // behind the clock, ending as the plain run and within 1.5 s of "Depart"
+        // (the best of three on a busy machine).
+        const charts = await Charted(page);
+        let best = Infinity;
+        for (let attempt = 0; attempt < 3 && best > 1500; ++attempt) {
+            const fastest = await page.evaluate(async () => {
+                const p = window.velmarinePage;
+                p.frameTimes.length = 0;
+                p.frameIntervals.length = 0;
+                document.getElementById("AnimationSpeed").selectedIndex = 4;
+                const t0 = performance.now();
+                await p.depart();
+                return { ms: performance.now() - t0, frames: p.frameTimes.length,
+                    span: p.frameIntervals.reduce((a, b) => a + b, 0) };
+            });
+            const what = `${fastest.frames} frames over ${fastest.span} ms, the end at ${fastest.ms} ms`;
+            assert.ok(fastest.frames >= 60 || fastest.span > 1100, what);
+            assert.ok(fastest.ms >= 990, what);
+            best = Math.min(best, fastest.ms);
+            assert.deepEqual(WithoutDurations((await Shown(page)).boxes), WithoutDurations(shown.boxes));
+            assert.equal((await Shown(page)).fit, shown.fit);
+            assert.deepEqual(await Charted(page), charts, "the charts of the plain run");
+        }
+        assert.ok(best <= 1500, `a run of 60000 at "au plus vite" in ${best} ms`);
+        await page.selectOption("#AnimationSpeed", { index: 0 });
         // Hover tips, as the window's.
         const tip = async (id) => {
             const box = await page.locator(`#${id} .u-over`).boundingBox();
@@ -1000,7 +1026,7 @@ describe("the page from file://, in French", () => {
                 const what = `${kSpeeds[speed]}`;
                 // Paused before the first frame, then two steps.
                 await StartAnimated(page, run, speed, "ButtonPause ButtonStep ButtonStep");
-                const paced = speed < 4 && run.n > 2;
+                const paced = run.n > 2;
                 if (paced) {
                     const checkState = async (least) => {
                         const live = await LiveState(page);
@@ -1045,10 +1071,11 @@ describe("the page from file://, in French", () => {
                     const k = await checkState(3);
                     await page.click("#ButtonStep");
                     assert.equal(await checkState(k + 1), k + 1, `${what}: a step, a value`);
-                    // A speed change while paused, then on to the end as fast as it goes.
+                    // A speed change while paused, then on to the end: "au plus vite"
+                    // (the rest over a second) from its own run, the rest at once from the others.
                     await page.selectOption("#AnimationSpeed", { index: 3 });
                     await page.click("#ButtonPause");
-                    await page.selectOption("#AnimationSpeed", { index: 4 });
+                    await page.selectOption("#AnimationSpeed", { index: speed === 4 ? 4 : 0 });
                 }
                 await page.waitForFunction(() => !document.documentElement.dataset.busy, null,
                     { timeout: 30000 });

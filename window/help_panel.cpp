@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/help_panel.h"
+
+#include <string>
+#include <vector>
+
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
+
+#include "present/help.h"
+
+namespace velmarine {
+namespace {
+
+QString Html(const std::string& text) {
+    return QString::fromStdString(text).toHtmlEscaped().replace(QLatin1Char('\n'),
+                                                                QLatin1String("<br>"));
+}
+
+QString Section(const std::string& heading, const std::vector<present::help::HelpItem>& items) {
+    QString html = QStringLiteral("<h3>%1</h3><dl>").arg(Html(heading));
+    for (const present::help::HelpItem& item : items)
+        html +=
+            QStringLiteral("<dt><b>%1</b></dt><dd>%2</dd>").arg(Html(item.term), Html(item.text));
+    return html + QStringLiteral("</dl>");
+}
+
+}  // namespace
+
+HelpPanel::HelpPanel(QWidget* parent) : QDialog(parent) {
+    const present::help::HelpTexts help = present::help::Help();
+    setObjectName(QStringLiteral("HelpPanel"));
+    setWindowTitle(QString::fromStdString(help.caption));
+    setAccessibleName(QString::fromStdString(help.caption));
+    text_ = new QTextBrowser(this);
+    text_->setObjectName(QStringLiteral("HelpText"));
+    text_->setAccessibleName(QString::fromStdString(help.caption));
+    text_->setHtml(Section(help.boxesHeading, help.boxes) +
+                   Section(help.glossaryHeading, help.glossary));
+    close_ = new QPushButton(QString::fromStdString(help.close), this);
+    close_->setObjectName(QStringLiteral("CloseHelp"));
+    close_->setAutoDefault(false);
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(close_, QDialogButtonBox::RejectRole);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text_);
+    layout->addWidget(buttons);
+    resize(460, 560);
+    setFocusProxy(text_);
+}
+
+}  // namespace velmarine
