@@ -6,6 +6,7 @@
 // Ctrl+C inside the table) copies both parts in the order shown, as the
 // layer writes them (presenter.fitTableText). This file only places and orders.
 
+import { belowChartsPart } from "./dom";
 import { copyText } from "./menu";
 import { FitTableData, FitTablePart, Presenter } from "./presenter";
 import { attempt, StatusLine } from "./status";
@@ -36,23 +37,14 @@ export class FitTableView {
     constructor(private readonly presenter: Presenter, private readonly status: StatusLine,
         private readonly copyFailed: string, private readonly copied: string) {
         const empty = presenter.fitTable(false);
-        this.element = document.createElement("section");
-        this.element.id = "FitTable";
-        this.element.hidden = true;
-        this.element.tabIndex = -1;
-        this.element.setAttribute("aria-labelledby", "FitTableHeading");
-
-        const bar = document.createElement("div");
-        bar.className = "bar";
-        const heading = document.createElement("h2");
-        heading.id = "FitTableHeading";
-        heading.textContent = empty.heading;
+        const { section, bar } = belowChartsPart("FitTable", empty.heading);
+        this.element = section;
         const copy = this.button("CopyTable", empty.copy);
         copy.title = empty.copyTip;
         copy.addEventListener("click", () => void this.copy());
         const close = this.button("CloseTable", empty.close);
         close.addEventListener("click", () => this.hide());
-        bar.append(heading, copy, close);
+        bar.append(copy, close);
         const note = document.createElement("p");
         note.id = "FitTableNote";
         note.className = "note";

@@ -6,6 +6,7 @@
 // This file only places and draws.
 
 import uPlot from "uplot";
+import { belowChartsPart } from "./dom";
 import { fontOf } from "./picture";
 import { Presenter, UrnData } from "./presenter";
 
@@ -31,17 +32,8 @@ export class UrnPart {
 
     constructor(private readonly presenter: Presenter) {
         const d = (this.data = presenter.urn());
-        this.element = document.createElement("section");
-        this.element.id = "UrnPart";
-        this.element.hidden = true;
-        this.element.tabIndex = -1;
-        this.element.setAttribute("aria-labelledby", "UrnHeading");
-
-        const bar = document.createElement("div");
-        bar.className = "bar";
-        const heading = document.createElement("h2");
-        heading.id = "UrnHeading";
-        heading.textContent = d.heading;
+        const { section, bar } = belowChartsPart("UrnPart", d.heading);
+        this.element = section;
         const close = document.createElement("button");
         close.type = "button";
         close.id = "CloseUrn";
@@ -49,7 +41,7 @@ export class UrnPart {
         close.title = d.closeTip;
         close.setAttribute("aria-keyshortcuts", "Escape");
         close.addEventListener("click", () => this.hide());
-        bar.append(heading, close);
+        bar.append(close);
 
         this.caption = document.createElement("p");
         this.caption.id = "UrnCaption";
