@@ -24,7 +24,7 @@ cmake -S . -B "$root/core" --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DVELMARINE_BUILD_WINDOW=OFF -DVELMARINE_BUILD_BENCH=OFF -DVELMARINE_WARNINGS_AS_ERRORS=ON \
     -DGTest_DIR="$PWD/$root/googletest-install/lib/cmake/GTest" \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
-cmake --build "$root/core" -j "$velmarine_jobs" --target core_tests present_tests
+cmake --build "$root/core" -j "$velmarine_jobs" --target core_tests same_digits_tests
 built=$(date +%s)
 echo "arm64: cross build $((built - start)) s"
 
@@ -60,7 +60,7 @@ for ((i = 0; i < shards; i++)); do
 done
 # The same texts as x86-64's, byte for byte: boxes, fit line, both charts' data.
 s=$(date +%s)
-timeout 20m qemu-aarch64 -L /usr/aarch64-linux-gnu "$root/core/tests/present/present_tests" \
+timeout 20m qemu-aarch64 -L /usr/aarch64-linux-gnu "$root/core/tests/present/same_digits_tests" \
     --gtest_brief=1 --gtest_print_time=1 --gtest_filter='SameDigits.*' || status=1
 echo "arm64: the texts of seeded runs $(($(date +%s) - s)) s"
 echo "arm64: tests $(($(date +%s) - built)) s, total $(($(date +%s) - start)) s"

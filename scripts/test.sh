@@ -6,7 +6,8 @@
 #   - the web page's tests, against that build's velmarine-run;
 #   - the core and its tests cross-built for arm64 and run under qemu-aarch64
 #     (in the background, beside the native builds);
-#   - an AddressSanitizer + UndefinedBehaviorSanitizer build and its tests.
+#   - an AddressSanitizer + UndefinedBehaviorSanitizer build (in the
+#     background, beside the web page's tests) and its tests.
 # Prints the time of each step.
 #
 #   bash scripts/test.sh --quick   the edit-compile loop: the release build
@@ -55,12 +56,27 @@ step "ci tests"
 ctest --preset ci
 step "package"
 bash scripts/package_test.sh build/ci
+
+# The page's tests wait on the browser and on real-time animations for much
+# of their time; the sanitizer build takes that idle time, at the lowest
+# priority, so that the page's timings are not starved.
+step "ci-asan build (background, log in build/ci-asan-build.log)"
+cmake --preset ci-asan >/dev/null
+setsid nice -n 19 cmake --build --preset ci-asan -j "$velmarine_jobs" >build/ci-asan-build.log 2>&1 &
+asan_build=$!
+trap 'kill -- -"$arm64" -"$asan_build" 2>/dev/null || true' EXIT
+
 step "web"
 VELMARINE_RUN=$PWD/build/ci/cli/velmarine-run bash scripts/web_test.sh
 
-step "ci-asan build"
-cmake --preset ci-asan >/dev/null
-cmake --build --preset ci-asan -j "$velmarine_jobs"
+step "waiting for the ci-asan build"
+asan_build_status=0
+wait "$asan_build" || asan_build_status=$?
+if [ "$asan_build_status" -ne 0 ]; then
+    cat build/ci-asan-build.log
+    exit "$asan_build_status"
+fi
+tail -n 1 build/ci-asan-build.log
 step "ci-asan tests"
 ctest --preset ci-asan
 
