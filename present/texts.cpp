@@ -118,6 +118,12 @@ std::string TallyChartDescription(const RunSummary* plotted, std::string_view fi
 
 std::string RunEndAnnouncement(const RunData& run, const NumberStyle& style) {
     const RunSummary& s = run.Summary;
+    // Loaded data was not drawn: its name, N and estimate instead.
+    if (IsLoaded(s))
+        return Filled(Translated("Données chargées : {caption} ; {estimate} ; {fit}"),
+                      {{"caption", DataCaption(s)},
+                       {"estimate", EstimateLine(run, style)},
+                       {"fit", FitLine(FitPoisson(run.Histogram, s.N, s.Mean), style)}});
     return Filled(Translated("Tirage terminé : N = {n} ; moyenne {mean} ; {fit}"),
                   {{"n", FormatInteger(s.N)},
                    {"mean", FormatSignificant(s.Mean, kAnnouncedMeanDigits, style)},

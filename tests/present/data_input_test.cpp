@@ -62,6 +62,10 @@ TEST(DataInput, ClassicSetsGiveTheEstimateTheFitAndTheTable) {
         EXPECT_EQ(s.result.estimateLine, c.estimate);
         EXPECT_EQ(s.result.fitLine, c.fit);
         EXPECT_EQ(s.result.seedText, kBlankText);
+        // A screen reader hears the data's name and estimate, not a draw.
+        EXPECT_EQ(RunEndAnnouncement(*s.run, FrenchStyle()), std::string("Données chargées : ") +
+                                                                 CaptionOf(s.run->Summary) + " ; " +
+                                                                 c.estimate + " ; " + c.fit);
         // Garwood's ends, from the gamma law's quantiles rather than the
         // chi-square law's.
         const MeanInterval m = PoissonMeanInterval(c.total, c.n);
