@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The order of a phone's screen, narrower than the design: the inputs a run
 // needs first (λ, N, the seed), then the buttons with "Depart", then the fit
-// line, then the results. The fit line stays under Chart2's title, where
-// screen readers read it; the copy above the results is for the eye alone.
+// line and loaded data's estimate line, then the results. The lines stay
+// under Chart2's title, where screen readers read them; the copies above the
+// results are for the eye alone.
 
 import { element } from "./dom";
 import { Form } from "./form";
@@ -17,10 +18,13 @@ export function phoneOrder(form: Form): void {
     afterInputs.style.order = "-20";
     form.controls.append(afterInputs);
 
-    const fit = element("p", { id: "PhoneFitLine", class: "phone-fit", "aria-hidden": "true" });
-    fit.style.order = "1";
-    form.controls.append(fit);
-    const follow = () => (fit.textContent = form.fitLine.value);
-    new MutationObserver(follow).observe(form.fitLine, { childList: true, characterData: true, subtree: true });
-    follow();
+    // The fit line, and under it the estimate line of loaded data.
+    for (const [id, line] of [["PhoneFitLine", form.fitLine], ["PhoneEstimateLine", form.estimateLine]] as const) {
+        const copy = element("p", { id, class: "phone-fit", "aria-hidden": "true" });
+        copy.style.order = "1";
+        form.controls.append(copy);
+        const follow = () => (copy.textContent = line.value);
+        new MutationObserver(follow).observe(line, { childList: true, characterData: true, subtree: true });
+        follow();
+    }
 }

@@ -1919,7 +1919,7 @@ describe("a chart on a phone", () => {
 });
 
 describe("a phone's order", () => {
-    test("390 px: λ, N and the seed first, then Depart, then the fit line, then the results", async () => {
+    test("390 px: λ, N and the seed first, then Depart, then the fit line (and loaded data's estimate), then the results", async () => {
         const browser = await OpenBrowser({ width: 390, height: 844, touch: true });
         try {
             const page = await browser.page();
@@ -1932,6 +1932,22 @@ describe("a phone's order", () => {
             assert.ok(tops.Button1Depart < tops.PhoneFitLine, JSON.stringify(tops));
             assert.ok(tops.PhoneFitLine < Math.min(tops.Edit2, tops.Edit1), JSON.stringify(tops));
             assert.equal(await page.textContent("#PhoneFitLine"), await page.textContent("#FitLine"));
+            assert.equal(await page.isVisible("#PhoneEstimateLine"), false, "a run has no estimate");
+            // Loaded data's estimate line follows the fit line's copy.
+            await page.evaluate(() => {
+                document.getElementById("DataButton").click();
+                const sets = document.getElementById("DataSet");
+                sets.selectedIndex = 1;
+                sets.dispatchEvent(new Event("change"));
+                document.getElementById("DataApply").click();
+            });
+            await page.waitForFunction(() => !document.documentElement.dataset.busy &&
+                document.getElementById("PhoneEstimateLine").textContent !== "");
+            assert.equal(await page.textContent("#PhoneEstimateLine"),
+                await page.evaluate(() => document.getElementById("EstimateLine").value));
+            const below = await page.evaluate(() => ["PhoneFitLine", "PhoneEstimateLine", "Edit2"]
+                .map((id) => document.getElementById(id).getBoundingClientRect().top));
+            assert.ok(below[0] < below[1] && below[1] < below[2], JSON.stringify(below));
         } finally {
             await browser.close();
         }
