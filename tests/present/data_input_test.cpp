@@ -150,7 +150,8 @@ TEST(DataInput, AListAndItsFrequencyTableGiveTheSameFigures) {
 
 TEST(DataInput, DepartGoesBackToDrawing) {
     UseLanguage("fr");
-    RunData& run = *std::make_unique<RunData>().release();
+    const auto owned = std::make_unique<RunData>();
+    RunData& run = *owned;
     LoadOnce(SampleOf(*ClassicSetById("chevaux")), FrenchStyle(), run);
     EXPECT_TRUE(IsLoaded(run.Summary));
     // ect th and the bounds are those of λ̂ = 0.61.
@@ -164,7 +165,6 @@ TEST(DataInput, DepartGoesBackToDrawing) {
     EXPECT_TRUE(r.estimateLine.empty());
     EXPECT_EQ(CaptionOf(run.Summary), "λ = 49 ; N = 1000 ; graine 123456789");
     EXPECT_EQ(r.boxes[Box::TheoStd], "7");
-    delete &run;
 }
 
 // Loaded data was drawn from no urn and has no requested mean: "Urne…" and
