@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The form as plain data: where each control sits at the design size, what it
-// says, its tooltip, its range and its initial text. The window and the web
-// page build their controls from this one table.
+// The designed form as plain data: where each of its controls sits at the
+// design size, what it says, its tooltip, its range, its initial text and the
+// tab order. The window and the web page build the designed form from this
+// one table; what the design had no room for (the calculator's row, the
+XX
 
 #include <cstdint>
 #include <string>

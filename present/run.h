@@ -1,23 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The steps of "Depart" (a run) and "Tracé" (a replot), which series get
-// which points, and a whole run in one call for faces without an event loop.
+// The pieces of "Depart" (a run) and "Tracé" (a replot): drawing, finishing,
+// which series get which points, and a whole run in one call (RunOnce) for
+// faces without an event loop. RunDriver (run_driver.h) puts them in order
+// and tells the face when to wait; a face never calls them in its own order.
 //
-// "Depart", as a face performs it:
+// "Depart", as the driver performs it:
 //   1. writes kBlankText into every box, in kAllBoxes order (Edit1..Edit14),
 //      then into the shown seed;
 //   2. reads the inputs (ReadSpinText or ClampInput, ParseSeed), takes a seed
 //      from the clock when none was typed, and calls Draw;
-//   3. shows SeedText(seed), clears the eight series and the fit line;
-//   4. tallies the values (core Tally, with its yields);
+//   3. shows SeedText(seed), clears the eight series and the lines under
+//      Chart2's title;
+//   4. tallies the values (or, for an animated run, takes them frame by frame);
 //   5. calls FinishRun and writes FigureTexts into the boxes in kFillOrder,
 //      RunSeconds being the time since step 1, then offers "Tracé";
 //   6. when "Tracé auto" is "oui", plots as "Tracé" does below, without its
 //      first clear, and writes PlotSeconds.
-// "Tracé": clears the eight series and the fit line, fills Chart1 with
-// ValuePoints, then Chart2 and the fit line from PlotTally, and writes the
-// time it took into PlotSeconds.
+// "Tracé": clears the eight series and the lines, fills Chart1 with
+// ValuePoints, then Chart2 and its lines from PlotTally, and writes the time
+// it took into PlotSeconds. Loaded data (RunDriver::ShowData) takes steps 1,
+// 3, 5 and 6 with the sample in place of a draw.
 
 #include <array>
 #include <cstdint>
