@@ -5,7 +5,7 @@
 // design size, what it says, its tooltip, its range, its initial text and the
 // tab order. The window and the web page build the designed form from this
 // one table; what the design had no room for (the calculator's row, the
-XX
+// binomial's box, the help button) is described in this layer too.
 
 #include <cstdint>
 #include <string>
