@@ -74,7 +74,9 @@ ReportParts Gather(const present::RunResult& result, const RunData& run, const O
     return parts;
 }
 
-std::string TextOf(const ReportParts& parts) {
+// Each part is let go once written, so that the text and the parts it was
+// made from are not all held at once.
+std::string TextOf(ReportParts parts) {
     std::string out;
     for (const BoxText& box : parts.boxes) {
         out += box.name;
@@ -88,8 +90,11 @@ std::string TextOf(const ReportParts& parts) {
         out += line.text;
         out += '\n';
     }
-    if (parts.values) out += *parts.values;
-    if (parts.tally) out += *parts.tally;
+    for (std::optional<std::string>* part : {&parts.values, &parts.tally}) {
+        if (!*part) continue;
+        out += **part;
+        part->reset();
+    }
     if (parts.urn) out += parts.urnText;
     return out;
 }
@@ -183,8 +188,8 @@ std::string JsonOf(const ReportParts& parts) {
 
 std::string Report(const present::RunResult& result, const RunData& run, const Options& options,
                    const present::NumberStyle& style) {
-    const ReportParts parts = Gather(result, run, options, style);
-    return options.format == Format::Json ? JsonOf(parts) : TextOf(parts);
+    ReportParts parts = Gather(result, run, options, style);
+    return options.format == Format::Json ? JsonOf(parts) : TextOf(std::move(parts));
 }
 
 std::string RunAndReport(const Options& options, const present::NumberStyle& style) {
