@@ -132,6 +132,31 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
             continue;
         }
 
+        if (argument == "--format") {
+            const char* expected = present::Translated("text ou json");
+            std::string_view value;
+            if (attached) {
+                value = *attached;
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                return Error(
+                    present::Filled(present::Translated("{option} : valeur manquante ; {expected}"),
+                                    {{"option", argument}, {"expected", expected}}));
+            }
+            if (value == "text") {
+                p.options.format = Format::Text;
+            } else if (value == "json") {
+                p.options.format = Format::Json;
+            } else {
+                return Error(present::Filled(
+                    present::Translated("{option} : « {text} » n'est pas un format connu ; "
+                                        "{expected}"),
+                    {{"option", argument}, {"text", value}, {"expected", expected}}));
+            }
+            continue;
+        }
+
         const bool flag = argument == "--values" || argument == "--tally" || argument == "--urn" ||
                           argument == "--help" || argument == "--version";
         if (flag && attached)
@@ -213,6 +238,11 @@ std::string HelpText() {
         "  --urn        ajoute l'urne du tirage : m, ses valeurs, les pioches refaites,\n"
         "               puis les cases de chaque valeur (en-tête « valeur\tcases\t64000·P »)\n"
         "               chacun après la légende du tirage (λ = … ; N = … ; graine …)\n"
+        "  --format json\n"
+        "               écrit le rapport en un seul objet JSON dont chaque partie se lit\n"
+        "               par son nom : boxes (Edit1…, SeedShown : label, text), lambda,\n"
+        "               n, seed, lines (FitLine…), values, tally, urn (caption, header,\n"
+        "               rows) ; --format text, le défaut, écrit les lignes ci-dessus\n"
         "  --help       affiche cette aide et quitte\n"
         "  --version    affiche la version et quitte\n"
         "\n"

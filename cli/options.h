@@ -14,6 +14,10 @@
 
 namespace velmarine::cli {
 
+// How the report is written: tab-separated lines, or one JSON object whose
+// parts a program reads by name.
+enum class Format { Text, Json };
+
 struct Options {
     std::int32_t lambda = 0;
     std::int32_t n = 0;
@@ -25,6 +29,7 @@ struct Options {
     std::optional<std::int64_t> binomial;  // --binomial: n of B(n, λ/n), 1..10^9
     std::optional<std::string> data;       // --data: a file of counts, "-" for standard input
     std::optional<std::string> dataSet;    // --data-set: a classic set's id
+    Format format = Format::Text;          // --format text|json
 };
 
 // Exit statuses: a run or --help/--version succeeded, the output could not be
@@ -43,7 +48,7 @@ struct Parsed {
 // Reads the arguments after the program's name: --lambda L and --n N
 // (required unless --link, --data or --data-set gives the values), --seed S,
 // --link URL, --binomial B, --data FILE, --data-set ID, --values,
-// --tally, --urn, --help, --version. A value follows
+// --tally, --urn, --format text|json, --help, --version. A value follows
 // its option as the next argument or after '='. A later option overrides an
 // earlier one. --help or --version anywhere wins over everything else but an
 // error met before it.

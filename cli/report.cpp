@@ -1,49 +1,195 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/report.h"
 
+#include <vector>
+
 #include "present/binomial.h"
+#include "present/chart_looks.h"
 #include "present/data_input.h"
 #include "present/form.h"
+#include "present/json.h"
 #include "present/texts.h"
 #include "present/urn_view.h"
 
 namespace velmarine::cli {
+namespace {
 
-std::string Report(const present::RunResult& result, const RunData& run, const Options& options,
+// A box as the window shows it: its object name, its label's text, its text.
+struct BoxText {
+    std::string name;
+    std::string label;
+    std::string text;
+};
+
+// A line under Chart2, by the object name the faces give it.
+struct LineText {
+    const char* name;
+    std::string text;
+};
+
+// Everything a report holds, gathered once and written in either format.
+struct ReportParts {
+    bool loaded = false;
+    std::int32_t lambda = 0;
+    std::int32_t n = 0;
+    std::uint32_t seed = 0;
+    std::vector<BoxText> boxes;                // Edit1..Edit14, then SeedShown
+    std::optional<BoxText> binomialBox;        // BinomialN, with --binomial
+    std::vector<LineText> lines;               // FitLine, EstimateLine, BinomialLine, as they apply
+    std::optional<std::string> values, tally;  // the charts' "Copier les données"
+    std::optional<present::UrnView> urn;
+    std::string urnText;
+};
+
+ReportParts Gather(const present::RunResult& result, const RunData& run, const Options& options,
                    const present::NumberStyle& style) {
-    std::string out;
-    for (const present::Box box : present::kAllBoxes) {
-        out += present::ObjectName(box);
-        out += '\t';
-        out += present::form::LabelText(box);
-        out += '\t';
-        out += result.boxes[box];
-        out += '\n';
-    }
-    out += present::form::kSeedShown.name;
-    out += '\t';
-    out += present::Translated(present::form::kSeedShownLabel.text);
-    out += '\t';
-    out += result.seedText;
-    out += '\n';
-    out += result.fitLine;
-    out += '\n';
-    const bool loaded = IsLoaded(run.Summary);
-    if (loaded) {
-        out += result.estimateLine;
-        out += '\n';
-    }
+    ReportParts parts;
+    parts.loaded = IsLoaded(run.Summary);
+    parts.lambda = result.lambda;
+    parts.n = result.n;
+    parts.seed = result.seed;
+    for (const present::Box box : present::kAllBoxes)
+        parts.boxes.push_back({present::ObjectName(box), std::string(present::form::LabelText(box)),
+                               result.boxes[box]});
+    parts.boxes.push_back({present::form::kSeedShown.name,
+                           present::Translated(present::form::kSeedShownLabel.text),
+                           result.seedText});
+    parts.lines.push_back({present::kFitLine, result.fitLine});
+    if (parts.loaded) parts.lines.push_back({present::kEstimateLine, result.estimateLine});
     const std::optional<present::BinomialOverlay> binomial =
         present::BinomialOverlayOf(run, options.binomial, style);
     if (binomial) {
-        out += binomial->line;
+        parts.lines.push_back({present::kBinomialLine, binomial->line});
+        parts.binomialBox = BoxText{present::form::kBinomialN.place.name,
+                                    present::Translated(present::form::kBinomialN.label.text),
+                                    std::to_string(binomial->figures.n)};
+    }
+    if (options.values) parts.values = present::ValuesDataText(run);
+    if (options.tally || parts.loaded)
+        parts.tally = present::TallyDataText(run, style, binomial ? &binomial->points : nullptr);
+    if (options.urn) {
+        parts.urn = present::MakeUrnView(run.Summary);
+        parts.urnText = present::UrnText(*parts.urn, style);
+    }
+    return parts;
+}
+
+// Each part is let go once written, so that the text and the parts it was
+// made from are not all held at once.
+std::string TextOf(ReportParts parts) {
+    std::string out;
+    for (const BoxText& box : parts.boxes) {
+        out += box.name;
+        out += '\t';
+        out += box.label;
+        out += '\t';
+        out += box.text;
         out += '\n';
     }
-    if (options.values) out += present::ValuesDataText(run);
-    if (options.tally || loaded)
-        out += present::TallyDataText(run, style, binomial ? &binomial->points : nullptr);
-    if (options.urn) out += present::UrnText(present::MakeUrnView(run.Summary), style);
+    for (const LineText& line : parts.lines) {
+        out += line.text;
+        out += '\n';
+    }
+    for (std::optional<std::string>* part : {&parts.values, &parts.tally}) {
+        if (!*part) continue;
+        out += **part;
+        part->reset();
+    }
+    if (parts.urn) out += parts.urnText;
     return out;
+}
+
+// The lines of a text, each without its '\n'.
+std::vector<std::string_view> LinesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    }
+    return lines;
+}
+
+// A line's tab-separated cells as a JSON array.
+void Cells(present::Json& json, std::string_view line) {
+    json.Open('[');
+    for (;;) {
+        const std::size_t tab = line.find('\t');
+        json.Item(line.substr(0, tab));
+        if (tab == std::string_view::npos) break;
+        line.remove_prefix(tab + 1);
+    }
+    json.Close(']');
+}
+
+// The header and the rows of a table's lines, from lines[first] on: "header"
+// its columns, "rows" one array of cells a row, each cell the text the copy
+// holds.
+void TableFields(present::Json& json, const std::vector<std::string_view>& lines,
+                 std::size_t first) {
+    json.Key("header");
+    if (first < lines.size())
+        Cells(json, lines[first]);
+    else
+        json.Open('[').Close(']');
+    json.Key("rows").Open('[');
+    for (std::size_t i = first + 1; i < lines.size(); ++i) Cells(json, lines[i]);
+    json.Close(']');
+}
+
+// A chart's copied data: its caption line, then its header and rows.
+void DataObject(present::Json& json, std::string_view key, std::string_view text) {
+    const std::vector<std::string_view> lines = LinesOf(text);
+    json.Key(key).Open('{').Field("caption", lines.empty() ? std::string_view{} : lines[0]);
+    TableFields(json, lines, 1);
+    json.Close('}');
+}
+
+void BoxObject(present::Json& json, const BoxText& box) {
+    json.Key(box.name).Open('{').Field("label", box.label).Field("text", box.text).Close('}');
+}
+
+std::string JsonOf(const ReportParts& parts) {
+    present::Json json;
+    json.Open('{').Flag("loaded", parts.loaded);
+    // Loaded data has neither a requested mean nor a seed.
+    if (parts.loaded)
+        json.Field("lambda", static_cast<const char*>(nullptr));
+    else
+        json.Whole("lambda", parts.lambda);
+    json.Whole("n", parts.n);
+    if (parts.loaded)
+        json.Field("seed", static_cast<const char*>(nullptr));
+    else
+        json.Whole("seed", parts.seed);
+    json.Key("boxes").Open('{');
+    for (const BoxText& box : parts.boxes) BoxObject(json, box);
+    if (parts.binomialBox) BoxObject(json, *parts.binomialBox);
+    json.Close('}').Key("lines").Open('{');
+    for (const LineText& line : parts.lines) json.Field(line.name, line.text);
+    json.Close('}');
+    if (parts.values) DataObject(json, "values", *parts.values);
+    if (parts.tally) DataObject(json, "tally", *parts.tally);
+    if (parts.urn) {
+        const present::UrnView& urn = *parts.urn;
+        json.Key("urn").Open('{').Field("caption", urn.caption).Key("figures").Open('[');
+        for (const std::string& figure : urn.figures) json.Item(figure);
+        json.Close(']').Field("why", urn.why);
+        // The text's rows come after the caption, the figures and the sentence.
+        const std::size_t header = (urn.caption.empty() ? 0 : 1) + urn.figures.size() + 1;
+        TableFields(json, LinesOf(parts.urnText), header);
+        json.Close('}');
+    }
+    json.Close('}');
+    return json.Text() + "\n";
+}
+
+}  // namespace
+
+std::string Report(const present::RunResult& result, const RunData& run, const Options& options,
+                   const present::NumberStyle& style) {
+    ReportParts parts = Gather(result, run, options, style);
+    return options.format == Format::Json ? JsonOf(parts) : TextOf(std::move(parts));
 }
 
 std::string RunAndReport(const Options& options, const present::NumberStyle& style) {

@@ -14,12 +14,27 @@
 
 namespace velmarine::cli {
 
-// One line per result box, Edit1..Edit14, "Edit<n>\t<label's text>\t<box text>";
-// then "SeedShown\tgraine du tirage\t<seed>"; then the fit line; with --binomial
-// the binomial line (present/binomial.h); then, when
-// asked for, Chart1's and Chart2's data as their "Copier les données" copies
-// them, and the urn (present::UrnText), in that order. run is the record the
-// result was computed on.
+// The text format: one line per result box, Edit1..Edit14,
+// "Edit<n>\t<label's text>\t<box text>"; then "SeedShown\tgraine du
+// tirage\t<seed>"; then the fit line; for loaded data the estimate line; with
+// --binomial the binomial line (present/binomial.h); then, when asked for,
+// Chart1's and Chart2's data as their "Copier les données" copies them, and
+// the urn (present::UrnText), in that order.
+//
+// The JSON format holds the same texts, each by its name, in one object on
+// one line:
+// {"loaded":false,"lambda":49,"n":1000,"seed":123456789 (lambda and seed null
+//    for loaded data),
+//  "boxes":{"Edit1":{"label","text"},...,"Edit14":{...},"SeedShown":{...},
+//           "BinomialN":{...} (with --binomial: n as the box raises it)},
+//  "lines":{"FitLine","EstimateLine" (loaded data),"BinomialLine" (--binomial)},
+//  "values":{"caption","header":[...],"rows":[[...]...]} (--values),
+//  "tally":{...} (--tally, and always for loaded data),
+//  "urn":{"caption","figures":[...],"why","header":[...],"rows":[[...]...]} (--urn)}
+// where a table's cells are the texts its copy holds, so that joined by tabs
+// and lines under its caption they give the text format's part.
+//
+// run is the record the result was computed on.
 std::string Report(const present::RunResult& result, const RunData& run, const Options& options,
                    const present::NumberStyle& style);
 
@@ -28,7 +43,7 @@ std::string RunAndReport(const Options& options, const present::NumberStyle& sty
 
 // Shows loaded data on TheRunData() as the window does and returns its
 // report: the boxes, the seed line, the fit line, the estimate line, then
-// the tally (always) and the values when asked for. text is the input of
+// the values when asked for and the tally (always). text is the input of
 // --data; with --data-set it is not read. Nothing, and the refusal in error,
 // when the input is refused.
 std::optional<std::string> DataAndReport(const Options& options, std::string_view text,

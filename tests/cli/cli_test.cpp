@@ -12,10 +12,21 @@
 #include <sys/wait.h>
 #include <vector>
 
+#ifdef VELMARINE_JSON_PARSER
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#endif
+
 #include "cli/options.h"
 #include "cli/report.h"
+#include "present/chart_looks.h"
+#include "present/data_input.h"
 #include "present/form.h"
 #include "present/names.h"
+#include "present/run.h"
 
 using namespace velmarine;
 using velmarine::cli::Parsed;
@@ -83,6 +94,11 @@ TEST(CliArguments, Errors) {
          "--data-set : « chameaux » n'est pas un jeu connu ; chevaux, particules ou bombes"},
         {{"--data"},
          "--data : valeur manquante ; un fichier de valeurs, ou - pour l'entrée standard"},
+        {{"--lambda", "49", "--n", "10", "--format", "xml"},
+         "--format : « xml » n'est pas un format connu ; text ou json"},
+        {{"--lambda", "49", "--n", "10", "--format=JSON"},
+         "--format : « JSON » n'est pas un format connu ; text ou json"},
+        {{"--lambda", "49", "--n", "10", "--format"}, "--format : valeur manquante ; text ou json"},
         // An error before --help is still an error.
         {{"--lambda", "0", "--help"},
          "--lambda : 0 est hors limites ; un entier de 1 à 50000 est attendu"},
@@ -147,6 +163,19 @@ TEST(CliArguments, Runs) {
         cli::ParseArguments(Arguments({"--lambda", "4", "--n", "9", "--binomial", "2"}));
     ASSERT_EQ(b.kind, Parsed::Kind::Run) << b.error;
     EXPECT_EQ(b.options.binomial, 2);
+    EXPECT_EQ(b.options.format, cli::Format::Text);
+    // The later --format wins, as for every option.
+    for (const auto& [arguments, format] :
+         {std::pair{Arguments({"--lambda", "4", "--n", "9", "--format", "json"}),
+                    cli::Format::Json},
+          std::pair{Arguments({"--format=json", "--data-set", "bombes", "--format", "text"}),
+                    cli::Format::Text},
+          std::pair{Arguments({"--format=text", "--link", "#graine=3", "--format=json"}),
+                    cli::Format::Json}}) {
+        const Parsed f = cli::ParseArguments(arguments);
+        ASSERT_EQ(f.kind, Parsed::Kind::Run) << f.error;
+        EXPECT_EQ(f.options.format, format) << arguments.back();
+    }
 }
 
 // --binomial: its line after the fit line, its column at the end of the
@@ -230,6 +259,155 @@ TEST(CliReport, UrnLast) {
     EXPECT_TRUE(lines.back().starts_with("80\t1\t0,")) << lines.back();
 }
 
+#ifdef VELMARINE_JSON_PARSER
+namespace {
+
+// The object --format json writes, read by Qt's parser; empty, with the
+// parser's complaint in error, when the text is not one JSON object.
+QJsonObject ParseJson(const std::string& text, std::string& error) {
+    QJsonParseError e{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &e);
+    if (e.error != QJsonParseError::NoError) {
+        error = e.errorString().toStdString() + " at " + std::to_string(e.offset);
+        return {};
+    }
+    if (!document.isObject()) error = "not an object";
+    return document.object();
+}
+
+std::string Text(const QJsonValue& value) { return value.toString().toStdString(); }
+
+// A table's header and rows written back as its copy holds them.
+std::string TableText(const QJsonObject& table) {
+    std::string text;
+    const auto line = [&text](const QJsonArray& cells) {
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i > 0) text += '\t';
+            text += Text(cells[i]);
+        }
+        text += '\n';
+    };
+    line(table["header"].toArray());
+    for (const QJsonValue& row : table["rows"].toArray()) line(row.toArray());
+    return text;
+}
+
+// The text report written back from the JSON one, each part found by its
+// name: equal to the text report only if every box, line and row is there.
+std::string TextFromJson(const QJsonObject& report) {
+    std::string text;
+    const QJsonObject boxes = report["boxes"].toObject();
+    std::vector<std::string> names;
+    for (const present::Box box : present::kAllBoxes) names.push_back(present::ObjectName(box));
+    names.push_back(present::form::kSeedShown.name);
+    for (const std::string& name : names) {
+        const QJsonObject box = boxes[QString::fromStdString(name)].toObject();
+        text += name + "\t" + Text(box["label"]) + "\t" + Text(box["text"]) + "\n";
+    }
+    const QJsonObject lines = report["lines"].toObject();
+    for (const char* name : {present::kFitLine, present::kEstimateLine, present::kBinomialLine})
+        if (lines.contains(QLatin1String(name))) text += Text(lines[QLatin1String(name)]) + "\n";
+    for (const char* part : {"values", "tally"}) {
+        if (!report.contains(QLatin1String(part))) continue;
+        const QJsonObject data = report[QLatin1String(part)].toObject();
+        text += Text(data["caption"]) + "\n" + TableText(data);
+    }
+    if (report.contains(QLatin1String("urn"))) {
+        const QJsonObject urn = report["urn"].toObject();
+        if (!Text(urn["caption"]).empty()) text += Text(urn["caption"]) + "\n";
+        for (const QJsonValue& figure : urn["figures"].toArray()) text += Text(figure) + "\n";
+        text += Text(urn["why"]) + "\n" + TableText(urn);
+    }
+    return text;
+}
+
+}  // namespace
+
+// --format json holds the text report's every part by name, on one line, for
+// runs and loaded data, in the C style and the French one: written back from
+// the parsed object it is the text report, and it holds nothing else.
+TEST(CliReport, JsonHoldsTheTextReportByName) {
+    struct Row {
+        const char* what;
+        std::int32_t lambda, n;
+        std::uint32_t seed;
+        std::optional<std::int64_t> binomial;
+        bool values, tally, urn;
+        const char* data;  // a classic set's id or counts to load, else null
+    };
+    const Row rows[] = {
+        {"the default run", 49, 1000, 123456789U, std::nullopt, true, true, false, nullptr},
+        {"binomial raised to λ, urn", 4, 50, 7U, 2, false, true, true, nullptr},
+        {"largest mean, every part", 50000, 5000, 2026U, 1000000000, true, true, true, nullptr},
+        {"smallest mean and N, seed 0", 1, 2, 0U, std::nullopt, false, false, true, nullptr},
+        {"horse kicks", 0, 0, 0U, std::nullopt, true, false, false, "chevaux"},
+        {"a typed list", 0, 0, 0U, std::nullopt, true, true, false, "3\n0\n1\n1\n2\n5\n"},
+    };
+    for (const Row& r : rows) {
+        for (const present::NumberStyle& style : {present::CStyle(), present::FrenchStyle()}) {
+            SCOPED_TRACE(std::string(r.what) + " " + style.decimal);
+            cli::Options options;
+            options.lambda = r.lambda;
+            options.n = r.n;
+            options.seed = r.seed;
+            options.binomial = r.binomial;
+            options.values = r.values;
+            options.tally = r.tally;
+            options.urn = r.urn;
+            RunData& run = TheRunData();
+            present::RunResult result;
+            if (r.data) {
+                const present::ClassicSet* set = present::ClassicSetById(r.data);
+                present::DataParse parsed = present::ParseDataInput(r.data);
+                ASSERT_TRUE(set || parsed.sample) << parsed.error;
+                result =
+                    present::LoadOnce(set ? present::SampleOf(*set) : *parsed.sample, style, run);
+            } else {
+                present::RunRequest request;
+                request.lambda = r.lambda;
+                request.n = r.n;
+                request.seed = r.seed;
+                request.style = style;
+                result = present::RunOnce(request, run);
+            }
+            const std::string text = cli::Report(result, run, options, style);
+            options.format = cli::Format::Json;
+            const std::string json = cli::Report(result, run, options, style);
+            EXPECT_EQ(json.find('\n'), json.size() - 1);
+            std::string error;
+            const QJsonObject report = ParseJson(json, error);
+            ASSERT_EQ(error, "") << json.substr(0, 200);
+            EXPECT_EQ(TextFromJson(report), text);
+
+            // Nothing but the parts that apply, each box once.
+            QStringList keys = {"loaded", "lambda", "n", "seed", "boxes", "lines"};
+            if (r.values) keys << "values";
+            if (r.tally || r.data) keys << "tally";
+            if (r.urn) keys << "urn";
+            keys.sort();
+            EXPECT_EQ(report.keys(), keys);
+            const QJsonObject boxes = report["boxes"].toObject();
+            EXPECT_EQ(boxes.size(), present::kBoxCount + 1 + (r.binomial ? 1 : 0));
+            EXPECT_EQ(report["lines"].toObject().size(),
+                      1 + (r.data ? 1 : 0) + (r.binomial ? 1 : 0));
+            if (r.binomial) {
+                EXPECT_EQ(Text(boxes["BinomialN"].toObject()["text"]),
+                          std::to_string(std::max<std::int64_t>(*r.binomial, r.lambda)));
+            }
+            EXPECT_EQ(report["loaded"].toBool(), r.data != nullptr);
+            EXPECT_EQ(report["n"].toInteger(), result.n);
+            if (r.data) {
+                EXPECT_TRUE(report["lambda"].isNull());
+                EXPECT_TRUE(report["seed"].isNull());
+            } else {
+                EXPECT_EQ(report["lambda"].toInteger(), r.lambda);
+                EXPECT_EQ(report["seed"].toInteger(), r.seed);
+            }
+        }
+    }
+}
+#endif
+
 #ifdef VELMARINE_RUN_PROGRAM
 // The program itself: streams and exit statuses.
 TEST(CliProgram, StreamsAndStatuses) {
@@ -304,6 +482,46 @@ TEST(CliProgram, RunsAPagesLink) {
     EXPECT_EQ(run("--link '#graine=77'"), run("--lambda 49 --n 1000 --seed 77"));
 }
 
+#ifdef VELMARINE_JSON_PARSER
+// The program's --format json, run as a user runs it in a French locale:
+// one JSON object on standard output that reads back as the text format's
+// report of the same arguments (the measured Edit3 aside).
+TEST(CliProgram, JsonIsTheTextReport) {
+    struct Row {
+        const char* input;  // standard input, through printf
+        const char* arguments;
+    };
+    const Row rows[] = {
+        {"", "--lambda 49 --n 100 --seed 5 --values --tally --urn"},
+        {"", "--data-set particules --binomial 20"},
+        {"", "--link '#lambda=12&n=300&graine=77' --binomial 40 --tally"},
+        {"0;3\\n1;4\\n4;1\\n", "--data - --values"},
+    };
+    const std::string out = ::testing::TempDir() + "cli_json.txt";
+    const auto run = [&out](const Row& r, const char* format) {
+        const std::string command = std::string("printf '") + r.input +
+                                    "' | env LC_ALL=fr_FR.UTF-8 '" + VELMARINE_RUN_PROGRAM + "' " +
+                                    r.arguments + format + " >'" + out + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(out);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto withoutEdit3 = [](std::string text) {
+        const std::size_t at = text.find("Edit3\t");
+        return at == std::string::npos ? text : text.erase(at, text.find('\n', at) - at);
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.arguments);
+        std::string error;
+        const QJsonObject report = ParseJson(run(r, " --format json"), error);
+        ASSERT_EQ(error, "");
+        const std::string text = run(r, "");
+        EXPECT_NE(text.find(','), std::string::npos) << "the decimal comma";
+        EXPECT_EQ(withoutEdit3(TextFromJson(report)), withoutEdit3(text));
+    }
+}
+#endif
+
 // The help and the errors in the message language gettext would choose,
 // French without a catalogue for it.
 TEST(CliProgram, SpeaksTheMessageLanguage) {
@@ -321,6 +539,9 @@ TEST(CliProgram, SpeaksTheMessageLanguage) {
         {"LC_ALL=fr_FR.UTF-8 LANGUAGE=en", "Usage: velmarine-run", "velmarine-run: --lambda: “x”"},
         {"LANG=de_DE.UTF-8", "Usage : velmarine-run", "velmarine-run: --lambda : « x »"},
         {"LC_ALL=C LANGUAGE=en", "Usage : velmarine-run", "velmarine-run: --lambda : « x »"},
+        // The README's forms: LANGUAGE alone is ignored in the C locale.
+        {"LANG=C.UTF-8 LANGUAGE=en", "Usage : velmarine-run", "velmarine-run: --lambda : « x »"},
+        {"LANG=C.UTF-8 LC_ALL=en_US.UTF-8", "Usage: velmarine-run", "velmarine-run: --lambda: “x”"},
     };
     const std::string out = ::testing::TempDir() + "cli_language.txt";
     const auto read = [](const std::string& path) {

@@ -7,53 +7,16 @@
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "core/run_data.h"
 #include "present/names.h"
 #include "present/run.h"
 #include "present/texts.h"
+#include "tests/present/run_texts.h"
 
 using namespace velmarine;
 using namespace velmarine::present;
-
-namespace {
-
-// FNV-1a 64 of the bytes of a text.
-std::uint64_t Digest(const std::string& text) {
-    std::uint64_t hash = 0xcbf29ce484222325;
-    for (const unsigned char c : text) {
-        hash ^= c;
-        hash *= 0x100000001b3;
-    }
-    return hash;
-}
-
-// Every text a seeded run shows but its two durations, one a line, as
-// velmarine-run prints them, then the two data texts.
-std::string RunTexts(std::int32_t lambda, std::int32_t n, std::uint32_t seed,
-                     const NumberStyle& style) {
-    RunData& run = TheRunData();
-    RunRequest request;
-    request.lambda = lambda;
-    request.n = n;
-    request.seed = seed;
-    request.style = style;
-    const RunResult r = RunOnce(request, run);
-    std::string text;
-    for (const Box box : kAllBoxes) {
-        if (box == Box::RunSeconds || box == Box::PlotSeconds) continue;
-        text += ObjectName(box) + "\t" + r.boxes[box] + "\n";
-    }
-    text += r.seedText + "\n" + r.fitLine + "\n";
-    text += ValuesDataText(run);
-    text += TallyDataText(run, style);
-    return text;
-}
-
-}  // namespace
 
 TEST(SameDigits, BoxFiguresAreTheExactValuesTo15Digits) {
     // Worked out from each run's sums with 60-digit decimal arithmetic,
@@ -98,21 +61,14 @@ TEST(SameDigits, EveryTextOfARunIsTheOneX86Wrote) {
     std::string line;
     int runs = 0;
     while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::int32_t lambda = 0, n = 0;
-        std::uint32_t seed = 0;
-        std::string c, french;
-        fields >> lambda >> n >> seed >> c >> french;
-        const auto hex = [](std::uint64_t d) {
-            std::ostringstream out;
-            out << std::hex << d;
-            return out.str();
-        };
-        EXPECT_EQ(hex(Digest(RunTexts(lambda, n, seed, CStyle()))), c)
-            << "C texts of " << lambda << " " << n << " " << seed;
-        EXPECT_EQ(hex(Digest(RunTexts(lambda, n, seed, FrenchStyle()))), french)
-            << "French texts of " << lambda << " " << n << " " << seed;
+        if (IsRunTextsComment(line)) continue;
+        const std::optional<RunTextsRow> row = ReadRunTextsLine(line);
+        ASSERT_TRUE(row) << "not a run: " << line;
+        const RunTextsRow computed = DigestRun(row->lambda, row->n, row->seed);
+        EXPECT_EQ(computed.c, row->c)
+            << "C texts of " << row->lambda << " " << row->n << " " << row->seed;
+        EXPECT_EQ(computed.french, row->french)
+            << "French texts of " << row->lambda << " " << row->n << " " << row->seed;
         ++runs;
     }
     EXPECT_GE(runs, 13);

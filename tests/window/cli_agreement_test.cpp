@@ -2,12 +2,16 @@
 // velmarine-run prints what the window shows for the same inputs and seed:
 // every box with its label, the shown seed, the fit line, the binomial's
 // line (--binomial, the box BinomialN) and both charts' "Copier les données",
-// in the locale the test runs in.
+// in the locale the test runs in. The report is read as JSON (--format json),
+// each part by its name, so that a report without a part fails saying which.
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -46,36 +50,6 @@ private slots:
 
 namespace {
 
-// The program's output for a run, as lines, and the text after them.
-struct CliRun {
-    QStringList lines;  // the 14 boxes, the seed, the fit line and the binomial's
-    QString data;       // the values' and the tally's data
-};
-
-CliRun RunCli(int lambda, int n, const QString& seed, const QString& binomial) {
-    QProcess cli;
-    QStringList arguments = {QStringLiteral("--lambda"), QString::number(lambda),
-                             QStringLiteral("--n"),      QString::number(n),
-                             QStringLiteral("--seed"),   seed,
-                             QStringLiteral("--values"), QStringLiteral("--tally")};
-    if (!binomial.isEmpty()) arguments << QStringLiteral("--binomial") << binomial;
-    cli.start(QStringLiteral(VELMARINE_RUN_PROGRAM), arguments);
-    CliRun run;
-    if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit ||
-        cli.exitCode() != 0)
-        return run;
-    const QString out = QString::fromUtf8(cli.readAllStandardOutput());
-    qsizetype at = 0;
-    for (int line = 0; line < (binomial.isEmpty() ? 16 : 17); ++line) {
-        const qsizetype end = out.indexOf(QLatin1Char('\n'), at);
-        if (end < 0) return run;
-        run.lines << out.mid(at, end - at);
-        at = end + 1;
-    }
-    run.data = out.mid(at);
-    return run;
-}
-
 // velmarine-run with these arguments and standard input: its exit code, its
 // output and its error stream.
 struct CliOutput {
@@ -95,7 +69,102 @@ CliOutput RunCliWith(const QStringList& arguments, const QByteArray& input = {})
     return o;
 }
 
-// The window's boxes and seed as velmarine-run prints them.
+// The report of velmarine-run --format json with these arguments, or, in
+// error, why there is none.
+struct CliReport {
+    QJsonObject json;
+    QString error;
+
+    QJsonObject box(const QString& name) const { return json[u"boxes"][name].toObject(); }
+    // A line under Chart2 by its object name; null when the report has none.
+    QJsonValue line(const QString& name) const { return json[u"lines"][name]; }
+};
+CliReport RunCliJson(QStringList arguments, const QByteArray& input = {}) {
+    arguments << QStringLiteral("--format") << QStringLiteral("json");
+    const CliOutput o = RunCliWith(arguments, input);
+    CliReport r;
+    if (o.code != 0) {
+        r.error = QStringLiteral("velmarine-run %1 exited with %2: %3")
+                      .arg(arguments.join(QLatin1Char(' ')))
+                      .arg(o.code)
+                      .arg(o.err);
+        return r;
+    }
+    QJsonParseError e{};
+    const QJsonDocument document = QJsonDocument::fromJson(o.out.toUtf8(), &e);
+    if (e.error != QJsonParseError::NoError || !document.isObject())
+        r.error = QStringLiteral("velmarine-run %1: not a JSON object: %2 at %3")
+                      .arg(arguments.join(QLatin1Char(' ')), e.errorString())
+                      .arg(e.offset);
+    r.json = document.object();
+    return r;
+}
+
+// A chart's data from the report as its "Copier les données" writes it: the
+// caption line, the header, the rows, each cell as printed.
+QString DataText(const QJsonValue& part) {
+    const auto line = [](const QJsonArray& cells) {
+        QStringList texts;
+        for (const QJsonValue& cell : cells) texts << cell.toString();
+        return texts.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    };
+    QString text =
+        part[u"caption"].toString() + QLatin1Char('\n') + line(part[u"header"].toArray());
+    for (const QJsonValue& row : part[u"rows"].toArray()) text += line(row.toArray());
+    return text;
+}
+
+// Where the report's boxes and shown seed differ from the window's, one line
+// each; empty when they agree. A box named in measured holds a duration
+// measured by each: a figure in both. One named in unplotted holds the
+// duration of a plot that the command line does not make: a figure in the
+// window, the blank " " in the report.
+QString BoxesDiffer(const CliReport& cli, const TForm1& form, const QStringList& measured,
+                    const QStringList& unplotted = {}) {
+    QList<std::pair<QString, QString>> boxes;  // object name, label's object name
+    for (const present::Box box : present::kAllBoxes)
+        boxes.emplaceBack(QString::fromStdString(present::ObjectName(box)),
+                          QLatin1String(present::form::PlaceOf(box).label));
+    boxes.emplaceBack(QLatin1String(present::form::kSeedShown.name),
+                      QLatin1String(present::form::kSeedShownLabel.name));
+    QStringList differences;
+    for (const auto& [name, labelName] : boxes) {
+        auto* label = Child<QLabel>(&form, labelName);
+        auto* edit = Child<QLineEdit>(&form, name);
+        const QJsonObject printed = cli.box(name);
+        if (!label || !edit) {
+            differences << name + QStringLiteral(": not in the window");
+            continue;
+        }
+        if (printed.isEmpty()) {
+            differences << name + QStringLiteral(": not in the report");
+            continue;
+        }
+        const QString printedLabel = printed[u"label"].toString();
+        const QString printedText = printed[u"text"].toString();
+        if (printedLabel != label->text())
+            differences << QStringLiteral("%1's label: printed \"%2\", shown \"%3\"")
+                               .arg(name, printedLabel, label->text());
+        const auto figure = [](const QString& text) {
+            bool ok = false;
+            return ReadFigure(text, &ok) >= 0 && ok;
+        };
+        if (measured.contains(name) || unplotted.contains(name)) {
+            const bool printedOk =
+                unplotted.contains(name) ? printedText == QStringLiteral(" ") : figure(printedText);
+            if (!printedOk || !figure(edit->text()))
+                differences << QStringLiteral("%1, a duration: printed \"%2\", shown \"%3\"")
+                                   .arg(name, printedText, edit->text());
+        } else if (printedText != edit->text()) {
+            differences << QStringLiteral("%1: printed \"%2\", shown \"%3\"")
+                               .arg(name, printedText, edit->text());
+        }
+    }
+    return differences.join(QLatin1Char('\n'));
+}
+
+// The window's boxes and shown seed, each as "name\tlabel\ttext"; empty when
+// one is missing.
 QStringList BoxLines(TForm1& form) {
     QStringList lines;
     for (const present::Box box : present::kAllBoxes) {
@@ -105,9 +174,11 @@ QStringList BoxLines(TForm1& form) {
         if (!label || !edit) return {};
         lines << name + QLatin1Char('\t') + label->text() + QLatin1Char('\t') + edit->text();
     }
-    lines << QStringLiteral("SeedShown\t") +
-                 Child<QLabel>(&form, QStringLiteral("LabelSeedShown"))->text() +
-                 QLatin1Char('\t') + Child<QLineEdit>(&form, QStringLiteral("SeedShown"))->text();
+    auto* label = Child<QLabel>(&form, QLatin1String(present::form::kSeedShownLabel.name));
+    auto* seed = Child<QLineEdit>(&form, QLatin1String(present::form::kSeedShown.name));
+    if (!label || !seed) return {};
+    lines << seed->objectName() + QLatin1Char('\t') + label->text() + QLatin1Char('\t') +
+                 seed->text();
     return lines;
 }
 
@@ -166,8 +237,13 @@ void CliAgreementTest::sameLines() {
     QFETCH(QString, seed);
     QFETCH(QString, binomial);
 
-    const CliRun cli = RunCli(lambda, n, seed, binomial);
-    QCOMPARE(cli.lines.size(), binomial.isEmpty() ? 16 : 17);
+    QStringList arguments = {QStringLiteral("--lambda"), QString::number(lambda),
+                             QStringLiteral("--n"),      QString::number(n),
+                             QStringLiteral("--seed"),   seed,
+                             QStringLiteral("--values"), QStringLiteral("--tally")};
+    if (!binomial.isEmpty()) arguments << QStringLiteral("--binomial") << binomial;
+    const CliReport cli = RunCliJson(arguments);
+    QVERIFY2(cli.error.isEmpty(), qPrintable(cli.error));
 
     TForm1 form;
     form.show();
@@ -180,49 +256,34 @@ void CliAgreementTest::sameLines() {
     Child<QPushButton>(&form, QStringLiteral("Button1Depart"))->click();
     QVERIFY(!form.isBusy());
 
-    // The boxes as the window shows them after a run, beside their labels.
-    int line = 0;
-    for (const present::Box box : present::kAllBoxes) {
-        const QString name = QString::fromStdString(present::ObjectName(box));
-        auto* label = Child<QLabel>(&form, QLatin1String(present::form::PlaceOf(box).label));
-        auto* edit = Child<QLineEdit>(&form, name);
-        QVERIFY(label && edit);
-        const QString shown = name + QLatin1Char('\t') + label->text() + QLatin1Char('\t');
-        const QString& printed = cli.lines[line++];
-        if (box == present::Box::RunSeconds) {
-            // Two measurements of one duration: both seconds in the locale.
-            QVERIFY2(printed.startsWith(shown), qPrintable(printed));
-            bool ok = false;
-            QVERIFY(ReadFigure(printed.mid(shown.size()), &ok) >= 0 && ok);
-            QVERIFY(ReadFigure(edit->text(), &ok) >= 0 && ok);
-            continue;
-        }
-        QCOMPARE(printed, shown + edit->text());
-    }
-    QCOMPARE(cli.lines[line++], QStringLiteral("SeedShown\t") +
-                                    Child<QLabel>(&form, QStringLiteral("LabelSeedShown"))->text() +
-                                    QLatin1Char('\t') +
-                                    Child<QLineEdit>(&form, QStringLiteral("SeedShown"))->text());
+    // The boxes as the window shows them after a run, beside their labels;
+    // the draw's duration is measured twice.
+    const QString differences = BoxesDiffer(cli, form, {QStringLiteral("Edit3")});
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    QCOMPARE(cli.json[u"seed"].toInteger(-1), seed.toLongLong());
 
     // The fit line and the data once the run is plotted.
     Child<QPushButton>(&form, QStringLiteral("Button3Trace"))->click();
     QVERIFY(!form.isBusy());
     auto* fit = Child<QCPTextElement>(&form, QStringLiteral("FitLine"));
     QVERIFY(fit);
-    QCOMPARE(cli.lines[line++], fit->text());
+    QCOMPARE(cli.line(QStringLiteral("FitLine")).toString(), fit->text());
     // The binomial's line under the calculator's, and Series8 in the legend.
     auto* series8 = Child<QCPGraph>(&form, QStringLiteral("Series8"));
     QVERIFY(series8);
     if (!binomial.isEmpty()) {
         auto* b = Child<QCPTextElement>(&form, QStringLiteral("BinomialLine"));
         QVERIFY(b);
-        QCOMPARE(cli.lines[line++], b->text());
+        QCOMPARE(cli.line(QStringLiteral("BinomialLine")).toString(), b->text());
         QVERIFY(series8->data()->size() > 0);
         QVERIFY(series8->parentPlot()->legend->hasItemWithPlottable(series8));
         QCOMPARE(Child<QLineEdit>(&form, QStringLiteral("BinomialN"))->text().toInt(),
                  std::max(binomial.toInt(), lambda));
+        QCOMPARE(cli.box(QStringLiteral("BinomialN"))[u"text"].toString(),
+                 Child<QLineEdit>(&form, QStringLiteral("BinomialN"))->text());
     } else {
         QVERIFY(!Child<QCPTextElement>(&form, QStringLiteral("BinomialLine")));
+        QVERIFY(cli.line(QStringLiteral("BinomialLine")).isUndefined());
         QCOMPARE(series8->data()->size(), 0);
         QVERIFY(!series8->parentPlot()->legend->hasItemWithPlottable(series8));
     }
@@ -239,7 +300,8 @@ void CliAgreementTest::sameLines() {
     QVERIFY2(tally.startsWith(caption + UiText("valeur\ttirages\tPoisson\tGauss\n")) ||
                  !binomial.isEmpty(),
              qPrintable(tally.left(80)));
-    QCOMPARE(cli.data, values + tally);
+    QCOMPARE(DataText(cli.json[u"values"]), values);
+    QCOMPARE(DataText(cli.json[u"tally"]), tally);
 }
 
 void CliAgreementTest::sameDataLines_data() {
@@ -255,9 +317,8 @@ void CliAgreementTest::sameDataLines_data() {
 void CliAgreementTest::sameDataLines() {
     QFETCH(int, set);
     QFETCH(QString, id);
-    const CliOutput cli = RunCliWith({QStringLiteral("--data-set"), id});
-    QCOMPARE(cli.code, 0);
-    QStringList lines = cli.out.split(QLatin1Char('\n'));
+    const CliReport cli = RunCliJson({QStringLiteral("--data-set"), id});
+    QVERIFY2(cli.error.isEmpty(), qPrintable(cli.error));
 
     TForm1 form;
     form.show();
@@ -266,24 +327,20 @@ void CliAgreementTest::sameDataLines() {
     QVERIFY(dialog);
     QVERIFY(!dialog->isVisible());
     QVERIFY(!form.isBusy());
-    QStringList boxes = BoxLines(form);
-    QCOMPARE(boxes.size(), 15);
     // "Durée du tracé" is a measured duration, which the command line, having
     // no plot to time, leaves blank as after a run.
-    const QString plotSeconds = boxes[13].section(QLatin1Char('\t'), 2);
-    bool ok = false;
-    QVERIFY(ReadFigure(plotSeconds, &ok) >= 0 && ok);
-    boxes[13].chop(plotSeconds.size());
-    boxes[13] += QLatin1Char(' ');
-    QCOMPARE(lines.mid(0, boxes.size()), boxes);
+    const QString differences = BoxesDiffer(cli, form, {}, {QStringLiteral("Edit14")});
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    QVERIFY(cli.json[u"loaded"].toBool());
+    QVERIFY(cli.json[u"seed"].isNull());
     auto* fit = Child<QCPTextElement>(&form, QStringLiteral("FitLine"));
     auto* estimate = Child<QCPTextElement>(&form, QStringLiteral("EstimateLine"));
     QVERIFY(fit && estimate);
-    QCOMPARE(lines[boxes.size()], fit->text());
-    QCOMPARE(lines[boxes.size() + 1], estimate->text());
+    QCOMPARE(cli.line(QStringLiteral("FitLine")).toString(), fit->text());
+    QCOMPARE(cli.line(QStringLiteral("EstimateLine")).toString(), estimate->text());
     QVERIFY2(estimate->text().contains(QStringLiteral("λ̂")), qPrintable(estimate->text()));
     const QString tally = CopiedData(Child<QCustomPlot>(&form, QStringLiteral("Chart2")));
-    QCOMPARE(QStringList(lines.mid(boxes.size() + 2)).join(QLatin1Char('\n')), tally);
+    QCOMPARE(DataText(cli.json[u"tally"]), tally);
     // A frequency table leaves Chart1 empty; "Depart" goes back to drawing.
     // The copies name the set, not a seed.
     const QString caption = tally.section(QLatin1Char('\n'), 0, 0);
@@ -346,6 +403,7 @@ void CliAgreementTest::badDataRefusedAlike() {
     Child<QPushButton>(&form, QStringLiteral("Button1Depart"))->click();
     QVERIFY(!form.isBusy());
     const QStringList before = BoxLines(form);
+    QCOMPARE(before.size(), qsizetype(present::kBoxCount + 1));
     auto* chart2 = Child<QCustomPlot>(&form, QStringLiteral("Chart2"));
     const QString fitBefore = ChartLineText(*chart2, QStringLiteral("FitLine"));
     const QString tallyBefore = CopiedData(chart2);

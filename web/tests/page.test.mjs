@@ -8,7 +8,7 @@
 //   node --test web/tests/page.test.mjs   (after scripts/web.sh build)
 
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
+import { spawn } from "node:child_process";
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -18,7 +18,8 @@ import { after, before, describe, test } from "node:test";
 import { Load, OpenBrowser, Run, pageUrl, root, site } from "./browser.mjs";
 import { AssertChartTally, AssertLinkRun, AssertSameFigures, AssertSeededRun, Charted, DataRows, LinkForm,
     Shown, WithoutDurations, kLinks, kSeeded } from "./runs.mjs";
-import { Catalogue, CommandLine, Reference, ReferenceDataSet, ReferenceTable, ReferenceUrn } from "./reference.mjs";
+import { Catalogue, CommandLine, CommandLineReport, Reference, ReferenceDataSet, ReferenceTable, ReferenceUrn }
+    from "./reference.mjs";
 
 console.log(`# reference: ${CommandLine(root) ?? "the presentation layer's WebAssembly module under node"}`);
 
@@ -950,16 +951,15 @@ describe("the page from file://, in French", () => {
         const shown = await binomial();
         assert.equal(shown.box, "49");
         assert.deepEqual(shown.legend, ["Manip", "Gauss", "Poisson", "Binomiale"]);
-        const cli = CommandLine(root);
-        if (cli) {
-            const out = execFileSync(cli, ["--lambda", "49", "--n", "1000", "--seed", "123456789",
-                "--binomial", "20", "--tally"], { encoding: "utf8", env: { ...process.env,
-                LANGUAGE: "", LC_ALL: "fr_FR.UTF-8", LC_MESSAGES: "", LC_NUMERIC: "", LANG: "" } })
-                .split("\n");
-            assert.equal(shown.line, out[16]);
+        const report = CommandLineReport(root, ["--lambda", "49", "--n", "1000", "--seed", "123456789",
+            "--binomial", "20", "--tally"], { decimal: ",", language: "fr" });
+        if (report) {
+            assert.equal(shown.line, report.lines.BinomialLine);
+            assert.equal(shown.box, report.boxes.BinomialN.text);
             assert.match(shown.line, /^B\(49 ; 1\) : écart total 0,9431 /);
-            const column = out.slice(19).filter((l) => l !== "")
-                .map((l) => Number(l.split("\t")[4].replace(",", ".")));
+            const at = report.tally.header.indexOf("Binomiale");
+            assert.ok(at > 0, report.tally.header.join(" "));
+            const column = report.tally.rows.map((row) => Number(row[at].replace(",", ".")));
             assert.equal(shown.series.length, column.length);
             shown.series.forEach((y, i) => assert.ok(Math.abs(y - column[i]) <= 5e-6 * Math.max(1, y),
                 `count ${i}: ${y} against ${column[i]}`));

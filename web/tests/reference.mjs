@@ -15,23 +15,36 @@ export function CommandLine(root) {
     return candidates.find((p) => p && existsSync(p)) ?? null;
 }
 
-// Splits velmarine-run's output: the 14 boxes and the seed as
-// name\tlabel\ttext, the fit line, then the values' and the tally's data,
-// each after its caption line and header, the tally's caption the first line
-// after the values' rows.
-function ParseCommandLine(text) {
-    const lines = text.split("\n");
-    const boxes = {};
-    let i = 0;
-    for (; i < 15; ++i) {
-        const [name, , shown] = lines[i].split("\t");
-        boxes[name] = shown;
-    }
-    const fit = lines[i++];
-    let at = i + 2;
-    while (at < lines.length && /^[0-9]/.test(lines[at])) ++at;
-    return { boxes, fit, values: lines.slice(i, at).join("\n") + "\n",
-        tally: lines.slice(at).join("\n") };
+// velmarine-run's report with these arguments, as --format json writes it
+// (cli/report.h): each box, line and table by its name, never by its place.
+function RunCommandLine(cli, args, { decimal, language }) {
+    return JSON.parse(execFileSync(cli, [...args, "--format", "json"], {
+        encoding: "utf8",
+        env: { ...process.env, ...Environment({ decimal, language }) },
+        maxBuffer: 1 << 27,
+    }));
+}
+
+// A chart's data in the report written as its "Copier les données" copies
+// it: the caption line, the header, then one row a line.
+export function DataText(part) {
+    return [part.caption, part.header.join("\t"), ...part.rows.map((row) => row.join("\t"))]
+        .join("\n") + "\n";
+}
+
+// The texts of every box of a report by object name, the fit line and the
+// charts' data as the page shows and copies them.
+function ReportTexts(report) {
+    const boxes = Object.fromEntries(Object.entries(report.boxes).map(([name, box]) => [name, box.text]));
+    return { boxes, fit: report.lines.FitLine, values: report.values && DataText(report.values),
+        tally: report.tally && DataText(report.tally) };
+}
+
+// velmarine-run's whole report (the parsed JSON) for these arguments, in the
+// language and decimal mark given; null without the program.
+export function CommandLineReport(root, args, { decimal = ",", language = "fr" } = {}) {
+    const cli = CommandLine(root);
+    return cli ? RunCommandLine(cli, args, { decimal, language }) : null;
 }
 
 // The environment velmarine-run writes a language's texts and numbers in:
@@ -43,34 +56,22 @@ function Environment({ decimal, language }) {
 }
 
 // velmarine-run --data-set id in French with the decimal comma: the boxes and
-// the seed, the fit line, the estimate line and the tally's data; null
-// without the program.
+// the seed by object name, the fit line, the estimate line and the tally's
+// data; null without the program.
 export function ReferenceDataSet(root, id) {
-    const cli = CommandLine(root);
-    if (!cli) return null;
-    const lines = execFileSync(cli, ["--data-set", id], {
-        encoding: "utf8",
-        env: { ...process.env, ...Environment({ decimal: ",", language: "fr" }) },
-    }).split("\n");
-    const boxes = {};
-    for (let i = 0; i < 15; ++i) {
-        const [name, , shown] = lines[i].split("\t");
-        boxes[name] = shown;
-    }
-    return { boxes, fit: lines[15], estimate: lines[16], tally: lines.slice(17).join("\n") };
+    const report = CommandLineReport(root, ["--data-set", id]);
+    if (!report) return null;
+    const { boxes, fit, tally } = ReportTexts(report);
+    return { boxes, fit, estimate: report.lines.EstimateLine, tally };
 }
 
 // language: "fr" (the default) or "en"; the English run writes the point.
 export async function Reference(root, { lambda, n, seed, decimal, language = "fr" }) {
     const cli = CommandLine(root);
     if (cli) {
-        const out = execFileSync(cli, ["--lambda", String(lambda), "--n", String(n), "--seed",
-            String(seed), "--values", "--tally"], {
-            encoding: "utf8",
-            env: { ...process.env, ...Environment({ decimal, language }) },
-            maxBuffer: 1 << 26,
-        });
-        return { source: "velmarine-run", ...ParseCommandLine(out) };
+        const report = RunCommandLine(cli, ["--lambda", String(lambda), "--n", String(n), "--seed",
+            String(seed), "--values", "--tally"], { decimal, language });
+        return { source: "velmarine-run", ...ReportTexts(report) };
     }
     const m = await Module(root);
     const boxes = DriveRun(m, { lambda, n, seed, decimal, language });
@@ -85,12 +86,9 @@ export async function Reference(root, { lambda, n, seed, decimal, language = "fr
 export async function ReferenceLink(root, address, { decimal, language = "fr" }) {
     const cli = CommandLine(root);
     if (cli) {
-        const out = execFileSync(cli, ["--link", address, "--values", "--tally"], {
-            encoding: "utf8",
-            env: { ...process.env, ...Environment({ decimal, language }) },
-            maxBuffer: 1 << 26,
-        });
-        return { source: "velmarine-run --link", ...ParseCommandLine(out) };
+        const report = RunCommandLine(cli, ["--link", address, "--values", "--tally"],
+            { decimal, language });
+        return { source: "velmarine-run --link", ...ReportTexts(report) };
     }
     const m = await Module(root);
     m._VmLinkClear();
@@ -131,22 +129,15 @@ export async function ReferenceTable(root, { lambda, n, seed, decimal, language 
 }
 
 // The urn of a seeded run: velmarine-run --urn when it is built (its caption,
-// figures and sentence, then value, slots and share rows), else the binding's
-// description after the run. rows: [value, slots] as numbers.
+// figures and sentence, then its value, slots and share rows), else the
+// binding's description after the run. rows: [value, slots] as numbers.
 export async function ReferenceUrn(root, { lambda, n, seed, decimal, language = "fr" }) {
     const cli = CommandLine(root);
     if (cli) {
-        const out = execFileSync(cli, ["--lambda", String(lambda), "--n", String(n), "--seed",
-            String(seed), "--urn"], {
-            encoding: "utf8",
-            env: { ...process.env, ...Environment({ decimal, language }) },
-            maxBuffer: 1 << 26,
-        });
-        const lines = out.split("\n").slice(16, -1);
-        const header = lines.findIndex((l) => l.split("\t").length === 3);
-        return { source: "velmarine-run --urn", caption: lines[0], figures: lines.slice(1, header - 1),
-            why: lines[header - 1],
-            rows: lines.slice(header + 1).map((l) => l.split("\t").slice(0, 2).map(Number)) };
+        const { urn } = RunCommandLine(cli, ["--lambda", String(lambda), "--n", String(n), "--seed",
+            String(seed), "--urn"], { decimal, language });
+        return { source: "velmarine-run --urn", caption: urn.caption, figures: urn.figures, why: urn.why,
+            rows: urn.rows.map((row) => row.slice(0, 2).map(Number)) };
     }
     const m = await Module(root);
     DriveRun(m, { lambda, n, seed, decimal, language });
