@@ -291,9 +291,10 @@ TEST(DataInput, DepartGoesBackToDrawing) {
     EXPECT_EQ(r.boxes[Box::TheoStd], "7");
 }
 
-// Loaded data was drawn from no urn and has no requested mean: "Urne…" and
-// the binomial's overlay wait for the next draw, whatever the run before left.
-TEST(DataInput, LoadedDataHasNoUrnNorBinomial) {
+// Loaded data was drawn from no urn: "Urne…" waits for the next draw,
+// whatever the run before left, and says why. The binomial's overlay tends
+// to the law of the data's mean.
+TEST(DataInput, LoadedDataHasNoUrnButItsBinomial) {
     UseLanguage("fr");
     const auto run = std::make_unique<RunData>();
     RunRequest request;
@@ -305,11 +306,22 @@ TEST(DataInput, LoadedDataHasNoUrnNorBinomial) {
     ASSERT_TRUE(HasUrn(run->Summary));
     ASSERT_TRUE(BinomialOverlayOf(*run, std::int64_t{100}, FrenchStyle()));
 
+    EXPECT_EQ(UrnMenuTip(run->Summary), Translated(kUrnMenuTip));
+
     LoadOnce(SampleOf(*ClassicSetById("chevaux")), FrenchStyle(), *run);
     EXPECT_FALSE(HasUrn(run->Summary));
     EXPECT_EQ(run->Summary.UrnRedraws, 0);
-    EXPECT_FALSE(MakeUrnView(run->Summary).hasRun);
-    EXPECT_FALSE(BinomialOverlayOf(*run, std::int64_t{100}, FrenchStyle()));
+    const UrnView urn = MakeUrnView(run->Summary);
+    EXPECT_FALSE(urn.hasRun);
+    EXPECT_TRUE(urn.bars.empty());
+    const std::string why =
+        "Des données chargées ne sont tirées d'aucune urne : l'urne revient au prochain « Depart »";
+    EXPECT_EQ(UrnMenuTip(run->Summary), why);
+    EXPECT_EQ(urn.figures, std::vector<std::string>{why});
+    const std::optional<BinomialOverlay> binomial =
+        BinomialOverlayOf(*run, std::int64_t{100}, FrenchStyle());
+    ASSERT_TRUE(binomial);
+    EXPECT_EQ(binomial->figures.lambda, run->Summary.Mean);
 
     RunOnce(request, *run);
     EXPECT_TRUE(HasUrn(run->Summary));

@@ -159,6 +159,8 @@ TEST(UrnView, BeforeAnyRunHasNoBar) {
     EXPECT_TRUE(view.caption.empty());
     ASSERT_EQ(view.figures.size(), 1U);
     EXPECT_EQ(view.figures[0], "aucun tirage");
+    EXPECT_EQ(UrnMenuTip(RunSummary{}),
+              "Aucun tirage : l'urne est celle du dernier tirage, après « Depart »");
     const std::string json = UrnJson(view);
     EXPECT_NE(json.find("\"hasRun\":false"), std::string::npos) << json;
     EXPECT_NE(json.find("\"values\":[],\"slots\":[],\"shares\":[]"), std::string::npos) << json;
