@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "present/binomial.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/binomial_limit.h"
 #include "present/catalogue.h"
 #include "present/chart_layout.h"
@@ -15,22 +18,41 @@ constexpr int kCountDigits = 6;
 
 }  // namespace
 
-IntRange BinomialRange(std::int32_t lambda) { return {lambda, kBinomialLast}; }
+std::optional<Extended> BinomialMeanOf(const RunSummary& s) {
+    if (s.N <= 0) return std::nullopt;
+    if (IsLoaded(s)) {
+        if (!(s.Mean >= 0) || s.Mean > kValueLast) return std::nullopt;
+        return s.Mean;
+    }
+    if (s.Lambda < kLambdaRange.minimum || s.Lambda > kLambdaRange.maximum) return std::nullopt;
+    return static_cast<Extended>(s.Lambda);
+}
 
-std::optional<std::int32_t> ReadBinomialN(std::string_view text, std::int32_t lambda) {
+IntRange BinomialRange(Extended mean) {
+    const Extended first = std::ceil(std::clamp<Extended>(mean, 1, kBinomialLast));
+    return {static_cast<std::int32_t>(first), kBinomialLast};
+}
+
+std::optional<std::int32_t> ReadBinomialN(std::string_view text, Extended mean) {
     if (TrimSpaces(text).empty()) return std::nullopt;
-    return ClampInput(ParseWholeNumber(text), BinomialRange(lambda));
+    return ClampInput(ParseWholeNumber(text), BinomialRange(mean));
+}
+
+std::optional<std::int32_t> ReadBinomialN(std::string_view text, const RunSummary& s) {
+    const std::optional<Extended> mean = BinomialMeanOf(s);
+    if (!mean) return std::nullopt;
+    return ReadBinomialN(text, *mean);
 }
 
 bool BinomialTextAcceptable(std::string_view text) {
     return SpinTextAcceptable(text, {1, kBinomialLast});
 }
 
-BinomialFigures BinomialOf(std::int32_t lambda, std::int32_t n) {
+BinomialFigures BinomialOf(Extended lambda, std::int32_t n) {
     BinomialFigures f;
     f.lambda = lambda;
     f.n = n;
-    f.p = static_cast<Extended>(lambda) / static_cast<Extended>(n);
+    f.p = lambda / static_cast<Extended>(n);
     f.distance = BinomialPoissonDistance(n, lambda);
     f.bound = BarbourHallBound(n, lambda);
     return f;
@@ -47,18 +69,23 @@ std::string BinomialLine(const BinomialFigures& f, const NumberStyle& style) {
 std::optional<BinomialOverlay> BinomialOverlayOf(const RunData& run, std::optional<std::int64_t> n,
                                                  const NumberStyle& style) {
     const RunSummary& s = run.Summary;
-    // Loaded data has no requested mean for the binomial to tend to.
-    if (!n || s.N <= 0 || IsLoaded(s) || s.Lambda < kLambdaRange.minimum ||
-        s.Lambda > kLambdaRange.maximum)
-        return std::nullopt;
+    const std::optional<Extended> mean = BinomialMeanOf(s);
+    if (!n || !mean) return std::nullopt;
     BinomialOverlay o;
-    o.figures = BinomialOf(s.Lambda, ClampInput(n, BinomialRange(s.Lambda)));
+    const std::int32_t trials = ClampInput(n, BinomialRange(*mean));
+    if (!(*mean > 0)) {
+        // All the data is 0: no law of rare events to show.
+        o.figures.n = trials;
+        o.line = Translated(kBinomialNoMean);
+        return o;
+    }
+    o.figures = BinomialOf(*mean, trials);
     o.line = BinomialLine(o.figures, style);
     if (const std::optional<ValueSpan> window = PlotWindowOf(s)) {
         o.points.reserve(static_cast<std::size_t>(window->high - window->low + 1));
         for (std::int32_t k = window->low; k <= window->high; ++k)
             o.points.push_back(
-                {double(k), static_cast<double>(s.N * BinomialPmf(k, o.figures.n, s.Lambda))});
+                {double(k), static_cast<double>(s.N * BinomialPmf(k, o.figures.n, *mean))});
     }
     o.top = TallyFrame(ExtentOf({&o.points})).value.high;
     return o;

@@ -101,7 +101,6 @@ DataParse ParseDataInput(std::string_view text) {
     sample.counts.resize(static_cast<std::size_t>(largest) + 1);
     sample.listed = listed.value_or(false);
     sample.n = static_cast<std::int32_t>(total);
-    sample.name = Translated("données chargées");
     return DataParse{std::move(sample), {}};
 }
 
@@ -168,7 +167,10 @@ std::string EstimateLine(const RunData& run, const NumberStyle& style) {
 }
 
 std::string DataCaption(const RunSummary& s) {
-    return Filled(Translated("{name} ; N = {n}"), {{"name", s.Name}, {"n", FormatInteger(s.N)}});
+    // Pasted or opened data has no name of its own; a picture still says
+    // what it shows, in the language of the moment.
+    const std::string name = s.Name.empty() ? std::string(Translated("données chargées")) : s.Name;
+    return Filled(Translated("{name} ; N = {n}"), {{"name", name}, {"n", FormatInteger(s.N)}});
 }
 
 }  // namespace velmarine::present

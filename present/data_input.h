@@ -29,7 +29,7 @@ struct DataSample {
     std::vector<std::int32_t> values;  // the list, in order
     std::vector<std::int32_t> counts;  // by value: the tally
     std::int32_t n = 0;                // values in all, 1..60000
-    std::string name;                  // what the caption calls it
+    std::string name;                  // what the caption calls it; empty when pasted or opened
 };
 
 // Either a sample or the message that says why the input is refused.
@@ -44,7 +44,8 @@ struct DataParse {
 // values may repeat (their counts add). The first line that is not a count,
 // that mixes a list and a table, a value above 60000 or a total above 60000
 // refuses the whole input with a message that names its line; so does an
-// input without any value. The sample is named "données chargées".
+// input without any value. The sample has no name (DataCaption calls it
+// "données chargées").
 DataParse ParseDataInput(std::string_view text);
 
 // The classic sets of counts that the law fits.
@@ -71,7 +72,8 @@ void LoadSample(RunData& run, const DataSample& sample);
 std::string EstimateLine(const RunData& run, const NumberStyle& style);
 
 // The caption of loaded data's pictures and copied data, "Ruades de cheval
-// (Bortkiewicz, 1898) ; N = 200".
+// (Bortkiewicz, 1898) ; N = 200"; for data without a name, "données
+// chargées ; N = 200".
 std::string DataCaption(const RunSummary& s);
 
 }  // namespace velmarine::present

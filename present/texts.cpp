@@ -118,12 +118,15 @@ std::string TallyChartDescription(const RunSummary* plotted, std::string_view fi
 
 std::string RunEndAnnouncement(const RunData& run, const NumberStyle& style) {
     const RunSummary& s = run.Summary;
-    // Loaded data was not drawn: its name, N and estimate instead.
+    // Loaded data was not drawn: its name, N and estimate instead. Data
+    // without a name is said once to be loaded, not named so again.
     if (IsLoaded(s))
-        return Filled(Translated("Données chargées : {caption} ; {estimate} ; {fit}"),
-                      {{"caption", DataCaption(s)},
-                       {"estimate", EstimateLine(run, style)},
-                       {"fit", FitLine(FitPoisson(run.Histogram, s.N, s.Mean), style)}});
+        return Filled(
+            Translated("Données chargées : {caption} ; {estimate} ; {fit}"),
+            {{"caption", s.Name.empty() ? Filled(Translated("N = {n}"), {{"n", FormatInteger(s.N)}})
+                                        : DataCaption(s)},
+             {"estimate", EstimateLine(run, style)},
+             {"fit", FitLine(FitPoisson(run.Histogram, s.N, s.Mean), style)}});
     return Filled(Translated("Tirage terminé : N = {n} ; moyenne {mean} ; {fit}"),
                   {{"n", FormatInteger(s.N)},
                    {"mean", FormatSignificant(s.Mean, kAnnouncedMeanDigits, style)},

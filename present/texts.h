@@ -52,8 +52,8 @@ std::string TallyChartDescription(const RunSummary* plotted, std::string_view fi
 // What the window announces when a run ends, plotted or not: its N, its
 // mean and its fit line, "Tirage terminé : N = 1000 ; moyenne 49,0821 ;
 // Poisson : χ² = 41,7 ; ddl = 44 ; p = 0,57". run holds the finished run.
-// For loaded data: "Données chargées : ", its caption, its estimate line and
-// its fit line.
+// For loaded data: "Données chargées : ", its caption (only "N = 200" for
+// data without a name), its estimate line and its fit line.
 std::string RunEndAnnouncement(const RunData& run, const NumberStyle& style);
 
 // The progress of a live run, "211 / 1000".

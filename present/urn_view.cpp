@@ -13,6 +13,11 @@ bool HasUrn(const RunSummary& summary) {
     return summary.N > 0 && summary.Lambda > 0 && !IsLoaded(summary);
 }
 
+std::string UrnMenuTip(const RunSummary& summary) {
+    if (HasUrn(summary)) return Translated(kUrnMenuTip);
+    return Translated(IsLoaded(summary) ? kNoUrnForData : kNoUrnBeforeRun);
+}
+
 UrnView MakeUrnView(const RunSummary& summary) {
     UrnView view;
     view.why = Translated(
@@ -20,7 +25,7 @@ UrnView MakeUrnView(const RunSummary& summary) {
         "plus proche : une valeur dont la part est inférieure à une demi-case n'a aucune case et "
         "ne sort jamais.");
     if (!HasUrn(summary)) {
-        view.figures = {Translated("aucun tirage")};
+        view.figures = {IsLoaded(summary) ? Translated(kNoUrnForData) : Translated("aucun tirage")};
         view.description =
             Filled(Translated("{title} ; aucun tirage"), {{"title", Translated(kUrnChartTitle)}});
         return view;

@@ -40,10 +40,14 @@ struct UrnView {
     std::string description;           // the chart's accessible description
 };
 
-// The urn of the finished run that summary describes (its Lambda, N, Seed and
-// UrnRedraws); before any run (N = 0), no bar and the figures say so.
 // Whether the run has an urn to show: a finished draw, not loaded data.
 bool HasUrn(const RunSummary& summary);
+// The tip of "Urne…" (kOpenUrn): what it shows when HasUrn, else why it is
+// greyed, before any run or for loaded data.
+std::string UrnMenuTip(const RunSummary& summary);
+// The urn of the finished run that summary describes (its Lambda, N, Seed and
+// UrnRedraws); without one, no bar and the figures say why: before any run
+// (N = 0) or for loaded data.
 UrnView MakeUrnView(const RunSummary& summary);
 
 // The urn as text, for the command line: the run's caption, the figures, the
@@ -67,6 +71,12 @@ inline constexpr const char* kUrnSlotsName = ToTranslate("cases de l'urne");
 inline constexpr const char* kUrnShareName = ToTranslate("64000·P(X = k)");
 inline constexpr const char* kCloseUrn = ToTranslate("Fermer l'urne");
 inline constexpr const char* kCloseUrnTip = ToTranslate("Ferme l'urne (Échap)");
+inline constexpr const char* kUrnMenuTip =
+    ToTranslate("Montre l'urne du dernier tirage : les cases de chaque valeur et sa part de 64000");
+inline constexpr const char* kNoUrnBeforeRun =
+    ToTranslate("Aucun tirage : l'urne est celle du dernier tirage, après « Depart »");
+inline constexpr const char* kNoUrnForData = ToTranslate(
+    "Des données chargées ne sont tirées d'aucune urne : l'urne revient au prochain « Depart »");
 inline constexpr Colour kUrnSlotsColour{255, 0, 0};
 inline constexpr Colour kUrnShareColour{0, 0, 255};
 

@@ -51,7 +51,7 @@ BinomialView::BinomialView(QWidget& form, QCustomPlot& chart, ChartSeries series
     connect(input_, &QLineEdit::editingFinished, this, [this] {
         if (!showing_) return;
         const std::optional<std::int32_t> n =
-            present::ReadBinomialN(input_->text().toStdString(), TheRunData().Summary.Lambda);
+            present::ReadBinomialN(input_->text().toStdString(), TheRunData().Summary);
         if (n) input_->setText(QString::number(*n));
     });
     connect(&chart_, &QCustomPlot::afterLayout, this, &BinomialView::followRow);
@@ -93,7 +93,7 @@ void BinomialView::place(double scale, const QRect& values, const QRect& tally) 
 void BinomialView::showRun() {
     showing_ = true;
     const std::optional<std::int32_t> n =
-        present::ReadBinomialN(input_->text().toStdString(), TheRunData().Summary.Lambda);
+        present::ReadBinomialN(input_->text().toStdString(), TheRunData().Summary);
     if (n && input_->text() != QString::number(*n)) input_->setText(QString::number(*n));
     update();
 }

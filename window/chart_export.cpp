@@ -331,15 +331,21 @@ void AddTableAction(QCustomPlot& chart, std::function<void()> open) {
                      [&chart, table] { table->setEnabled(HoldsPoints(chart)); });
 }
 
-void AddUrnAction(QCustomPlot& chart, std::function<void()> open, std::function<bool()> available) {
+void AddUrnAction(QCustomPlot& chart, std::function<void()> open, std::function<bool()> available,
+                  std::function<QString()> tip) {
     auto* menu = chart.findChild<QMenu*>(QStringLiteral("ChartMenu"), Qt::FindDirectChildrenOnly);
     if (!menu) return;
     QAction* urn = AddEntry(*menu, present::kOpenUrn);
+    // A greyed entry says why on hover.
+    menu->setToolTipsVisible(true);
     QObject::connect(urn, &QAction::triggered, &chart, [open = std::move(open), available] {
         if (available()) open();
     });
     QObject::connect(menu, &QMenu::aboutToShow, urn,
-                     [urn, available = std::move(available)] { urn->setEnabled(available()); });
+                     [urn, available = std::move(available), tip = std::move(tip)] {
+                         urn->setEnabled(available());
+                         urn->setToolTip(tip());
+                     });
 }
 
 void SetImageCaption(QCustomPlot& chart, std::function<QString()> caption) {

@@ -37,8 +37,10 @@ void AddChartMenu(QCustomPlot& chart, ChartKind kind);
 void AddTableAction(QCustomPlot& chart, std::function<void()> open);
 
 // Adds "Urne…" (OpenUrn) after the table's entry: it calls open, and is
-// disabled while available says no run has finished.
-void AddUrnAction(QCustomPlot& chart, std::function<void()> open, std::function<bool()> available);
+// disabled while available says there is no urn to show; its tip, shown in
+// the menu, is tip's (what it shows, or why it is greyed).
+void AddUrnAction(QCustomPlot& chart, std::function<void()> open, std::function<bool()> available,
+                  std::function<QString()> tip);
 
 // Sets the text of the line that copied and saved pictures carry under the
 // chart's title, asked for at each export. No line when the text is empty or

@@ -200,7 +200,8 @@ void TForm1::BuildControls() {
     binomial_ = new BinomialView(*this, *chart2_, series_[present::Series::Binomial]);
     AddTableAction(*chart2_, [this] { OpenTable(); });
     AddUrnAction(
-        *chart2_, [this] { OpenUrn(); }, [this] { return present::HasUrn(urnRun_); });
+        *chart2_, [this] { OpenUrn(); }, [this] { return present::HasUrn(urnRun_); },
+        [this] { return QString::fromStdString(present::UrnMenuTip(urnRun_)); });
 
     // "Aide": every tip and the glossary, for a reader with no hover.
     helpButton_ = Named(new QPushButton(UiText(present::help::kHelpCaption), this),

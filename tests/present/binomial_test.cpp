@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/binomial_limit.h"
+#include "present/catalogue.h"
+#include "present/data_input.h"
 #include "present/plot_window.h"
 #include "present/texts.h"
 #include "present_test_support.h"
@@ -103,4 +105,56 @@ TEST(Binomial, OverlayOverThePlotWindowAndInTheCopiedData) {
         BinomialCountText(o->points[static_cast<std::size_t>(4 - window.low)].y, FrenchStyle()));
     EXPECT_EQ(BinomialCountText(199.3379188, FrenchStyle()), "199,338");
     EXPECT_EQ(TallyDataText(data, FrenchStyle()).find("Binomiale"), std::string::npos);
+}
+
+// Loaded data: B(n, λ̂/n) against P(λ̂), the law Chart2 fits, λ̂ a real; the
+// box's n raised to the first whole number at or above λ̂; data that is all
+// 0 says why it has no overlay.
+TEST(Binomial, LoadedDataTendsToThePoissonLawOfItsMean) {
+    UseLanguage("fr");
+    struct Case {
+        const char* data;  // a classic set's id, or a frequency table
+        const char* text;  // the box
+        std::int32_t n;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"chevaux", "100", 100, "B(100 ; 0,0061) : écart total 0,001444 (borne 0,002786)"},
+        {"chevaux", "0", 1, "B(1 ; 0,61) : écart total 0,2786 (borne 0,2786)"},
+        {"particules", "2", 4, "B(4 ; 0,9679) : écart total 0,6826 (borne 0,9477)"},
+        {"particules", "1000000000", 1000000000,
+         "B(1000000000 ; 3,872E-09) : écart total 9,668E-10 (borne 3,791E-09)"},
+        {"0;20", "50", 50,
+         "λ̂ = 0 : toutes les valeurs valent 0, et B(n ; 0) comme P(0) ne donnent que 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.data << " n " << c.text);
+        const ClassicSet* set = ClassicSetById(c.data);
+        const DataSample sample = set ? SampleOf(*set) : *ParseDataInput(c.data).sample;
+        auto run = std::make_unique<RunData>();
+        LoadOnce(sample, FrenchStyle(), *run);
+        const RunSummary& s = run->Summary;
+        ASSERT_TRUE(IsLoaded(s));
+        EXPECT_EQ(ReadBinomialN(c.text, s), c.n);
+        const std::optional<BinomialOverlay> o =
+            BinomialOverlayOf(*run, std::string_view(c.text), FrenchStyle());
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->figures.n, c.n);
+        EXPECT_EQ(o->line, c.line);
+        if (!(s.Mean > 0)) {
+            EXPECT_TRUE(o->points.empty());
+            continue;
+        }
+        EXPECT_EQ(o->figures.lambda, s.Mean);
+        const ValueSpan window = *PlotWindowOf(s);
+        ASSERT_EQ(o->points.size(), static_cast<std::size_t>(window.high - window.low + 1));
+        for (const Point& p : o->points)
+            EXPECT_EQ(p.y, static_cast<double>(
+                               s.N * BinomialPmf(static_cast<std::int32_t>(p.x), c.n, s.Mean)));
+        EXPECT_GE(o->top, o->points.front().y);
+        // The distance falls under its bound.
+        EXPECT_LE(o->figures.distance, o->figures.bound);
+    }
+    RunData none;
+    EXPECT_EQ(ReadBinomialN("100", none.Summary), std::nullopt);
 }

@@ -2,7 +2,11 @@
 #include "present/data_input.h"
 
 #include <boost/math/special_functions/gamma.hpp>
+#include <cctype>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "present/binomial.h"
 #include "present/catalogue.h"
@@ -84,6 +88,36 @@ TEST(DataInput, ClassicSetsGiveTheEstimateTheFitAndTheTable) {
     EXPECT_EQ(ClassicSetById("chevaux "), nullptr);
 }
 
+// Pasted or opened data has no name: the announcement says once that data
+// is loaded, the caption says what the pictures show, in each language.
+TEST(DataInput, PastedDataIsAnnouncedWithoutAName) {
+    const struct {
+        const char* language;
+        const char* announcement;
+        const char* caption;
+    } cases[] = {
+        {"fr",
+         "Données chargées : N = 200 ; λ̂ = 0,61 ; IC 95 % [0,5066 ; 0,7283] ; Poisson : χ² = "
+         "0,0628 ; ddl = 1 ; p = 0,802",
+         "données chargées ; N = 200"},
+        {"en",
+         "Data loaded: N = 200; λ̂ = 0,61; 95% CI [0,5066; 0,7283]; Poisson: χ² = 0,0628; df = "
+         "1; p = 0,802",
+         "loaded data; N = 200"},
+    };
+    const DataSample sample = Parsed("0;109\n1;65\n2;22\n3;3\n4;1");
+    EXPECT_TRUE(sample.name.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        UseLanguage(c.language);
+        const Shown s = Load(sample);
+        EXPECT_EQ(RunEndAnnouncement(*s.run, FrenchStyle()), c.announcement);
+        EXPECT_EQ(CaptionOf(s.run->Summary), c.caption);
+        EXPECT_TRUE(ValuesDataText(*s.run).starts_with(std::string(c.caption) + "\n"));
+    }
+    UseLanguage("fr");
+}
+
 TEST(DataInput, BadInputsAreRefusedWithTheirLine) {
     UseLanguage("fr");
     const struct {
@@ -121,6 +155,96 @@ TEST(DataInput, BadInputsAreRefusedWithTheirLine) {
     UseLanguage("fr");
     // The largest input still taken.
     EXPECT_EQ(Parsed("60000;60000").n, 60000);
+}
+
+// A refused field is quoted to at most 24 bytes, never cut inside a UTF-8
+// character: the quote stops before a character that would straddle the
+// 24th byte, and a field of 24 bytes or fewer is quoted whole.
+TEST(DataInput, ARefusedFieldIsCutBetweenCharacters) {
+    UseLanguage("fr");
+    const std::string a23(23, 'a');
+    const std::string a22(22, 'a');
+    const std::string a21(21, 'a');
+    const struct {
+        std::string field, quoted;
+    } cases[] = {
+        {a23 + "é", a23 + "…"},                  // é across bytes 24 and 25
+        {a22 + "éb", a22 + "é…"},                // é ends at byte 24
+        {a22 + "€b", a22 + "…"},                 // € across bytes 23 to 25
+        {a21 + "€b", a21 + "€…"},                // € ends at byte 24
+        {a21 + "🐴b", a21 + "…"},                 // a four-byte character across byte 24
+        {"xxxxxxééééééééé", "xxxxxxééééééééé"},  // 24 bytes: whole
+        {"ééééééééééééé", "éééééééééééé…"},      // 26 bytes: twelve characters
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const DataParse p = ParseDataInput(c.field);
+        ASSERT_FALSE(p.sample);
+        EXPECT_EQ(p.error, "ligne 1 : « " + c.quoted + " » n'est pas un nombre entier ≥ 0");
+    }
+}
+
+// Data with no spread: every text a number, never nan or inf, and the
+// interval of a zero mean from 0.
+TEST(DataInput, DataWithoutSpreadGivesNumbersEverywhere) {
+    UseLanguage("fr");
+    const struct {
+        const char* text;
+        const char* mean;
+        const char* estimate;
+    } cases[] = {
+        {"0\n0\n0", "0", "λ̂ = 0 ; IC 95 % [0 ; 1,23]"},
+        {"0;200", "0", "λ̂ = 0 ; IC 95 % [0 ; 0,01844]"},
+        {"4\n4\n4\n4", "4", "λ̂ = 4 ; IC 95 % [2,286 ; 6,496]"},
+        {"7;500", "7", "λ̂ = 7 ; IC 95 % [6,77 ; 7,236]"},
+        {"60000", "60000", "λ̂ = 60000 ; IC 95 % [59520 ; 60480]"},
+    };
+    const auto expectNumbers = [](const std::string& text) {
+        std::string lower = text;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(lower.find("nan"), std::string::npos) << text;
+        EXPECT_EQ(lower.find("inf"), std::string::npos) << text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Shown s = Load(Parsed(c.text));
+        EXPECT_EQ(s.result.boxes[Box::Mean], c.mean);
+        // The deviation's floor, which keeps the normal curve finite.
+        EXPECT_EQ(s.result.boxes[Box::Std], "1E-05");
+        EXPECT_EQ(s.result.estimateLine, c.estimate);
+        for (const Box box : kAllBoxes) expectNumbers(s.result.boxes[box]);
+        expectNumbers(s.result.fitLine);
+        for (const Series series : kAllSeries)
+            for (const Point& p : s.result.series[series]) {
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << Number(series);
+            }
+        expectNumbers(RunEndAnnouncement(*s.run, FrenchStyle()));
+        expectNumbers(TallyDataText(*s.run, FrenchStyle()));
+        expectNumbers(FitTableText(MakeFitTable(*s.run, FrenchStyle())));
+        expectNumbers(TallyTip(*s.run, s.run->Summary.Mean, FrenchStyle()));
+    }
+}
+
+// The fit table's first class is "0" when the lower tail holds 0 alone,
+// "≤ a" only when it holds more: the labels of the classic sets.
+TEST(DataInput, TheFitTablesClassesOfTheClassicSets) {
+    UseLanguage("fr");
+    const struct {
+        const char* id;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"chevaux", {"0", "1", "≥ 2"}},
+        {"bombes", {"0", "1", "2", "3", "≥ 4"}},
+        {"particules", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "≥ 11"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const Shown s = Load(SampleOf(*ClassicSetById(c.id)));
+        const FitTable table = MakeFitTable(*s.run, FrenchStyle());
+        std::vector<std::string> labels;
+        for (const auto& row : table.classes.rows) labels.push_back(row[0].shown);
+        EXPECT_EQ(labels, c.labels);
+    }
 }
 
 TEST(DataInput, AListAndItsFrequencyTableGiveTheSameFigures) {
@@ -167,9 +291,10 @@ TEST(DataInput, DepartGoesBackToDrawing) {
     EXPECT_EQ(r.boxes[Box::TheoStd], "7");
 }
 
-// Loaded data was drawn from no urn and has no requested mean: "Urne…" and
-// the binomial's overlay wait for the next draw, whatever the run before left.
-TEST(DataInput, LoadedDataHasNoUrnNorBinomial) {
+// Loaded data was drawn from no urn: "Urne…" waits for the next draw,
+// whatever the run before left, and says why. The binomial's overlay tends
+// to the law of the data's mean.
+TEST(DataInput, LoadedDataHasNoUrnButItsBinomial) {
     UseLanguage("fr");
     const auto run = std::make_unique<RunData>();
     RunRequest request;
@@ -181,11 +306,22 @@ TEST(DataInput, LoadedDataHasNoUrnNorBinomial) {
     ASSERT_TRUE(HasUrn(run->Summary));
     ASSERT_TRUE(BinomialOverlayOf(*run, std::int64_t{100}, FrenchStyle()));
 
+    EXPECT_EQ(UrnMenuTip(run->Summary), Translated(kUrnMenuTip));
+
     LoadOnce(SampleOf(*ClassicSetById("chevaux")), FrenchStyle(), *run);
     EXPECT_FALSE(HasUrn(run->Summary));
     EXPECT_EQ(run->Summary.UrnRedraws, 0);
-    EXPECT_FALSE(MakeUrnView(run->Summary).hasRun);
-    EXPECT_FALSE(BinomialOverlayOf(*run, std::int64_t{100}, FrenchStyle()));
+    const UrnView urn = MakeUrnView(run->Summary);
+    EXPECT_FALSE(urn.hasRun);
+    EXPECT_TRUE(urn.bars.empty());
+    const std::string why =
+        "Des données chargées ne sont tirées d'aucune urne : l'urne revient au prochain « Depart »";
+    EXPECT_EQ(UrnMenuTip(run->Summary), why);
+    EXPECT_EQ(urn.figures, std::vector<std::string>{why});
+    const std::optional<BinomialOverlay> binomial =
+        BinomialOverlayOf(*run, std::int64_t{100}, FrenchStyle());
+    ASSERT_TRUE(binomial);
+    EXPECT_EQ(binomial->figures.lambda, run->Summary.Mean);
 
     RunOnce(request, *run);
     EXPECT_TRUE(HasUrn(run->Summary));

@@ -197,3 +197,60 @@ TEST(FitTable, JsonCarriesShownTextsSortValuesAndRowIndices) {
                   "{\"index\":0,\"cells\":[{\"text\":\"7\",\"value\":7}]}],"
                   "\"summary\":\"aucun tirage tracé\"}]}");
 }
+
+// Small runs, where the walk up from the lower tail makes few classes: the
+// fit line as read, and every class checked here against the law of the
+// run's mean: the classes follow each other from 0 up, open at the top, and
+// each expects at least five values.
+TEST(FitTable, SmallRunsClassesExpectFiveEach) {
+    struct Case {
+        std::int32_t lambda, n;
+        std::uint32_t seed;
+        const char* fitLine;  // nothing: checked against the classes only
+    };
+    const Case cases[] = {
+        {20, 50, 2, "Poisson : χ² = 1,28 ; ddl = 5 ; p = 0,937"},
+        {20, 30, 5, nullptr},
+        {3, 25, 1, nullptr},
+        {1, 40, 9, nullptr},
+        {400, 40, 4, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "lambda " << c.lambda << " n " << c.n);
+        const SeededRun run(c.lambda, c.n, c.seed, ',');
+        if (c.fitLine) {
+            EXPECT_EQ(run.result.fitLine, c.fitLine);
+        }
+        const RunSummary& s = run.data->Summary;
+        const std::vector<FitClassCount> classes =
+            PoissonFitCounts(run.data->Histogram, s.N, s.Mean);
+        const FitTable table = MakeFitTable(*run.data, FrenchStyle());
+        ASSERT_EQ(table.classes.rows.size(), classes.size());
+        if (classes.empty()) continue;
+        ASSERT_GE(classes.size(), 3U);
+        EXPECT_EQ(classes.front().Range.First, 0);
+        EXPECT_EQ(classes.back().Range.Last, kOpenEnd);
+        std::int64_t observed = 0;
+        for (std::size_t i = 0; i < classes.size(); ++i) {
+            const FitClass& r = classes[i].Range;
+            if (i > 0) {
+                EXPECT_EQ(r.First, classes[i - 1].Range.Last + 1) << "class " << i;
+            }
+            long double expected = 0;
+            if (r.Last == kOpenEnd) {
+                expected = 1;
+                for (std::int32_t k = 0; k < r.First; ++k) expected -= Term(k, s.Mean);
+            } else {
+                for (std::int32_t k = r.First; k <= r.Last; ++k) expected += Term(k, s.Mean);
+            }
+            expected *= c.n;
+            EXPECT_GE(expected, 5 * (1 - 1e-9L)) << "class " << i;
+            EXPECT_NEAR(expected, classes[i].Range.Expected, 1e-9L * c.n) << "class " << i;
+            observed += classes[i].Observed;
+        }
+        EXPECT_EQ(observed, c.n);
+        EXPECT_NE(run.result.fitLine.find("ddl = " + std::to_string(classes.size() - 2) + " "),
+                  std::string::npos)
+            << run.result.fitLine;
+    }
+}

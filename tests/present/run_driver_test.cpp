@@ -11,6 +11,7 @@
 
 #include "core/reference_curves.h"
 #include "core/run_data.h"
+#include "present/data_input.h"
 #include "present/names.h"
 #include "present/number_text.h"
 #include "present/run.h"
@@ -184,6 +185,90 @@ TEST(RunDriver, RefusesPressesBetweenStepsButNotBetweenFrames) {
     RunToEnd(driver, view);
     EXPECT_EQ(run->Summary.N, 10);
     EXPECT_EQ(run->Summary.Seed, 3U);
+}
+
+// Loaded data is refused while a run is between two of its steps, as
+// "Depart" is, whichever face's pace; a live run between frames gives way.
+TEST(RunDriver, ShowDataIsRefusedAsDepartIs) {
+    struct Row {
+        const char* name;
+        Pace pace;
+        int advances;  // steps taken before the press
+        bool refused;
+    };
+    const Row rows[] = {
+        {"window inside the tally", Pace::EachValue, 1, true},
+        {"window deeper in the tally", Pace::EachValue, 20, true},
+        {"page after blanking", Pace::Steps, 1, true},
+        {"page after the draw", Pace::Steps, 2, true},
+        {"page after the tally", Pace::Steps, 3, true},
+        {"page while plotting", Pace::Steps, 4, true},
+    };
+    DataSample sample;
+    sample.counts = {3, 2};
+    sample.n = 5;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto run = std::make_unique<RunData>();
+        RunDriver driver(*run, *run, r.pace, false);
+        LogView view;
+        view.inputs = Inputs(49, 100, "1", true);
+        ASSERT_TRUE(driver.Depart());
+        for (int i = 0; i < r.advances; ++i) ASSERT_EQ(driver.Advance(view), Next::Yield);
+        ASSERT_TRUE(driver.Busy());
+        EXPECT_EQ(driver.ShowData(sample), !r.refused);
+        RunToEnd(driver, view);
+        // The run went on to its end: its own N, not the sample's.
+        EXPECT_FALSE(IsLoaded(run->Summary));
+        EXPECT_EQ(run->Summary.N, 100);
+        EXPECT_TRUE(driver.ShowData(sample)) << "taken once the run is over";
+        RunToEnd(driver, view);
+        EXPECT_TRUE(IsLoaded(run->Summary));
+        EXPECT_EQ(run->Summary.N, 5);
+    }
+
+    auto run = std::make_unique<RunData>();
+    RunDriver driver(*run, *run, Pace::EachValue, false);
+    LogView view;
+    view.inputs = Inputs(49, 1000, "2", true, AnimationSpeed::Ten);
+    ASSERT_TRUE(driver.Depart());
+    EXPECT_EQ(driver.Advance(view), Next::Frame);
+    ASSERT_TRUE(driver.Animating());
+    EXPECT_TRUE(driver.ShowData(sample));
+    EXPECT_FALSE(driver.Animating());
+    RunToEnd(driver, view);
+    EXPECT_EQ(run->Summary.N, 5);
+}
+
+// Loaded data's normal counts are scaled to its own N, when it is shown and
+// when "Tracé" plots it again, whatever the points box holds; a run's follow
+// the box.
+TEST(RunDriver, LoadedDataKeepsItsOwnNForTheNormalCurve) {
+    DataSample sample;
+    sample.counts = {109, 65, 22, 3, 1};
+    sample.n = 200;
+    for (const std::int64_t box : {2, 1000, 60000}) {
+        SCOPED_TRACE(box);
+        auto run = std::make_unique<RunData>();
+        RunDriver driver(*run, *run, Pace::Steps, false);
+        LogView view;
+        view.inputs = Inputs(49, box, "", false);
+        ASSERT_TRUE(driver.ShowData(sample));
+        RunToEnd(driver, view);
+        const RunSummary& s = run->Summary;
+        ASSERT_EQ(s.N, 200);
+        ASSERT_FALSE(view.tally.gaussPoints.empty());
+        const auto expectAtN = [&](std::int32_t n) {
+            for (const Point& p : view.tally.gaussPoints)
+                ASSERT_EQ(p.y, static_cast<double>(
+                                   GaussCount(static_cast<std::int32_t>(p.x), s.Mean, s.Std, n)))
+                    << "k " << p.x;
+        };
+        expectAtN(200);
+        ASSERT_TRUE(driver.Replot());
+        RunToEnd(driver, view);
+        expectAtN(200);
+    }
 }
 
 // The page's two runs: "Fin" in the middle of a run leaves the last finished

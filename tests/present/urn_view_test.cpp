@@ -118,6 +118,40 @@ TEST(UrnView, ARunsRedrawsAndItsTexts) {
     EXPECT_EQ(two.figures.back(), "Les cases 64001 à 64002 sont remplies mais jamais piochées");
 }
 
+// The line of the empty slots between m and 64000: none when the urn fills
+// every slot, one slot named alone, then a span, in each language.
+TEST(UrnView, TheEmptySlotsLineAtEachCount) {
+    struct Case {
+        const char* language;
+        std::int32_t lambda, filled;
+        const char* line;  // nothing: the urn has no empty slot
+    };
+    const Case cases[] = {
+        {"fr", 1, 64000, nullptr},
+        {"fr", 2, 63999, "La case 64000 est vide : une pioche qui y tombe est refaite"},
+        {"fr", 5, 63998, "Les cases 63999 à 64000 sont vides : une pioche qui y tombe est refaite"},
+        {"en", 1, 64000, nullptr},
+        {"en", 2, 63999, "Slot 64000 is empty: a pick that lands there is made again"},
+        {"en", 5, 63998, "Slots 63999 to 64000 are empty: a pick that lands there is made again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.language << " lambda " << c.lambda);
+        UseLanguage(c.language);
+        const UrnView view = MakeUrnView(Finished(c.lambda, 100, 3, 0));
+        ASSERT_EQ(view.filled, c.filled);
+        // m, the first and last value, the redraws, then the empty slots.
+        ASSERT_EQ(view.figures.size(), c.line ? 4U : 3U);
+        if (c.line) {
+            EXPECT_EQ(view.figures[3], c.line);
+        }
+        // The command line's text carries the same line.
+        if (c.line) {
+            EXPECT_NE(UrnText(view, FrenchStyle()).find(c.line), std::string::npos);
+        }
+    }
+    UseLanguage("fr");
+}
+
 TEST(UrnView, BeforeAnyRunHasNoBar) {
     const UrnView view = MakeUrnView(RunSummary{});
     EXPECT_FALSE(view.hasRun);
@@ -125,6 +159,8 @@ TEST(UrnView, BeforeAnyRunHasNoBar) {
     EXPECT_TRUE(view.caption.empty());
     ASSERT_EQ(view.figures.size(), 1U);
     EXPECT_EQ(view.figures[0], "aucun tirage");
+    EXPECT_EQ(UrnMenuTip(RunSummary{}),
+              "Aucun tirage : l'urne est celle du dernier tirage, après « Depart »");
     const std::string json = UrnJson(view);
     EXPECT_NE(json.find("\"hasRun\":false"), std::string::npos) << json;
     EXPECT_NE(json.find("\"values\":[],\"slots\":[],\"shares\":[]"), std::string::npos) << json;

@@ -9,10 +9,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -22,12 +24,15 @@
 #include "core/poisson_fit.h"
 #include "core/run_data.h"
 #include "core/urn_sampler.h"
+#include "present/binomial.h"
 #include "present/calculator.h"
+#include "present/data_input.h"
 #include "present/fit_table.h"
 #include "present/form.h"
 #include "present/urn_view.h"
 #include "window/calculator.h"
 #include "window/charts.h"
+#include "window/data_dialog.h"
 #include "window/fit_table_window.h"
 #include "window/form_description.h"
 #include "window/main_window.h"
@@ -51,6 +56,7 @@ private slots:
     void quantileLine();
     void tableAddsUpSortsAndCopies();
     void urnShowsTheRunsSlotsAndClosesOnEscape();
+    void loadedDataHasItsBinomialAndNoUrn();
 
 private:
     void run(int lambda, int n, bool plot = true);
@@ -418,6 +424,53 @@ void CalculatorWindowTest::urnShowsTheRunsSlotsAndClosesOnEscape() {
     close->setFocus();
     QTest::keyClick(close, Qt::Key_Escape);
     QVERIFY(!window->isVisible());
+}
+
+// Loaded data: the binomial's box overlays B(n, λ̂/n) and its line against
+// P(λ̂); "Urne…" is greyed and its tip says why, as the layer writes it.
+void CalculatorWindowTest::loadedDataHasItsBinomialAndNoUrn() {
+    QCustomPlot* chart = chart2();
+    auto* menu = chart->findChild<QMenu*>(QStringLiteral("ChartMenu"));
+    auto* open = chart->findChild<QAction*>(QStringLiteral("OpenUrn"));
+    QVERIFY(menu && open);
+    run(4, 1000);
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QVERIFY(open->isEnabled());
+    QCOMPARE(open->toolTip(), QString::fromStdString(present::UrnMenuTip(TheRunData().Summary)));
+    const QString runTip = open->toolTip();
+
+    // The horse kicks, from "Données…".
+    Child<QPushButton>(form_, QStringLiteral("DataButton"))->click();
+    auto* dialog = form_->findChild<DataDialog*>(QStringLiteral("DataDialog"));
+    QVERIFY(dialog);
+    Child<QPlainTextEdit>(dialog, QStringLiteral("DataInput"))->setPlainText(QString());
+    Child<QComboBox>(dialog, QStringLiteral("DataSet"))->setCurrentIndex(1);
+    Child<QPushButton>(dialog, QStringLiteral("DataApply"))->click();
+    QVERIFY(!form_->isBusy());
+    QVERIFY(IsLoaded(TheRunData().Summary));
+
+    auto* box = Child<QLineEdit>(form_, QStringLiteral("BinomialN"));
+    box->setText(QStringLiteral("100"));
+    const std::optional<present::BinomialOverlay> overlay =
+        present::BinomialOverlayOf(TheRunData(), std::string_view("100"), NumberStyleOf());
+    QVERIFY(overlay && !overlay->points.empty());
+    QVERIFY(overlay->line.starts_with("B(100 ; 0"));
+    QCOMPARE(line(present::kBinomialLine), QString::fromStdString(overlay->line));
+    auto* series = Child<QCPGraph>(
+        chart, QString::fromStdString(present::ObjectName(present::Series::Binomial)));
+    QCOMPARE(series->data()->size(), static_cast<int>(overlay->points.size()));
+    QCOMPARE(series->data()->constBegin()->value, overlay->points.front().y);
+    // Below λ̂ = 0,61 the box is raised to 1 once left.
+    box->setText(QStringLiteral("0"));
+    QMetaObject::invokeMethod(box, "editingFinished");
+    QCOMPARE(box->text(), QStringLiteral("1"));
+
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QVERIFY(!open->isEnabled());
+    QCOMPARE(open->toolTip(), QString::fromStdString(present::UrnMenuTip(TheRunData().Summary)));
+    QVERIFY(open->toolTip() != runTip);
+    QVERIFY(menu->toolTipsVisible());
+    box->clear();
 }
 
 QTEST_MAIN(CalculatorWindowTest)

@@ -23,6 +23,8 @@ export interface MenuTarget {
     // Shows the urn of the completed run, once there is one; only the tally chart has it.
     urn?: () => void;
     hasUrn?: boolean;
+    // What "Urne…" shows, or why it is greyed.
+    urnTip?: string;
 }
 
 // Copies text; rejects when neither way of copying works.
@@ -161,6 +163,7 @@ export class ChartMenu {
         const urn = this.item("OpenUrn");
         urn.hidden = !target.urn;
         urn.disabled = !target.hasUrn;
+        urn.title = target.urnTip ?? "";
         const listen = this.item("Listen");
         listen.hidden = !target.listen;
         listen.disabled = !target.hasData;

@@ -82,6 +82,7 @@ export class Page {
                         urn.show();
                     } : undefined,
                     hasUrn: presenter.hasUrn(),
+                    urnTip: presenter.urnMenuTip(),
                     link: () => {
                         const fragment = shownRunFragment(presenter, form);
                         return fragment === "" ? "" : addressOf(fragment);

@@ -73,6 +73,7 @@ interface Exports {
     _VmFitTableText(classOrder: number, classCount: number, valueOrder: number, valueCount: number): number;
     _VmUrnJson(): number;
     _VmHasUrn(): number;
+    _VmUrnMenuTip(): number;
     // The last frame of a live run.
     _VmLiveFrameAgain(): void;
     _VmChartPlaces(width: number, height: number): number;
@@ -623,6 +624,10 @@ export class Presenter {
     }
     hasUrn(): boolean {
         return this.m._VmHasUrn() !== 0;
+    }
+    // The tip of "Urne…": what it shows, or why it is greyed.
+    urnMenuTip(): string {
+        return this.text(this.m._VmUrnMenuTip());
     }
     fitTable(plotted: boolean): FitTableData {
         return JSON.parse(this.text(this.m._VmFitTableJson(plotted ? 1 : 0))) as FitTableData;

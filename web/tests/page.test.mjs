@@ -695,6 +695,55 @@ describe("the page from file://, in French", () => {
         assert.equal(await page.evaluate(() => document.getElementById("EstimateLine").value), "");
     });
 
+    test("loaded data: the binomial's box overlays B(n ; λ̂/n); Urne… is greyed and its tip says why", async () => {
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        const urnEntry = async () => {
+            await page.click("#Chart2 .u-over", { button: "right" });
+            const entry = await page.evaluate(() => {
+                const e = document.getElementById("OpenUrn");
+                return { disabled: e.disabled, tip: e.title };
+            });
+            await page.keyboard.press("Escape");
+            return entry;
+        };
+        assert.deepEqual(await urnEntry(), { disabled: false,
+            tip: "Montre l'urne du dernier tirage : les cases de chaque valeur et sa part de 64000" });
+        await page.evaluate(() => {
+            document.getElementById("DataButton").click();
+            document.getElementById("DataInput").value = "";
+            const sets = document.getElementById("DataSet");
+            sets.selectedIndex = 1;
+            sets.dispatchEvent(new Event("change"));
+            document.getElementById("DataApply").click();
+        });
+        await page.waitForFunction(() => !document.documentElement.dataset.busy &&
+            document.getElementById("EstimateLine").value !== "" &&
+            document.getElementById("DataPanel").hidden);
+        const binomial = () => page.evaluate(() => ({
+            box: document.getElementById("BinomialN").value,
+            line: document.getElementById("BinomialLine").value,
+            series: Array.from(window.velmarinePage.charts()[1].u.data[7] ?? []).filter((y) => y != null),
+        }));
+        await page.fill("#BinomialN", "100");
+        const shown = await binomial();
+        assert.equal(shown.line, "B(100 ; 0,0061) : écart total 0,001444 (borne 0,002786)");
+        // Over the plot window, as the layer computes it; at 0, 200·(1 − p)^100.
+        assert.equal(shown.series.length, await page.evaluate(() =>
+            window.velmarinePage.presenter.binomial("100").points.y.length));
+        assert.ok(shown.series.length >= 5, `${shown.series.length}`);
+        assert.ok(Math.abs(shown.series[0] - 200 * (1 - 0.0061) ** 100) < 1e-6, `${shown.series[0]}`);
+        // Below λ̂ = 0,61 the box is raised to 1 once left.
+        await page.fill("#BinomialN", "0");
+        await page.press("#BinomialN", "Tab");
+        assert.deepEqual(await binomial().then((b) => [b.box, b.line]),
+            ["1", "B(1 ; 0,61) : écart total 0,2786 (borne 0,2786)"]);
+        assert.deepEqual(await urnEntry(), { disabled: true,
+            tip: "Des données chargées ne sont tirées d'aucune urne : l'urne revient au prochain « Depart »" });
+        await page.fill("#BinomialN", "");
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        assert.equal((await urnEntry()).disabled, false);
+    });
+
     test("Fin stops a run and leaves the page as the last completed run left it", async () => {
         await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
         const before = await Shown(page);

@@ -455,6 +455,10 @@ EMSCRIPTEN_KEEPALIVE const char* VmUrnJson() {
 }
 // Whether a run has completed, whose urn "Urne…" shows.
 EMSCRIPTEN_KEEPALIVE int VmHasUrn() { return present::HasUrn(Completed().Summary) ? 1 : 0; }
+// The tip of "Urne…": what it shows, or why there is no urn to show.
+EMSCRIPTEN_KEEPALIVE const char* VmUrnMenuTip() {
+    return Text(present::UrnMenuTip(Completed().Summary));
+}
 
 // A link's pairs, decoded by the page (URLSearchParams), given one at a
 // time: VmLinkClear, VmLinkAdd for each, then VmLinkRead or VmLinkOfShownRun.
