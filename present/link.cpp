@@ -2,6 +2,7 @@
 #include "present/link.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "present/binomial.h"
 #include "present/calculator.h"
@@ -32,7 +33,8 @@ std::optional<bool> YesOrNo(std::string_view text) {
 }
 
 bool IsView(std::string_view text) {
-    return std::ranges::any_of(kLinkViews, [text](const char* v) { return text == v; });
+    return std::any_of(std::begin(kLinkViews), std::end(kLinkViews),
+                       [text](const char* v) { return text == v; });
 }
 
 // Data as a link may hold it: a set's id, or data that ParseDataInput reads.
@@ -146,7 +148,7 @@ std::string RunLinkFragment(const RunLink& link) {
 }
 
 std::string DataInputOfLink(std::string_view data) {
-    const bool written = !data.empty() && std::ranges::all_of(data, [](char c) {
+    const bool written = !data.empty() && std::all_of(data.begin(), data.end(), [](char c) {
         return (c >= '0' && c <= '9') || c == ':' || c == ',';
     });
     if (!written) return {};
