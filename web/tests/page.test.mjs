@@ -685,8 +685,10 @@ describe("the page from file://, in French", () => {
             document.getElementById("DataPanel").hidden);
         assert.equal(await page.evaluate(() => document.getElementById("EstimateLine").value),
             ReferenceDataSet(root, "chevaux").estimate);
-        // No link replays loaded data: the address keeps the page's settings alone.
-        assert.doesNotMatch(await page.evaluate(() => location.hash), /lambda=|graine=/);
+        // A link to loaded data carries the data in place of a run's λ, N and seed.
+        const hash = await page.evaluate(() => location.hash);
+        assert.doesNotMatch(hash, /lambda=|graine=/);
+        assert.match(hash, /&donnees=0:109,1:65,2:22,3:3,4:1(&|$)/);
         assert.equal(ReferenceDataSet(root, "chevaux").estimate, "λ̂ = 0,61 ; IC 95 % [0,5066 ; 0,7283]");
         // "Depart" goes back to drawing.
         await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
