@@ -103,8 +103,9 @@ int main(int argc, char* argv[]) {
             break;
     }
     velmarine::cli::Options options = parsed.options;
-    if (options.data || options.dataSet) {
-        std::string text;
+    if (options.link) velmarine::cli::ApplyLink(options, LinkPairs(*options.link));
+    if (options.data || options.dataSet || options.linkData) {
+        std::string text = options.linkData.value_or("");
         if (options.data && !options.dataSet) {
             const std::optional<std::string> read = ReadInput(*options.data);
             if (!read)
@@ -118,6 +119,5 @@ int main(int argc, char* argv[]) {
             velmarine::cli::DataAndReport(options, text, SystemNumberStyle(), error);
         return report ? Written(*report) : Refused(error);
     }
-    if (options.link) velmarine::cli::ApplyLink(options, LinkPairs(*options.link));
     return Written(velmarine::cli::RunAndReport(options, SystemNumberStyle()));
 }

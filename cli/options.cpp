@@ -202,6 +202,13 @@ void ApplyLink(Options& options, const present::LinkParameters& parameters) {
         options.lambda = link.lambda.value_or(present::form::kSpinEdit2.initial);
     if (options.n == 0) options.n = link.n.value_or(present::form::kSpinEdit1.initial);
     if (!options.seed) options.seed = link.seed;
+    if (!options.binomial && link.binomial) options.binomial = *link.binomial;
+    if (!link.data || options.data || options.dataSet) return;
+    if (present::ClassicSetById(*link.data)) {
+        options.dataSet = *link.data;
+    } else {
+        options.linkData = present::DataInputOfLink(*link.data);
+    }
 }
 
 std::string HelpText() {
@@ -220,8 +227,10 @@ std::string HelpText() {
         "  --seed S     graine du générateur, un entier de 0 à 4294967295 ;\n"
         "               sans elle, une graine nouvelle à chaque tirage\n"
         "  --link ADRESSE\n"
-        "               le tirage d'un lien de la page Velmarine, ses λ, N et graine\n"
-        "               (…#lambda=49&n=1000&graine=123456789)\n"
+        "               le tirage d'un lien de la page Velmarine, ses λ, N, graine et n\n"
+        "               de la binomiale (…#lambda=49&n=1000&graine=123456789), ou ses\n"
+        "               données, montrées comme avec --data (…#donnees=chevaux,\n"
+        "               …#donnees=0:109,1:65,2:22,3:3,4:1)\n"
         "  --binomial B la loi binomiale B(B ; λ/B), B de λ à 1000000000 (en dessous,\n"
         "               λ) : ajoute la ligne de son écart total à la loi de Poisson,\n"
         "               et à --tally la colonne « Binomiale » de ses effectifs\n"

@@ -30,6 +30,7 @@ struct Options {
     std::optional<std::string> data;       // --data: a file of counts, "-" for standard input
     std::optional<std::string> dataSet;    // --data-set: a classic set's id
     Format format = Format::Text;          // --format text|json
+    std::optional<std::string> linkData;   // a link's data written out, read as --data's text
 };
 
 // Exit statuses: a run or --help/--version succeeded, the output could not be
@@ -54,10 +55,13 @@ struct Parsed {
 // error met before it.
 Parsed ParseArguments(const std::vector<std::string_view>& arguments);
 
-// Completes the options with the run a page's link describes, from the
-// link's decoded pairs: λ, N and the seed the options do not set themselves
-// (an option beside --link wins); λ and N the form's initial values when
-// neither gives them.
+// Completes the options with the lesson a page's link describes, from the
+// link's decoded pairs: λ, N, the seed and the binomial's n the options do
+// not set themselves (an option beside --link wins); λ and N the form's
+// initial values when neither gives them. The link's loaded data, unless
+// --data or --data-set is given, becomes dataSet (a classic set) or
+// linkData (the data written in the link): then the data is shown, as with
+// --data, in place of a run.
 void ApplyLink(Options& options, const present::LinkParameters& parameters);
 
 // The --help text and the --version text, each ending with a newline.

@@ -521,6 +521,55 @@ TEST(CliProgram, JsonIsTheTextReport) {
     }
 }
 #endif
+// A link's loaded data is shown as --data and --data-set show it, and its
+// binomial's n as --binomial; data the data panel would refuse is left out,
+// the rest of the link applied; --data or --data-set beside the link wins.
+TEST(CliProgram, RunsAPagesLinkWithData) {
+    const std::string out = ::testing::TempDir() + "cli_link_data.txt";
+    const std::string counts = ::testing::TempDir() + "cli_link_data.csv";
+    const auto run = [&out](const std::string& arguments) {
+        const std::string command =
+            std::string("'") + VELMARINE_RUN_PROGRAM + "' " + arguments + " >'" + out + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << arguments;
+        std::ifstream in(out);
+        std::string text(std::istreambuf_iterator<char>(in), {});
+        const std::size_t at = text.find("Edit3\t");
+        return at == std::string::npos ? text : text.erase(at, text.find('\n', at) - at);
+    };
+    const auto data = [&](const char* text, const std::string& options) {
+        std::ofstream(counts) << text;
+        return run("--data '" + counts + "' " + options);
+    };
+    struct Row {
+        const char* link;
+        std::string want;
+    };
+    const std::string horses = run("--data-set chevaux");
+    const std::string seeded = run("--lambda 12 --n 300 --seed 77 --tally");
+    const Row rows[] = {
+        {"'https://example.org/velmarine/#donnees=chevaux&trace=oui&vue=tableau'", horses},
+        {"'#lambda=12&n=300&graine=77&donnees=chevaux'", horses},
+        {"'#donnees=0:109,1:65,2:22,3:3,4:1'", data("0;109\n1;65\n2;22\n3;3\n4;1\n", "")},
+        {"'#donnees=0%3A109%2C1%3A65%2C2%3A22%2C3%3A3%2C4%3A1'",
+         data("0;109\n1;65\n2;22\n3;3\n4;1\n", "")},
+        {"'#donnees=3,0,1,3,2' --values", data("3\n0\n1\n3\n2\n", "--values")},
+        {"'#donnees=chevaux' --data-set bombes", run("--data-set bombes")},
+        {"'#lambda=12&n=300&graine=77&binomiale=100' --tally",
+         run("--lambda 12 --n 300 --seed 77 --binomial 100 --tally")},
+        {"'#lambda=12&n=300&graine=77&binomiale=100' --binomial 40 --tally",
+         run("--lambda 12 --n 300 --seed 77 --binomial 40 --tally")},
+        // Refused data: the run of the rest.
+        {"'#lambda=12&n=300&graine=77&donnees=chats' --tally", seeded},
+        {"'#lambda=12&n=300&graine=77&donnees=0:x,1:2' --tally", seeded},
+        {"'#lambda=12&n=300&graine=77&donnees=0:60001' --tally", seeded},
+        {"'#lambda=12&n=300&graine=77&donnees=1:2,3' --tally", seeded},
+        {"'#lambda=12&n=300&graine=77&donnees=%3Cb%3E1:2' --tally", seeded},
+    };
+    for (const Row& r : rows) EXPECT_EQ(run(std::string("--link ") + r.link), r.want) << r.link;
+    // The data's report, with its estimate line, not a run's.
+    EXPECT_NE(horses.find("λ̂ = 0"), std::string::npos) << horses;
+    EXPECT_EQ(horses.find("SeedShown\tgraine du tirage\t0"), std::string::npos) << horses;
+}
 
 // The help and the errors in the message language gettext would choose,
 // French without a catalogue for it.

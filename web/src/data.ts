@@ -69,6 +69,15 @@ export class DataPanel {
         button.addEventListener("click", () => (this.element.hidden ? this.show() : this.hide(button)));
     }
 
+    // The panel as it would have been applied: the classic set numbered set
+    // (1 for the first), or with set 0 the text typed.
+    fill(set: number, text: string): void {
+        this.set.selectedIndex = set >= 0 && set < this.set.options.length ? set : 0;
+        this.set.dispatchEvent(new Event("change"));
+        if (this.set.selectedIndex === 0) this.input.value = text;
+        this.error.textContent = "";
+    }
+
     show(): void {
         this.element.hidden = false;
         (this.input.disabled ? this.set : this.input).focus();

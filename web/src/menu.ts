@@ -16,8 +16,9 @@ export interface MenuTarget {
     fileName: string;
     // Shows the table behind the fit line; only the tally chart has it.
     table?: () => void;
-    // The page's address for the run on screen; empty before any run.
-    link: () => string;
+    // The page's address for the run on screen; empty before any run; an
+    // error that says why when no link can hold it (then nothing is copied).
+    link: () => string | Error;
     // Plays the histogram as tones; only the tally chart has it.
     listen?: () => void;
     // Shows the urn of the completed run, once there is one; only the tally chart has it.
@@ -93,6 +94,7 @@ export class ChartMenu {
         });
         add("CopyLink", texts.copyFailed, (t) => {
             const link = t.link();
+            if (link instanceof Error) throw link;
             if (link !== "") return copyText(link);
         });
         add("SaveImage", texts.saveFailed, async (t) => {

@@ -11,7 +11,8 @@ import { addHelp } from "./help";
 import { seedBehaviour, spinBehaviour } from "./inputs";
 import { decimalOf, focusAfterSwitch, languageBehaviour, useLanguage } from "./language";
 import { Listening } from "./listen";
-import { addressLink, addressOf, asksForRun, fillForm, followShownRun, shownRunFragment } from "./link";
+import { addressLink, addressOf, asksForRun, followShownRun, LinkOpener, LinkView, openLink,
+    shownRunFragment } from "./link";
 import { ChartMenu } from "./menu";
 import { phoneOrder } from "./phone";
 import { chartLooks, Presenter, Spin } from "./presenter";
@@ -66,6 +67,26 @@ export class Page {
         // "Données…": real data in place of a run.
         const data = new DataPanel(t.data, form.dataButton, (text, set) => this.run.showData(text, set));
         form.root.append(data.element);
+        // The views a link may leave open, the panels over the page first.
+        let helpButton: HTMLButtonElement | null = null;
+        const helpPanel = () => document.getElementById("HelpPanel");
+        const views: LinkView[] = [
+            { name: "donnees", shown: () => !data.element.hidden, open: () => data.show() },
+            { name: "aide", shown: () => helpPanel()?.hidden === false,
+                open: () => {
+                    if (helpPanel()?.hidden) helpButton?.click();
+                } },
+            { name: "urne", shown: () => urn.shown,
+                open: () => {
+                    if (!presenter.hasUrn()) return;
+                    fitTable.hide();
+                    urn.show();
+                } },
+            { name: "tableau", shown: () => fitTable.shown,
+                open: () => {
+                    if (form.tally.hasPoints()) showTable();
+                } },
+        ];
         const looks = chartLooks(t);
         const menu = new ChartMenu(looks.menu, status, texts);
         const listening = new Listening();
@@ -84,7 +105,8 @@ export class Page {
                     hasUrn: presenter.hasUrn(),
                     urnTip: presenter.urnMenuTip(),
                     link: () => {
-                        const fragment = shownRunFragment(presenter, form);
+                        const { fragment, leftOut } = shownRunFragment(presenter, form, views);
+                        if (leftOut !== "") return new Error(leftOut);
                         return fragment === "" ? "" : addressOf(fragment);
                     },
                     listen: chart.kind === "tally" ? () => {
@@ -102,18 +124,22 @@ export class Page {
         addEventListener("resize", () => placeCharts(presenter));
         tipsOnFocusAndTap(form.root);
         phoneOrder(form);
-        addHelp(presenter.help(), form.controls, form.root);
+        helpButton = addHelp(presenter.help(), form.controls, form.root);
         // "Projecteur", after the language box.
-        new Projector(texts.projectorChoice, form.controls,
+        const projector = new Projector(texts.projectorChoice, form.controls,
             () => presenter.chartPlaces(innerWidth, 0)[0].top, [form.values, form.tally]);
 
         this.run = new PageRun(presenter, form, calculator, fitTable);
-        // The address follows the run on screen.
-        calculator.onChange = () => followShownRun(presenter, form);
+        // The address follows the lesson on screen, and the view open.
+        const follow = () => followShownRun(presenter, form, views);
+        calculator.onChange = follow;
         this.run.onRunShown = () => {
-            followShownRun(presenter, form);
+            follow();
             urn.follow();
         };
+        const opened = new MutationObserver(follow);
+        for (const e of [data.element, helpPanel(), fitTable.element, urn.element])
+            if (e) opened.observe(e, { attributes: true, attributeFilter: ["hidden"] });
         this.run.onShown = allowReading(presenter, form);
         form.depart.addEventListener("click", () => void this.depart());
         form.fin.addEventListener("click", () => this.run.fin());
@@ -126,12 +152,26 @@ export class Page {
                 }
             });
         if (!focusAfterSwitch(form.language)) form.depart.focus();
-        // A link to a run opens on that run.
-        const link = addressLink(presenter);
-        if (asksForRun(link)) {
-            fillForm(form, link);
-            void this.depart();
-        }
+        // A link opens on its lesson.
+        const opener: LinkOpener = { presenter, form, views, depart: () => this.depart(),
+            showData: (d) => {
+                data.fill(d.set, d.text);
+                return this.run.showData(d.text, d.set);
+            } };
+        void openLink(opener, addressLink(presenter));
+        // A link pasted into the open page replaces the lesson on screen; one
+        // in another language, or that asks for the projector, reloads the
+        // page, which takes them as it starts.
+        addEventListener("hashchange", () => {
+            const link = addressLink(presenter);
+            if ((link.lang !== undefined && link.lang !== language) || (link.projecteur && !projector.shown)) {
+                location.reload();
+                return;
+            }
+            if (!asksForRun(link)) return;
+            if (presenter.busy() || presenter.animating()) this.run.fin();
+            void openLink(opener, link, true);
+        });
         // When the page became usable, ms after navigation started (the benchmark reads it).
         document.documentElement.dataset.ready = performance.now().toFixed(1);
     }

@@ -57,6 +57,8 @@ interface Exports {
     _VmLinkAdd(name: number, value: number): void;
     _VmLinkRead(): number;
     _VmLinkOfShownRun(): number;
+    _VmLinkLeftOut(): number;
+    _VmSeedForNextRun(seed: number): void;
     _VmBoundsLow(): number;
     _VmBoundsHigh(): number;
     _VmRangeLine(a: number, b: number): number;
@@ -328,6 +330,11 @@ export interface RunLink {
     de?: number;
     a?: number;
     quantile?: string;
+    binomiale?: number;
+    // Loaded data as the data panel applies it: a classic set's number (1 for
+    // the first), or 0 and the text it reads.
+    donnees?: { set: number; text: string };
+    vue?: string;
     lang?: string;
     projecteur?: boolean;
 }
@@ -579,11 +586,17 @@ export class Presenter {
         this.linkPairs(pairs);
         return JSON.parse(this.text(this.m._VmLinkRead())) as RunLink;
     }
-    // The fragment, without "#", of the run on screen with the settings of
-    // pairs (its λ, N and seed replacing any given); empty before any run.
-    linkOfShownRun(pairs: Iterable<[string, string]>): string {
+    // The fragment, without "#", of the lesson on screen with the settings
+    // of pairs (its λ, N and seed, or its loaded data, replacing any given);
+    // empty before any run. leftOut says why the data was left out, or is "".
+    linkOfShownRun(pairs: Iterable<[string, string]>): { fragment: string; leftOut: string } {
         this.linkPairs(pairs);
-        return this.text(this.m._VmLinkOfShownRun());
+        const fragment = this.text(this.m._VmLinkOfShownRun());
+        return { fragment, leftOut: this.text(this.m._VmLinkLeftOut()) };
+    }
+    // The seed the next run draws with, "graine imposée" left as it is.
+    seedForNextRun(seed: number): void {
+        this.m._VmSeedForNextRun(seed);
     }
     // The plot window of the completed run, over which the range's bounds go.
     bounds(): { low: number; high: number } | null {

@@ -686,8 +686,10 @@ describe("the page from file://, in French", () => {
             document.getElementById("DataPanel").hidden);
         assert.equal(await page.evaluate(() => document.getElementById("EstimateLine").value),
             ReferenceDataSet(root, "chevaux").estimate);
-        // No link replays loaded data: the address keeps the page's settings alone.
-        assert.doesNotMatch(await page.evaluate(() => location.hash), /lambda=|graine=/);
+        // A link to loaded data carries the data in place of a run's λ, N and seed.
+        const hash = await page.evaluate(() => location.hash);
+        assert.doesNotMatch(hash, /lambda=|graine=/);
+        assert.match(hash, /&donnees=0:109,1:65,2:22,3:3,4:1(&|$)/);
         assert.equal(ReferenceDataSet(root, "chevaux").estimate, "λ̂ = 0,61 ; IC 95 % [0,5066 ; 0,7283]");
         // "Depart" goes back to drawing.
         await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
@@ -1718,9 +1720,18 @@ describe("links to a run", () => {
             ran: false },
         { fragment: `#x=${"<img src=x onerror=alert(1)>".repeat(3600)}`, form: kStart, ran: false },
         { fragment: "#lambda=99999999999999999999&n=-5&graine=12&animation=99&trace=oui",
-            form: { ...kStart, lambda: "50000", n: "2", seed: "12", trace: true, animation: 4 }, ran: true },
+            form: { ...kStart, lambda: "50000", n: "2", trace: true, animation: 4 }, ran: true },
         { fragment: "#lambda=49&n=100&graine=5&trace=oui&de=abc&a=<img src=x>&quantile=<img src=x onerror=alert(1)>",
-            form: { ...kStart, n: "100", seed: "5", trace: true }, ran: true },
+            form: { ...kStart, n: "100", trace: true }, ran: true },
+        // The binomial's n, the view and the data: refused data is no run,
+        // and the rest of the link applies.
+        { fragment: "#donnees=<img src=x onerror=alert(1)>&vue=<b>aide</b>&binomiale=<img src=x>", form: kStart,
+            ran: false },
+        { fragment: "#donnees=0:60001&vue=tableau", form: kStart, ran: false },
+        { fragment: "#donnees=chats", form: kStart, ran: false },
+        { fragment: `#donnees=${"1,".repeat(1100)}1`, form: kStart, ran: false },
+        { fragment: "#lambda=49&n=100&graine=5&trace=oui&donnees=0:1,1&vue=urne%3Cb%3E&binomiale=<b>",
+            form: { ...kStart, n: "100", trace: true }, ran: true },
         { fragment: `#lambda=49&n=100&graine=${"9".repeat(100000)}&trace=non`,
             form: { ...kStart, n: "100" }, ran: true },
     ];
@@ -1741,6 +1752,170 @@ describe("links to a run", () => {
             assert.deepEqual(dialogs, []);
         });
     }
+
+    // What a lesson shows beyond the boxes: the seed boxes, the lines under
+    // Chart2, the binomial's box, the panels and parts open, the address.
+    const Lesson = (p) => p.evaluate(() => {
+        const value = (id) => document.getElementById(id).value;
+        const open = (id) => !document.getElementById(id).hidden;
+        return { seed: value("SeedInput"), shown: value("SeedShown"), estimate: value("EstimateLine"),
+            range: value("RangeLine"), binomial: value("BinomialN"), binomialLine: value("BinomialLine"),
+            table: open("FitTable"), urn: open("UrnPart"), data: open("DataPanel"), help: open("HelpPanel"),
+            hash: location.hash };
+    });
+
+    test("a link's lesson: its seed shown, not imposed; the binomial's n; the view it left open", async () => {
+        const fragment = "#lambda=49&n=1000&graine=123456789&trace=oui&binomiale=100&vue=tableau";
+        await Open(page, fragment);
+        const opened = await Lesson(page);
+        assert.deepEqual({ ...opened, binomialLine: opened.binomialLine !== "" },
+            { seed: "", shown: "123456789", estimate: "", range: "", binomial: "100", binomialLine: true,
+                table: true, urn: false, data: false, help: false, hash: fragment });
+        // The next "Depart" draws a run of its own, which the address follows.
+        await page.click("#Button1Depart");
+        await page.waitForFunction(() => !document.documentElement.dataset.busy);
+        const next = await Lesson(page);
+        assert.notEqual(next.shown, "123456789");
+        assert.equal(next.hash, fragment.replace("123456789", next.shown));
+        // "Rejouer cette graine" puts the link's seed back, right after it opens.
+        await Open(page, fragment.replace("vue=tableau", "vue=urne"));
+        assert.equal((await Lesson(page)).urn, true);
+        await page.click("#ButtonReplay");
+        assert.equal((await Lesson(page)).seed, "123456789");
+        for (const [view, key] of [["aide", "help"], ["donnees", "data"]]) {
+            await Open(page, `#lambda=49&n=100&graine=1&vue=${view}`);
+            assert.equal((await Lesson(page))[key], true, view);
+            assert.match((await Lesson(page)).hash, new RegExp(`&vue=${view}$`));
+        }
+    });
+
+    // Applies the data panel's text or classic set (its number, 1 for the first).
+    const ApplyData = async (p, text, set) => {
+        await p.evaluate(([value, index]) => {
+            const panel = document.getElementById("DataPanel");
+            if (panel.hidden) document.getElementById("DataButton").click();
+            document.getElementById("DataInput").value = value;
+            const sets = document.getElementById("DataSet");
+            sets.selectedIndex = index;
+            sets.dispatchEvent(new Event("change"));
+            document.getElementById("DataApply").click();
+        }, [text, set]);
+        await p.waitForFunction(() => !document.documentElement.dataset.busy &&
+            document.getElementById("EstimateLine").value !== "" && document.getElementById("DataPanel").hidden);
+    };
+    const CopiedLink = async (p) => {
+        await p.evaluate(() => navigator.clipboard.writeText("before"));
+        await p.click("#Chart2 .u-over", { button: "right" });
+        await p.click("#CopyLink");
+        await p.waitForFunction(() => document.getElementById("Status").textContent !== "");
+        return { copied: await p.evaluate(() => navigator.clipboard.readText()),
+            status: await p.textContent("#Status") };
+    };
+
+    test("Copier le lien with data loaded: the data in the link, which opens on the same figures", async () => {
+        const rows = [
+            { what: "a classic set", text: "", set: 1, range: [2, 5],
+                fragment: "#trace=oui&de=2&a=5&donnees=chevaux" },
+            { what: "a frequency table", text: "0;109\n1;65\n2;22\n3;3\n4;1\n", set: 0, range: [2, 5],
+                fragment: "#trace=oui&de=2&a=5&donnees=0:109,1:65,2:22,3:3,4:1" },
+            { what: "a list, in its order", text: "3\n0\n1\n3\n2\n0\n", set: 0, range: [1, 3],
+                fragment: "#trace=oui&de=1&a=3&donnees=3,0,1,3,2,0" },
+            { what: "a list too long for a link, as its table",
+                text: Array.from({ length: 1500 }, (_, i) => String(10 + (i % 7))).join("\n"), set: 0,
+                range: [11, 14],
+                fragment: "#trace=oui&de=11&a=14&donnees=10:215,11:215,12:214,13:214,14:214,15:214,16:214" },
+        ];
+        for (const r of rows) {
+            await Open(page, "");
+            await ApplyData(page, r.text, r.set);
+            await page.fill("#RangeFrom", String(r.range[0]));
+            await page.fill("#RangeTo", String(r.range[1]));
+            await page.press("#RangeTo", "Tab");
+            const { copied, status } = await CopiedLink(page);
+            assert.equal(copied, `${pageUrl}${r.fragment}`, r.what);
+            assert.equal(status, "Copié", r.what);
+            const first = { shown: await Shown(page), lesson: await Lesson(page), charts: await Charted(page) };
+            assert.equal(first.lesson.hash, r.fragment, `${r.what}: the address follows`);
+            const other = await browser.context.newPage();
+            try {
+                await Load(other, copied);
+                const second = { shown: await Shown(other), lesson: await Lesson(other), charts: await Charted(other) };
+                assert.deepEqual(WithoutDurations(second.shown.boxes), WithoutDurations(first.shown.boxes), r.what);
+                assert.equal(second.shown.fit, first.shown.fit, r.what);
+                assert.deepEqual(second.lesson, first.lesson, r.what);
+                if (r.what.includes("too long")) {
+                    assert.deepEqual(second.charts[1], first.charts[1], r.what);
+                    assert.equal(second.charts[0].x.length, 0, `${r.what}: a table has no Chart1`);
+                } else {
+                    assert.deepEqual(second.charts, first.charts, r.what);
+                }
+                // The data panel holds what was loaded.
+                await other.click("#DataButton");
+                assert.deepEqual(await other.evaluate(() => [document.getElementById("DataSet").selectedIndex,
+                    document.getElementById("DataInput").value !== ""]), [r.set, r.set === 0]);
+            } finally {
+                await other.close();
+            }
+        }
+        const set = ReferenceDataSet(root, "chevaux");
+        if (set) {
+            await Open(page, "#donnees=chevaux");
+            AssertSameFigures(WithoutDurations((await Shown(page)).boxes), WithoutDurations(set.boxes), "chevaux");
+            assert.equal((await Lesson(page)).estimate, set.estimate);
+        }
+    });
+
+    test("data too long for a link: Copier le lien says so and copies nothing", async () => {
+        await Open(page, "");
+        await ApplyData(page, Array.from({ length: 900 }, (_, i) => `${1000 + i};1`).join("\n"), 0);
+        const { copied, status } = await CopiedLink(page);
+        assert.equal(copied, "before", "nothing copied");
+        assert.equal(status,
+            "Copie impossible : les données sont trop longues pour tenir dans un lien (2000 caractères au plus)");
+        assert.equal(await page.evaluate(() => location.hash), "#trace=oui", "the address: the settings alone");
+    });
+
+    test("a link pasted into the open page runs there, without a reload and without a loop", async () => {
+        await Open(page, "#lambda=49&n=1000&graine=123456789&trace=oui");
+        // Counts the runs the page starts, across what follows.
+        await page.evaluate(() => {
+            window.unreloaded = true;
+            window.runsStarted = 0;
+            new MutationObserver(() => {
+                if (document.documentElement.dataset.busy) ++window.runsStarted;
+            }).observe(document.documentElement, { attributes: true, attributeFilter: ["data-busy"] });
+        });
+        const settle = async () => {
+            await page.waitForFunction(() => window.runsStarted > 0 && !document.documentElement.dataset.busy);
+            await page.waitForTimeout(300);
+        };
+        for (const link of kLinks.slice(1, 3)) {
+            await page.evaluate((f) => (window.runsStarted = 0, (location.hash = f)), link.fragment);
+            await settle();
+            await AssertLinkRun(page, link);
+            assert.equal(await page.evaluate(() => window.runsStarted), 1, `${link.fragment}: one run`);
+        }
+        // Loaded data, with its view, over an animated run in progress.
+        await page.evaluate(() => {
+            const box = document.getElementById("AnimationSpeed");
+            box.selectedIndex = 1;
+            box.dispatchEvent(new Event("change"));
+            document.getElementById("Button1Depart").click();
+        });
+        await page.evaluate(() => (window.runsStarted = 0, (location.hash = "#donnees=bombes&vue=tableau")));
+        await settle();
+        const lesson = await Lesson(page);
+        assert.equal(lesson.table, true);
+        assert.match(lesson.hash, /&donnees=bombes&vue=tableau$/);
+        const set = ReferenceDataSet(root, "bombes");
+        if (set) assert.equal(lesson.estimate, set.estimate);
+        assert.equal(await page.evaluate(() => window.unreloaded), true, "no reload");
+        // A fragment that asks for no run leaves the lesson as it is.
+        await page.evaluate(() => (window.runsStarted = 0, (location.hash = "#de=3")));
+        await page.waitForTimeout(300);
+        assert.equal(await page.evaluate(() => window.runsStarted), 0);
+        assert.equal((await Lesson(page)).estimate, lesson.estimate);
+    });
 
     test("Rejouer cette graine imposes the shown seed, and the box says it is in force", async () => {
         await Open(page, "");

@@ -107,24 +107,26 @@ export const LinkForm = (p) => p.evaluate(() => {
 });
 
 // Each link, the form it fills and the address the page then shows: the
-// link's own run, written back by the layer's rules.
+// link's own run, written back by the layer's rules. The link's seed shows
+// in "graine du tirage" (AssertLinkRun's boxes) and "graine imposée" stays
+// empty, so that the next "Depart" draws a run of its own.
 export const kLinks = [
     { fragment: "#lambda=49&n=1000&graine=123456789&trace=oui",
-        form: { n: "1000", lambda: "49", seed: "123456789", trace: true, animation: 0, de: "", a: "",
+        form: { n: "1000", lambda: "49", seed: "", trace: true, animation: 0, de: "", a: "",
             quantile: "" } },
     { fragment: "#n=60000&graine=7&lambda=2500&trace=oui&de=2400&a=2550&quantile=0,9&lang=fr",
-        form: { n: "60000", lambda: "2500", seed: "7", trace: true, animation: 0, de: "2400", a: "2550",
+        form: { n: "60000", lambda: "2500", seed: "", trace: true, animation: 0, de: "2400", a: "2550",
             quantile: "0,9" },
         hash: "#lambda=2500&n=60000&graine=7&trace=oui&de=2400&a=2550&quantile=0%2C9&lang=fr" },
     { fragment: "#lambda=700&n=5000&graine=4294967295&trace=oui&animation=4",
-        form: { n: "5000", lambda: "700", seed: "4294967295", trace: true, animation: 4, de: "", a: "",
+        form: { n: "5000", lambda: "700", seed: "", trace: true, animation: 4, de: "", a: "",
             quantile: "" } },
     { fragment: "#lambda=9000&n=2&graine=0&trace=non",
-        form: { n: "2", lambda: "9000", seed: "0", trace: false, animation: 0, de: "", a: "",
+        form: { n: "2", lambda: "9000", seed: "", trace: false, animation: 0, de: "", a: "",
             quantile: "" } },
     // A link that gives the seed alone runs the form's λ and N.
     { fragment: "#graine=77",
-        form: { n: "1000", lambda: "49", seed: "77", trace: false, animation: 0, de: "", a: "",
+        form: { n: "1000", lambda: "49", seed: "", trace: false, animation: 0, de: "", a: "",
             quantile: "" },
         hash: "#lambda=49&n=1000&graine=77&trace=non" },
 ];

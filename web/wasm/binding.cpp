@@ -60,10 +60,21 @@ public:
     // The frame's tally plot as Chart2's series numbers and their points.
     std::array<std::pair<Series, const Points*>, 3> frameTally{};
 
-    RunInputs ReadInputs() override { return inputs; }
+    // A link's seed, which the next run draws with while "graine imposée"
+    // stays empty (VmSeedForNextRun); the draw that shows it uses it up.
+    std::optional<std::string> linkSeed;
+    RunInputs ReadInputs() override {
+        if (!linkSeed) return inputs;
+        RunInputs in = inputs;
+        in.seed = *linkSeed;
+        return in;
+    }
     double NowMilliseconds() override { return emscripten_get_now(); }
     void ShowBox(Box box, const std::string& text) override { boxes_[box] = text; }
-    void ShowSeed(const std::string& text) override { seed_ = text; }
+    void ShowSeed(const std::string& text) override {
+        seed_ = text;
+        if (text != kBlankText) linkSeed.reset();
+    }
     void ClearCharts() override {
         series = {};
         fitLine.clear();
@@ -160,6 +171,7 @@ struct State {
     NumberStyle style = FrenchStyle();
     FitTable table = EmptyFitTable();  // the one the page shows, which it copies
     LinkParameters link;               // the pairs given since VmLinkClear
+    bool linkDataLeftOut = false;      // the last VmLinkOfShownRun left the data out
     std::string dataError;             // why the data panel's last text was refused
     std::string text;
 };
@@ -470,7 +482,10 @@ EMSCRIPTEN_KEEPALIVE void VmLinkAdd(const char* name, const char* value) {
 // The run the pairs describe, by the layer's rules (present/link.h), as JSON
 // with only the parameters that apply: {"lambda":49,"n":1000,
 // "graine":123456789,"trace":true,"animation":2,"de":40,"a":60,
-// "quantile":"0,5","lang":"en","projecteur":true}.
+// "quantile":"0,5","binomiale":100,"vue":"tableau","lang":"en",
+// "projecteur":true}; loaded data as "donnees":{"set":1,"text":""}, the
+// classic set's number (1 for the first) or 0 and the text the data panel
+// reads, as VmDataApply takes them.
 EMSCRIPTEN_KEEPALIVE const char* VmLinkRead() {
     const RunLink link = ReadRunLink(PageState().link);
     Json j;
@@ -486,25 +501,44 @@ EMSCRIPTEN_KEEPALIVE const char* VmLinkRead() {
     number("de", link.from);
     number("a", link.to);
     if (link.quantile) j.Field("quantile", *link.quantile);
+    number("binomiale", link.binomial);
+    if (link.data) {
+        const auto& sets = ClassicSets();
+        int set = 0;
+        for (std::size_t i = 0; i < sets.size(); ++i)
+            if (*link.data == sets[i].id) set = static_cast<int>(i) + 1;
+        j.Key("donnees")
+            .Open('{')
+            .Field("set", set)
+            .Field("text", set > 0 ? std::string() : DataInputOfLink(*link.data))
+            .Close('}');
+    }
+    if (link.view) j.Field("vue", *link.view);
     if (link.language) j.Field("lang", *link.language);
     if (link.projector) j.Flag("projecteur", true);
     j.Close('}');
     return Text(j.Text());
 }
 
-// The fragment of the run on screen: the pairs given (the page's settings,
-// read by the same rules) with the shown run's λ, N and seed in place of any
-// given (none for loaded data); an empty text before any run.
+// The fragment of the lesson on screen (present/link.h, LinkOfShownRun): the
+// pairs given (the page's settings, read by the same rules) with the shown
+// run's λ, N and seed, or its loaded data, in place of any given; an empty
+// text before any run. VmLinkLeftOut then says why the data was left out,
+// or gives an empty text.
 EMSCRIPTEN_KEEPALIVE const char* VmLinkOfShownRun() {
-    const RunSummary& r = ShownRun().Summary;
-    if (r.N == 0) return Text("");
-    RunLink link = ReadRunLink(PageState().link);
-    // Loaded data is no run a link could replay: the page's settings alone.
-    const bool loaded = IsLoaded(r);
-    link.lambda = loaded ? std::nullopt : std::optional<std::int32_t>(r.Lambda);
-    link.n = loaded ? std::nullopt : std::optional<std::int32_t>(r.N);
-    link.seed = loaded ? std::nullopt : std::optional<std::uint32_t>(r.Seed);
-    return Text(RunLinkFragment(link));
+    State& s = PageState();
+    ShownLink shown = LinkOfShownRun(ReadRunLink(s.link), ShownRun());
+    s.linkDataLeftOut = shown.dataLeftOut;
+    return Text(shown.fragment);
+}
+EMSCRIPTEN_KEEPALIVE const char* VmLinkLeftOut() {
+    return Text(PageState().linkDataLeftOut ? LinkTooLongText() : std::string());
+}
+
+// The seed the next run draws with, as a link gives it, "graine imposée"
+// left as it is.
+EMSCRIPTEN_KEEPALIVE void VmSeedForNextRun(std::uint32_t seed) {
+    PageState().view.linkSeed = std::to_string(seed);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* VmCaption() {
