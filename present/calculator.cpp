@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 #include "core/poisson_law.h"
@@ -43,14 +44,23 @@ RangeFigures RangeOf(const RunData& run, std::int32_t from, std::int32_t to) {
     RangeFigures f;
     f.first = std::min(from, to);
     f.last = std::max(from, to);
-    f.law = PoissonRangeProbability(f.first, f.last, LawMeanOf(run.Summary));
+    // The law's sums look one past the last value: keep that inside the
+    // integers. The law gives the top value 0 to any precision the line shows.
+    const std::int32_t top = std::numeric_limits<std::int32_t>::max() - 1;
+    f.law = PoissonRangeProbability(std::min(f.first, top), std::min(f.last, top),
+                                    LawMeanOf(run.Summary));
     f.count = TallyCount(run.Histogram, f.first, f.last);
     f.n = run.Summary.N;
     f.share = Share(f.count, f.n);
+    f.window = BoundsSpan(run);
+    if (f.window && f.first <= f.window->high && f.last >= f.window->low)
+        f.shaded = ValueSpan{std::max(f.first, f.window->low), std::min(f.last, f.window->high)};
     return f;
 }
 
-std::string RangeLine(const RangeFigures& f, const NumberStyle& style) {
+namespace {
+
+std::string FiguresLine(const RangeFigures& f, const NumberStyle& style) {
     const std::string first = FormatInteger(f.first);
     const std::string last = FormatInteger(f.last);
     const std::string law = FormatSignificant(f.law, kDigits, style);
@@ -78,6 +88,24 @@ std::string RangeLine(const RangeFigures& f, const NumberStyle& style) {
                    {"share", share},
                    {"count", count},
                    {"n", n}});
+}
+
+}  // namespace
+
+std::string RangeLine(const RangeFigures& f, const NumberStyle& style) {
+    const std::string line = FiguresLine(f, style);
+    if (!f.window || (f.shaded && *f.shaded == ValueSpan{f.first, f.last})) return line;
+    // The plot window, from its first to its last value.
+    const std::string low = FormatInteger(f.window->low);
+    const std::string high = FormatInteger(f.window->high);
+    const char* const pattern =
+        f.shaded
+            // TRANSLATORS: {line} is the range's line, "P(2 ≤ X ≤ 6) : loi …"; {low} and {high}
+            // are the first and last value of the plot window.
+            ? Translated("{line} ; en partie hors du tracé ({low} à {high})")
+            // TRANSLATORS: as above, for a range without a value in the plot window.
+            : Translated("{line} ; hors du tracé ({low} à {high})");
+    return Filled(pattern, {{"line", line}, {"low", low}, {"high", high}});
 }
 
 std::optional<double> ParseProbability(std::string_view text) {

@@ -13,13 +13,19 @@
 
 #include "core/extended.h"
 #include "core/run_data.h"
+#include "present/inputs.h"
 #include "present/number_text.h"
 #include "present/plot_window.h"
 
 namespace velmarine::present {
 
-// The values the two bounds may take: the stored run's plot window, cut to
-// the tables. Nothing when no run is stored or its window is empty.
+// The values the bounds' boxes hold: every value a run or loaded data can
+// have. A typed bound stays as typed whatever run is shown.
+inline constexpr IntRange kBoundValues{0, kValueLast};
+
+// The stored run's plot window, cut to the tables, which a drag chooses in
+// and the shading covers at most. Nothing when no run is stored or its
+// window is empty.
 std::optional<ValueSpan> BoundsSpan(const RunData& run);
 
 // The range a drag across the chart selects, from key a to key b in either
@@ -34,15 +40,23 @@ struct RangeFigures {
     std::int64_t count = 0;  // values of the run in first..last
     std::int32_t n = 0;      // values of the run
     Extended share = 0;      // count / n, 0 when n is 0
+    // The run's plot window (BoundsSpan), and the part of first..last inside
+    // it, which the chart shades: nothing when the range lies wholly outside.
+    std::optional<ValueSpan> window;
+    std::optional<ValueSpan> shaded;
 };
 
-// The figures of the range from..to (either order) for the stored run.
+// The figures of the range from..to (either order) for the stored run, as
+// typed: a bound outside the plot window is neither moved nor dropped, the
+// law and the count still cover the whole range.
 RangeFigures RangeOf(const RunData& run, std::int32_t from, std::int32_t to);
 
 // "P(42 ≤ X ≤ 56) : loi 0,7165 (attendu 716,5) ; tirage 0,712 (712 / 1000)":
 // the law to four significant digits, the count it expects (law × N) to four
 // as well, the share to four, then the count and N. A
-// range of one value reads "P(X = 49) : …".
+// range of one value reads "P(X = 49) : …". A range reaching outside the plot
+// window says so after the figures, with the window: "… ; en partie hors du
+// tracé (0 à 5)", or "… ; hors du tracé (0 à 5)" when no value of it is plotted.
 std::string RangeLine(const RangeFigures& figures, const NumberStyle& style);
 
 // A probability q as typed: a real number strictly between 0 and 1, with a

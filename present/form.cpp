@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "present/calculator.h"
 #include "present/chart_layout.h"
 #include "present/chart_looks.h"
 #include "present/data_input.h"
@@ -176,8 +177,12 @@ std::string FormJson() {
             .Field("labelText", Translated(c.label.text))
             .Field("labelLeft", c.label.left)
             .Field("labelTop", c.label.top)
-            .Field("tip", Translated(c.tip))
-            .Close('}');
+            .Field("tip", Translated(c.tip));
+        // The range's bounds take every value a run can hold.
+        const std::string_view name = c.place.name;
+        if (name == kRangeFrom.place.name || name == kRangeTo.place.name)
+            j.Field("minimum", kBoundValues.minimum).Field("maximum", kBoundValues.maximum);
+        j.Close('}');
     };
     j.Key("calculator").Open('[');
     for (const CalculatorPlace& c : kCalculator) calculatorFields(c);

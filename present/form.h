@@ -160,8 +160,7 @@ inline constexpr CalculatorPlace kRangeFrom{
     {"LabelRangeFrom", ToTranslate("de"), 505, 78},
     {"RangeFrom", 519, 75, 52, kBoxHeight},
     ToTranslate("Première valeur de l'intervalle ; Maj + glisser sur le diagramme en bâtons "
-                "choisit les deux "
-                "bornes, Échap les efface")};
+                "choisit les deux bornes ; vider une borne retire l'intervalle")};
 inline constexpr CalculatorPlace kRangeTo{
     {"LabelRangeTo", ToTranslate("à"), 575, 78},
     {"RangeTo", 587, 75, 52, kBoxHeight},
@@ -301,7 +300,7 @@ extern const char* const kTabOrder[34];
 //  "seedShown":{...},
 //  "replay":{"name",...,"caption","accessibleName","tip"},
 //  "calculator":[{"name","left","top","width","height","label","labelText",
-//                 "labelLeft","labelTop","tip"}...],
+//                 "labelLeft","labelTop","tip", the bounds' "minimum","maximum"}...],
 //  "binomial":{"name","left","top","width","height","label","labelText","labelLeft",
 //              "labelTop","tip"},
 //  "animation":{"name","left","top","width","height","label","labelText",

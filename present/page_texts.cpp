@@ -5,6 +5,22 @@
 
 namespace velmarine::present::page {
 
+const std::vector<Landmark>& Landmarks() {
+    static const std::vector<Landmark> landmarks = {
+        {"InputsRegion",
+         kInputsLandmark,
+         {"SpinEdit1", "SpinEdit2", "SeedInput", "RadioGroup1", "AnimationSpeed", "Button1Depart",
+          "Button2Fin", "Button3Trace", "ButtonPause", "ButtonStep", "DataButton"}},
+        {"ResultsRegion",
+         kResultsLandmark,
+         {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
+          "Edit11", "Edit12", "Edit13", "Edit14", "SeedShown", "ButtonReplay"}},
+        {"CalculatorRegion", kCalculatorLandmark, {"RangeFrom", "RangeTo", "QuantileInput"}},
+        {"charts", kChartsLandmark, {}},
+    };
+    return landmarks;
+}
+
 std::string PageTextsJson() {
     Json j;
     j.Open('{');
@@ -26,6 +42,14 @@ std::string PageTextsJson() {
         .Field("imageNotEncoded", Translated(kImageNotEncoded))
         .Field("copied", Translated(kCopied))
         .Field("description", Translated(kDescription));
+    j.Key("landmarks").Open('[');
+    for (const Landmark& l : Landmarks()) {
+        j.Open('{').Field("name", l.name).Field("label", Translated(l.label));
+        j.Key("controls").Open('[');
+        for (const char* c : l.controls) j.Item(c);
+        j.Close(']').Close('}');
+    }
+    j.Close(']');
     j.Close('}');
     return j.Text();
 }

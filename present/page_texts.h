@@ -6,6 +6,7 @@
 // through its binding, in the language in use.
 
 #include <string>
+#include <vector>
 
 #include "present/catalogue.h"
 #include "present/form.h"
@@ -43,10 +44,28 @@ inline constexpr const char* kCopied = ToTranslate("Copié");
 inline constexpr const char* kDescription =
     ToTranslate("Velmarine : simulation d'une loi de Poisson par tirage dans une urne");
 
+// The page's landmarks, which a screen reader jumps between: the run's
+// inputs, its results and the probability calculator, each naming the
+// controls it gathers (with their labels), and the charts. The form keeps
+// the window's tab order, which interleaves the first two, so a landmark
+// gathers its controls by name rather than by where they stand.
+struct Landmark {
+    const char* name;
+    const char* label;
+    std::vector<const char*> controls;  // none: the element of that name itself
+};
+// TRANSLATORS: the landmarks' names, which a screen reader announces.
+inline constexpr const char* kInputsLandmark = ToTranslate("Entrées");
+inline constexpr const char* kResultsLandmark = ToTranslate("Résultats");
+inline constexpr const char* kCalculatorLandmark = ToTranslate("Calcul de probabilités");
+inline constexpr const char* kChartsLandmark = ToTranslate("Graphiques");
+const std::vector<Landmark>& Landmarks();
+
 // The texts above in the language in use, as one JSON object:
 // {"languageChoice":{"name","left","top","width","height","label","tip"},
 //  "projectorChoice":{...the same},
-//  "copyFailed","saveFailed","failedBecause","imageNotEncoded","copied","description"}.
+//  "copyFailed","saveFailed","failedBecause","imageNotEncoded","copied","description",
+//  "landmarks":[{"name","label","controls":[...]}...]}.
 std::string PageTextsJson();
 
 // The languages there are texts for, in Languages()'s order:

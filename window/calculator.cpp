@@ -40,19 +40,14 @@ const QColor kShade(0x00, 0x5a, 0xb4);
 }  // namespace
 
 BoundBox::BoundBox(QWidget* parent) : QSpinBox(parent) {
-    // Typed text that is not yet a value in the span (a first digit) waits;
-    // leaving the box with it brings back the bound it had, rather than the
-    // nearest value, which would be one nobody typed.
+    // Typed text that is not yet a value (a first digit) waits; leaving the
+    // box with it brings back the bound it had, rather than the nearest
+    // value, which would be one nobody typed.
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
-    setSpan(0, 0);
+    // Every value a run can hold, whatever run is shown: a new plot window
+    // neither moves nor empties a typed bound.
+    setRange(present::kBoundValues.minimum - 1, present::kBoundValues.maximum);
     setBound(std::nullopt);
-}
-
-void BoundBox::setSpan(int low, int high) {
-    const std::optional<int> kept = bound();
-    const QSignalBlocker quiet(this);
-    setRange(low - 1, high);
-    setBound(kept && *kept >= low && *kept <= high ? kept : std::nullopt);
 }
 
 std::optional<int> BoundBox::bound() const {
@@ -131,12 +126,7 @@ ProbabilityCalculator::ProbabilityCalculator(QWidget& form, QCustomPlot& chart)
 void ProbabilityCalculator::showRun() {
     const std::optional<present::ValueSpan> span = present::BoundsSpan(TheRunData());
     showing_ = span.has_value();
-    updating_ = true;
-    for (BoundBox* box : {from_, to_}) {
-        box->setEnabled(showing_);
-        if (span) box->setSpan(span->low, span->high);
-    }
-    updating_ = false;
+    for (BoundBox* box : {from_, to_}) box->setEnabled(showing_);
     updateRange();
     updateQuantile();
 }
@@ -149,15 +139,6 @@ void ProbabilityCalculator::clearRun() {
     updateQuantile();
 }
 
-void ProbabilityCalculator::clearRange() {
-    updating_ = true;
-    from_->setBound(std::nullopt);
-    to_->setBound(std::nullopt);
-    updating_ = false;
-    dragFrom_.reset();
-    updateRange();
-}
-
 void ProbabilityCalculator::updateRange() {
     const std::optional<int> from = from_->bound();
     const std::optional<int> to = to_->bound();
@@ -165,9 +146,12 @@ void ProbabilityCalculator::updateRange() {
     if (showing_ && from && to) {
         const present::RangeFigures f = present::RangeOf(TheRunData(), *from, *to);
         line = Text(present::RangeLine(f, NumberStyleOf()));
-        shade_->topLeft->setCoords(f.first - 0.5, 0);
-        shade_->bottomRight->setCoords(f.last + 0.5, 1);
-        shade_->setVisible(true);
+        // Over the bars of the plot window, the part of the range it shows.
+        if (f.shaded) {
+            shade_->topLeft->setCoords(f.shaded->low - 0.5, 0);
+            shade_->bottomRight->setCoords(f.shaded->high + 0.5, 1);
+        }
+        shade_->setVisible(f.shaded.has_value());
     } else {
         shade_->setVisible(false);
     }

@@ -2,8 +2,8 @@
 #pragma once
 
 // The probability calculator on the tally chart: the bounds "de" and "à"
-// (RangeFrom, RangeTo) over the plot window, which a Shift+drag across the
-// chart also sets, the range's bars shaded and its line under the fit line
+// (RangeFrom, RangeTo), which a Shift+drag across the chart also sets within
+// the plot window, the range's bars shaded and its line under the fit line
 // (RangeLine); the quantile box (QuantileInput) and its line (QuantileLine).
 // Numbers and texts come from present/calculator.h; this only shows them.
 
@@ -19,18 +19,16 @@
 
 namespace velmarine {
 
-// A spin box over a span of whole values that may also be empty: its
-// minimum, one below the span, stands for "no bound" and shows no text.
-// Deleting the text, or stepping down from the span's first value, empties it.
+// A spin box over the values a bound may take (present::kBoundValues) that
+// may also be empty: its minimum, one below them, stands for "no bound" and
+// shows no text. Deleting the text, or stepping down from the first value,
+// empties it.
 class BoundBox : public QSpinBox {
     Q_OBJECT
 
 public:
     explicit BoundBox(QWidget* parent = nullptr);
 
-    // The values the bound may take. A bound that lies outside the new span
-    // is emptied; one inside it stays.
-    void setSpan(int low, int high);
     std::optional<int> bound() const;
     void setBound(std::optional<int> value);
 
@@ -52,13 +50,11 @@ public:
     BoundBox* rangeTo() const { return to_; }
     QLineEdit* quantileInput() const { return quantile_; }
 
-    // The chart shows the stored run now: the bounds take its plot window,
-    // a range that still fits in it stays, and both lines are written.
+    // The chart shows the stored run now: the bounds stay as typed, and both
+    // lines are written for it.
     void showRun();
     // The chart shows no run: no line, no shading, the bounds disabled.
     void clearRun();
-    // Empties both bounds, which takes the range, its line and its shading away.
-    void clearRange();
 
 protected:
     // Shift+drag across the chart's plot area chooses the range; the other

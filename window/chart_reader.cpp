@@ -166,7 +166,7 @@ QPoint ChartReader::cursorPixel() const {
 bool ChartReader::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &chart_) return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::ShortcutOverride) {
-        // Escape leaves the cursor before it reaches the window's shortcut.
+        // Escape leaves the cursor before any shortcut on the key sees it.
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape && Plain(*key) && cursor_) event->accept();
         return false;

@@ -215,10 +215,6 @@ void TForm1::BuildControls() {
     for (QWidget* w : findChildren<QWidget*>())
         if (w != chart1_ && w != chart2_ && w->focusPolicy() != Qt::NoFocus)
             w->installEventFilter(this);
-    // Échap takes the calculator's range away, wherever the focus is.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setObjectName(QStringLiteral("ClearRange"));
-    connect(escape, &QShortcut::activated, calculator_, &ProbabilityCalculator::clearRange);
 }
 
 void TForm1::BuildReading() {

@@ -12,12 +12,19 @@
 
 #include "core/poisson_law.h"
 #include "core/run_data.h"
+#include "present/catalogue.h"
+#include "present/data_input.h"
 #include "present/run.h"
 #include "present_test_support.h"
 
 using namespace velmarine;
 using namespace velmarine::present;
 using namespace velmarine::present::test;
+
+namespace {
+// The plot window of the seeded run at lambda 49, N 1000, seed 123456789.
+constexpr ValueSpan kRunWindow{25, 76};
+}  // namespace
 
 TEST(Calculator, RangeLineAgainstASumOfTheLawAndTheValuesDrawn) {
     struct Case {
@@ -30,7 +37,6 @@ TEST(Calculator, RangeLineAgainstASumOfTheLawAndTheValuesDrawn) {
         {49, 1000, 123456789, 42, 56, "P(42 ≤ X ≤ 56)"},
         {49, 1000, 123456789, 56, 42, "P(42 ≤ X ≤ 56)"},  // bounds in either order
         {49, 1000, 123456789, 49, 49, "P(X = 49)"},
-        {49, 1000, 123456789, 100, 120, "P(100 ≤ X ≤ 120)"},  // above every value drawn
         {1, 500, 7, 0, 0, "P(X = 0)"},
         {1, 500, 7, 2, 6, "P(2 ≤ X ≤ 6)"},
         {5000, 2000, 11, 4900, 5100, "P(4900 ≤ X ≤ 5100)"},
@@ -63,6 +69,85 @@ TEST(Calculator, RangeLineAgainstASumOfTheLawAndTheValuesDrawn) {
     const std::string example = "P(42 ≤ X ≤ 56) : loi 0,7165 (attendu 716,5) ; tirage ";
     EXPECT_EQ(RangeLine(RangeOf(*run.data, 42, 56), FrenchStyle()).substr(0, example.size()),
               example);
+}
+
+// A bound outside the plot window stays as typed: the line gives the law and
+// the count of the whole range, then says which part the plot leaves out.
+// The horse kicks (0 to 4 deaths, a plot window of 0 to 5) with "de" 2 and
+// "à" 6 typed before the set was loaded, and ranges beyond either end of a
+// run's window, as far as the integers go.
+TEST(Calculator, RangeReachingOutsideThePlotWindow) {
+    UseLanguage("fr");
+    const auto kicks = std::make_unique<RunData>();
+    LoadOnce(SampleOf(*ClassicSetById("chevaux")), FrenchStyle(), *kicks);
+    ASSERT_EQ(kicks->Summary.PlotLow, 0);
+    ASSERT_EQ(kicks->Summary.PlotHigh, 5);
+    const SeededRun run(49, 1000, 123456789);
+    ASSERT_EQ(run.data->Summary.PlotLow, kRunWindow.low);
+    ASSERT_EQ(run.data->Summary.PlotHigh, kRunWindow.high);
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        bool kicks;  // else the run
+        std::int32_t from, to;
+        const char* event;
+        std::optional<ValueSpan> shaded;
+        const char* note;  // after the figures; "" inside the window
+    };
+    const std::string runWindow =
+        " (" + std::to_string(kRunWindow.low) + " à " + std::to_string(kRunWindow.high) + ")";
+    const Case cases[] = {
+        {true, 2, 6, "P(2 ≤ X ≤ 6)", ValueSpan{2, 5}, " ; en partie hors du tracé (0 à 5)"},
+        {true, 6, 2, "P(2 ≤ X ≤ 6)", ValueSpan{2, 5}, " ; en partie hors du tracé (0 à 5)"},
+        {true, 0, 5, "P(0 ≤ X ≤ 5)", ValueSpan{0, 5}, ""},
+        {true, 6, 9, "P(6 ≤ X ≤ 9)", std::nullopt, " ; hors du tracé (0 à 5)"},
+        {true, -3, 1, "P(-3 ≤ X ≤ 1)", ValueSpan{0, 1}, " ; en partie hors du tracé (0 à 5)"},
+        {false, 100, 120, "P(100 ≤ X ≤ 120)", std::nullopt, "hors du tracé"},
+        {false, 40, 60000, "P(40 ≤ X ≤ 60000)", ValueSpan{40, kRunWindow.high},
+         "en partie hors du tracé"},
+        {false, kMin, kMax, "P(-2147483648 ≤ X ≤ 2147483647)", kRunWindow,
+         "en partie hors du tracé"},
+        {false, kMax, kMax, "P(X = 2147483647)", std::nullopt, "hors du tracé"},
+        {false, kMin, -1, "P(-2147483648 ≤ X ≤ -1)", std::nullopt, "hors du tracé"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        const RunData& data = c.kicks ? *kicks : *run.data;
+        const long double mean = c.kicks ? 0.61L : 49;
+        // The law and the count over the whole typed range; past a few
+        // hundred the terms are far below the digits shown.
+        const std::int32_t first = std::max(std::min(c.from, c.to), 0);
+        const std::int32_t last = std::min(std::max(c.from, c.to), 1000);
+        long double law = 0;
+        std::int64_t count = 0;
+        for (std::int32_t k = first; k <= last; ++k) {
+            law += Term(k, mean);
+            count += data.Histogram[k];
+        }
+        const RangeFigures f = RangeOf(data, c.from, c.to);
+        EXPECT_NEAR(f.law, law, 1e-12L);
+        EXPECT_EQ(f.count, count);
+        EXPECT_EQ(f.shaded, c.shaded);
+        const std::string note =
+            c.kicks || *c.note == 0 ? c.note : " ; " + std::string(c.note) + runWindow;
+        const std::string line = RangeLine(f, FrenchStyle());
+        EXPECT_EQ(line, std::string(c.event) + " : loi " +
+                            FormatSignificant(law, 4, FrenchStyle()) + " (attendu " +
+                            FormatSignificant(law * data.Summary.N, 4, FrenchStyle()) +
+                            ") ; tirage " +
+                            FormatSignificant(static_cast<long double>(count) / data.Summary.N, 4,
+                                              FrenchStyle()) +
+                            " (" + std::to_string(count) + " / " + std::to_string(data.Summary.N) +
+                            ")" + note);
+        EXPECT_EQ(line.find("nan"), std::string::npos);
+    }
+    // In English.
+    UseLanguage("en");
+    const std::string english = RangeLine(RangeOf(*kicks, 2, 6), CStyle());
+    EXPECT_TRUE(english.ends_with("; partly outside the plot (0 to 5)")) << english;
+    EXPECT_TRUE(
+        RangeLine(RangeOf(*kicks, 7, 9), CStyle()).ends_with("; outside the plot (0 to 5)"));
+    UseLanguage("fr");
 }
 
 TEST(Calculator, QuantileLineAgainstASumOfTheLaw) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -51,6 +52,8 @@ class CalculatorWindowTest : public WindowTest {
 private slots:
     void controlsAtTheirPlaces();
     void rangeLineAndItsClearing();
+    void escapeKeepsTheRange();
+    void boundsOutsideThePlotWindowStayAsTyped();
     void shiftDragChoosesTheRangeAndPlainDragStillPans();
     void quantileLine_data();
     void quantileLine();
@@ -140,9 +143,9 @@ void CalculatorWindowTest::rangeLineAndItsClearing() {
     BoundBox* from = bound("RangeFrom");
     BoundBox* to = bound("RangeTo");
     QVERIFY(from->isEnabled());
-    const RunSummary& s = TheRunData().Summary;
-    QCOMPARE(from->minimum(), s.PlotLow - 1);
-    QCOMPARE(from->maximum(), s.PlotHigh);
+    // Every value a run can hold, below them the empty bound.
+    QCOMPARE(from->minimum(), present::kBoundValues.minimum - 1);
+    QCOMPARE(from->maximum(), present::kBoundValues.maximum);
     QVERIFY(!from->bound() && from->text().isEmpty());
 
     // Typed as a user types them.
@@ -176,29 +179,108 @@ void CalculatorWindowTest::rangeLineAndItsClearing() {
     QTest::keyClick(to, Qt::Key_Tab);
     QVERIFY(!from->bound());
 
-    // Échap empties both, wherever the focus is.
-    from->setValue(45);
-    QVERIFY(!line("RangeLine").isEmpty());
-    QTest::keyClick(Child<QWidget>(form_, QStringLiteral("SeedInput")), Qt::Key_Escape);
-    QVERIFY(!from->bound() && !to->bound());
-    QVERIFY(line("RangeLine").isEmpty());
-    QVERIFY(!shade->visible());
-
-    // From inside a bound too.
-    from->setValue(45);
-    to->setValue(50);
-    QVERIFY(!line("RangeLine").isEmpty());
-    to->setFocus();
-    QTest::keyClick(to, Qt::Key_Escape);
-    QVERIFY(!from->bound() && !to->bound());
-    QVERIFY(line("RangeLine").isEmpty());
-
     // A new run clears the lines until it is plotted.
     from->setValue(42);
     to->setValue(56);
     run(49, 1000, false);
     QVERIFY(line("RangeLine").isEmpty());
     QVERIFY(!from->isEnabled());
+}
+
+// Escape closes what it is pressed in (a chart's cursor, the help panel)
+// and never erases a typed range, wherever the focus is.
+void CalculatorWindowTest::escapeKeepsTheRange() {
+    run(49, 1000);
+    BoundBox* from = bound("RangeFrom");
+    BoundBox* to = bound("RangeTo");
+    from->setBound(42);
+    to->setBound(56);
+    const QString ranged = line("RangeLine");
+    QVERIFY(ranged.startsWith(QStringLiteral("P(42 ≤ X ≤ 56)")));
+    auto* shade = Child<QCPItemRect>(chart2(), QStringLiteral("RangeShade"));
+    const auto kept = [&](const char* where) {
+        QVERIFY2(from->bound() == std::optional<int>(42) && to->bound() == std::optional<int>(56),
+                 where);
+        QVERIFY2(line("RangeLine") == ranged, where);
+        QVERIFY2(shade->visible(), where);
+    };
+    for (const char* name : {"SeedInput", "RangeFrom", "RangeTo", "QuantileInput", "Edit2"}) {
+        auto* w = Child<QWidget>(form_, QLatin1String(name));
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+        kept(name);
+    }
+    // On Chart2 the first Escape takes its cursor away, the next does nothing.
+    QCustomPlot* chart = chart2();
+    chart->setFocus();
+    QTRY_VERIFY(chart->hasFocus());
+    QTest::keyClick(chart, Qt::Key_Home);
+    auto* cursor = chart->findChild<QCPItemStraightLine*>(QStringLiteral("Cursor"));
+    QVERIFY(cursor && cursor->visible());
+    QTest::keyClick(chart, Qt::Key_Escape);
+    QVERIFY(!cursor->visible());
+    kept("Chart2's cursor");
+    QTest::keyClick(chart, Qt::Key_Escape);
+    kept("Chart2");
+    // The help panel closes on Escape; the range stays.
+    Child<QPushButton>(form_, QStringLiteral("HelpButton"))->click();
+    auto* panel = form_->findChild<QWidget*>(QStringLiteral("HelpPanel"));
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->isVisible());
+    QTRY_VERIFY(QApplication::focusWidget() && panel->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!panel->isVisible());
+    kept("the help panel");
+}
+
+// A new plot window neither moves nor empties a typed bound: with "de" 2
+// and "à" 6, the horse kicks (plotted from 0 to 5) keep both, and the line
+// gives the whole range's figures, saying that part of it is not plotted;
+// the shade covers the part shown. A run far from the range keeps it too.
+void CalculatorWindowTest::boundsOutsideThePlotWindowStayAsTyped() {
+    run(49, 1000);
+    BoundBox* from = bound("RangeFrom");
+    BoundBox* to = bound("RangeTo");
+    QVERIFY(FocusAndEmpty(from));
+    QTest::keyClicks(from, QStringLiteral("2"));
+    QVERIFY(FocusAndEmpty(to));
+    QTest::keyClicks(to, QStringLiteral("6"));
+    QTest::keyClick(to, Qt::Key_Tab);
+    QCOMPARE(to->bound(), std::optional<int>(6));
+
+    Child<QPushButton>(form_, QStringLiteral("DataButton"))->click();
+    auto* dialog = form_->findChild<QDialog*>(QStringLiteral("DataDialog"));
+    QVERIFY(dialog);
+    auto* sets = Child<QComboBox>(dialog, QStringLiteral("DataSet"));
+    const int kicks = sets->findText(UiText(present::ClassicSetById("chevaux")->title));
+    QVERIFY(kicks > 0);
+    sets->setCurrentIndex(kicks);
+    Child<QPushButton>(dialog, QStringLiteral("DataApply"))->click();
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(TheRunData().Summary.PlotHigh, 5);
+
+    QCOMPARE(from->bound(), std::optional<int>(2));
+    QCOMPARE(to->bound(), std::optional<int>(6));
+    QCOMPARE(to->text(), QStringLiteral("6"));
+    const QString shown = line("RangeLine");
+    QCOMPARE(shown, QString::fromStdString(
+                        present::RangeLine(present::RangeOf(TheRunData(), 2, 6), NumberStyleOf())));
+    QVERIFY2(shown.startsWith(QStringLiteral("P(2 ≤ X ≤ 6) : ")), qPrintable(shown));
+    QVERIFY2(
+        shown.endsWith(QStringLiteral(" (0 à 5)")) || shown.endsWith(QStringLiteral(" (0 to 5)")),
+        qPrintable(shown));
+    QVERIFY(!shown.contains(QStringLiteral("nan")));
+    auto* shade = Child<QCPItemRect>(chart2(), QStringLiteral("RangeShade"));
+    QVERIFY(shade->visible());
+    QCOMPARE(shade->topLeft->coords().x(), 1.5);
+    QCOMPARE(shade->bottomRight->coords().x(), 5.5);
+
+    // A run whose plot window lies far above the range: kept, unshaded.
+    run(5000, 1000);
+    QCOMPARE(from->bound(), std::optional<int>(2));
+    QCOMPARE(to->bound(), std::optional<int>(6));
+    QVERIFY(line("RangeLine").startsWith(QStringLiteral("P(2 ≤ X ≤ 6) : ")));
+    QVERIFY(!shade->visible());
 }
 
 void CalculatorWindowTest::shiftDragChoosesTheRangeAndPlainDragStillPans() {

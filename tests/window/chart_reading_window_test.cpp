@@ -205,15 +205,15 @@ void ChartReadingWindowTest::escapeLeavesTheCursorFirst() {
     QTest::keyClick(c, Qt::Key_Home);
     QVERIFY(reader(QStringLiteral("Chart2"))->cursor());
 
-    // The first Escape takes the cursor away, the range stays; the next one
-    // reaches the window and empties the range.
+    // The first Escape takes the cursor away, the range stays; so it does
+    // after the next one, which has nothing left to close.
     QTest::keyClick(c, Qt::Key_Escape);
     QVERIFY(!reader(QStringLiteral("Chart2"))->cursor());
     QCOMPARE(c->accessibleName(), title);
     QVERIFY(!c->findChild<QCPItemStraightLine*>(QStringLiteral("Cursor"))->visible());
     QCOMPARE(calculator->bound(), std::optional<int>(window.low + 1));
     QTest::keyClick(c, Qt::Key_Escape);
-    QCOMPARE(calculator->bound(), std::nullopt);
+    QCOMPARE(calculator->bound(), std::optional<int>(window.low + 1));
 
     // A new run takes the cursor away too.
     QTest::keyClick(c, Qt::Key_End);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The probability calculator over the plotted run: the range's two bounds
-// over its plot window, chosen in their boxes or by a Shift+drag across the
-// tally, shaded on it, and Échap taking the range away; the quantile box.
-// Both lines come from the presentation layer.
+// The probability calculator over the plotted run: the range's two bounds,
+// typed in their boxes or chosen by a Shift+drag across the tally, shaded on
+// it where the plot window shows them; emptying a bound takes the range
+// away. A typed bound stays as typed, whatever run is shown. The quantile
+// box. Both lines come from the presentation layer.
 
 import { Chart } from "./charts";
 import { Form } from "./form";
@@ -40,23 +41,20 @@ export class Calculator {
             this.updateBinomial(false);
         });
         this.binomialInput.addEventListener("change", () => this.updateBinomial(true));
-        for (const bound of [this.rangeFrom, this.rangeTo]) {
+        for (const [bound, place] of [[this.rangeFrom, "RangeFrom"], [this.rangeTo, "RangeTo"]] as const) {
+            const t = form.table.calculator.find((c) => c.name === place);
+            if (t?.minimum !== undefined) bound.min = String(t.minimum);
+            if (t?.maximum !== undefined) bound.max = String(t.maximum);
             bound.addEventListener("input", () => this.updateRange());
-            // Leaving a bound brings it to a whole value of the plot window.
+            // Leaving a bound that is not a whole number brings it to the
+            // nearest one; a whole number stays as typed.
             bound.addEventListener("change", () => {
-                const span = this.presenter.bounds();
-                if (span && bound.value !== "") {
-                    const v = Math.round(Number(bound.value));
-                    bound.value = String(Math.min(span.high, Math.max(span.low, v)));
-                }
+                if (bound.value !== "" && !Number.isInteger(Number(bound.value)))
+                    bound.value = String(Math.round(Number(bound.value)));
                 this.updateRange();
             });
         }
         this.quantileInput.addEventListener("input", () => this.updateQuantile());
-        // Échap takes the range away, wherever the focus is.
-        addEventListener("keydown", (e) => {
-            if (e.key === "Escape") this.clearRange();
-        });
         // Shift+drag across the tally sets both bounds.
         this.tally.onShiftDrag = (a, b) => {
             const range = this.reading ? presenter.draggedRange(a, b) : null;
@@ -71,19 +69,11 @@ export class Calculator {
         return this.reading;
     }
 
-    // The calculator over the plotted run: the bounds over its plot window
-    // (a bound outside it is brought in), and both lines.
+    // The calculator over the plotted run: the bounds as typed, and both
+    // lines for that run.
     show(): void {
-        const span = this.presenter.bounds();
-        this.reading = span !== null;
-        for (const bound of [this.rangeFrom, this.rangeTo]) {
-            bound.disabled = !span;
-            if (!span) continue;
-            bound.min = String(span.low);
-            bound.max = String(span.high);
-            if (bound.value !== "")
-                bound.value = String(Math.min(span.high, Math.max(span.low, Number(bound.value))));
-        }
+        this.reading = this.presenter.bounds() !== null;
+        for (const bound of [this.rangeFrom, this.rangeTo]) bound.disabled = !this.reading;
         this.updateRange();
         this.updateQuantile();
         this.updateBinomial(true);
@@ -97,19 +87,14 @@ export class Calculator {
         this.updateBinomial(false);
     }
 
-    // Échap: no range.
-    clearRange(): void {
-        this.rangeFrom.value = "";
-        this.rangeTo.value = "";
-        this.updateRange();
-    }
-
     private updateRange(): void {
         const [a, b] = [this.rangeFrom.value, this.rangeTo.value];
         const set = this.reading && a !== "" && b !== "";
-        const [x, y] = [Math.round(Number(a)), Math.round(Number(b))];
+        // Whole values, carried to the module as 32-bit integers.
+        const whole = (text: string) => Math.max(-(2 ** 31), Math.min(2 ** 31 - 1, Math.round(Number(text))));
+        const [x, y] = [whole(a), whole(b)];
         this.rangeLine.value = set ? this.presenter.rangeLine(x, y) : "";
-        this.tally.setShade(set ? { low: Math.min(x, y), high: Math.max(x, y) } : null);
+        this.tally.setShade(set ? this.presenter.rangeShade(x, y) : null);
         this.onChange();
     }
 

@@ -64,7 +64,11 @@ export class DataPanel {
         actions.append(fileLabel, applyButton);
         this.element.append(bar, inputLabel, this.input, setRow, this.source, this.error, actions);
         this.element.addEventListener("keydown", (e) => {
-            if (e.key === "Escape") this.hide(button);
+            if (e.key === "Escape") {
+                // Escape closes the panel, and only that.
+                e.stopPropagation();
+                this.hide(button);
+            }
         });
         button.addEventListener("click", () => (this.element.hidden ? this.show() : this.hide(button)));
     }

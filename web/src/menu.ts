@@ -143,6 +143,8 @@ export class ChartMenu {
         this.menu.addEventListener("keydown", (e) => {
             const i = this.items.indexOf(document.activeElement as HTMLButtonElement);
             if (e.key === "Escape") {
+                // Escape closes the menu, and only that.
+                e.stopPropagation();
                 this.close();
             } else if (e.key === "ArrowDown" || e.key === "ArrowUp") {
                 e.preventDefault();

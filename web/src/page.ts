@@ -22,6 +22,7 @@ import { PageRun } from "./run";
 import { StatusLine } from "./status";
 import { FitTableView } from "./table";
 import { DataPanel } from "./data";
+import { addLandmarks } from "./landmarks";
 import { tipsOnFocusAndTap } from "./tips";
 import { UrnPart } from "./urn";
 
@@ -128,6 +129,7 @@ export class Page {
         // "Projecteur", after the language box.
         const projector = new Projector(texts.projectorChoice, form.controls,
             () => presenter.chartPlaces(innerWidth, 0)[0].top, [form.values, form.tally]);
+        addLandmarks(form, texts.landmarks);
 
         this.run = new PageRun(presenter, form, calculator, fitTable);
         // The address follows the lesson on screen, and the view open.

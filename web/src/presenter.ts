@@ -63,6 +63,7 @@ interface Exports {
     _VmBoundsHigh(): number;
     _VmRangeLine(a: number, b: number): number;
     _VmDraggedRange(a: number, b: number): number;
+    _VmRangeShade(a: number, b: number): number;
     _VmQuantileLine(text: number): number;
     _VmQuantileK(text: number): number;
     _VmBinomialSet(text: number): void;
@@ -155,6 +156,9 @@ export interface FormTable {
         labelLeft: number;
         labelTop: number;
         tip: string;
+        // The range's bounds: the values they take.
+        minimum?: number;
+        maximum?: number;
     })[];
     // The binomial's box, "B(n ; λ/n), n =".
     binomial: Place & { label: string; labelText: string; tip: string };
@@ -223,6 +227,9 @@ export interface PageTexts {
     // What the status line says when a copy worked.
     copied: string;
     description: string;
+    // The landmarks: each gathers the controls it names, or is the element
+    // of its name when it names none.
+    landmarks: { name: string; label: string; controls: string[] }[];
 }
 
 // The table behind the fit line (present/fit_table.h, FitTableJson): each
@@ -605,6 +612,11 @@ export class Presenter {
     }
     rangeLine(a: number, b: number): string {
         return this.text(this.m._VmRangeLine(a, b));
+    }
+    // The part of the range a..b that Chart2 shades, inside the plot window.
+    rangeShade(a: number, b: number): { low: number; high: number } | null {
+        const m = /^(\d+) (\d+)$/.exec(this.text(this.m._VmRangeShade(a, b)));
+        return m ? { low: Number(m[1]), high: Number(m[2]) } : null;
     }
     // The range a drag from key a to key b selects, in the plot window.
     draggedRange(a: number, b: number): { low: number; high: number } | null {

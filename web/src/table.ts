@@ -158,7 +158,7 @@ export class FitTableView {
         data.headers.forEach((text, column) => {
             const th = document.createElement("th");
             th.scope = "col";
-            const b = this.button(null, text);
+            const b = this.button(`${data.name}Sort${column + 1}`, text);
             b.addEventListener("click", () => {
                 view.descending = view.column === column ? !view.descending : false;
                 view.column = column;

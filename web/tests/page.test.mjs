@@ -870,7 +870,7 @@ describe("the page from file://, in French", () => {
         assert.equal(await page.evaluate(() => window.velmarineRejections), 0, "no unhandled rejection");
     });
 
-    test("the calculator: a range, a quantile, a bad q, Échap", async () => {
+    test("the calculator: a range, a quantile, a bad q, an emptied bound", async () => {
         const run = { lambda: 49, n: 1000, seed: 123456789 };
         await Run(page, run);
         // The values drawn, from outside the page, to count the run's share.
@@ -945,9 +945,8 @@ describe("the page from file://, in French", () => {
         assert.equal(picture.rows, 4 * 16 + 4, "title, fit line, range line and quantile line");
         assert.ok(picture.inside[2] > picture.inside[0] + 40, `shaded ${picture.inside}`);
         assert.deepEqual(picture.outside, [255, 255, 255, 255]);
-        // Échap, wherever the focus is, clears the range and leaves the quantile.
-        await page.focus("#QuantileInput");
-        await page.keyboard.press("Escape");
+        // Emptying a bound clears the range and leaves the quantile.
+        await page.fill("#RangeTo", "");
         assert.deepEqual(await lines(), ["", quantile]);
         assert.equal(await shade(), null, "no shade without a range");
         // Shift+drag across Chart2 sets both bounds, from either end.
@@ -957,7 +956,8 @@ describe("the page from file://, in French", () => {
             return [over.left + u.valToPos(k, "x"), over.top + over.height / 2];
         }, key);
         for (const [start, end] of [[56.2, 41.8], [41.9, 56.3]]) {
-            await page.keyboard.press("Escape");
+            await page.fill("#RangeFrom", "");
+            await page.fill("#RangeTo", "");
             const [x0, y0] = await at(start);
             const [x1, y1] = await at(end);
             await page.keyboard.down("Shift");
@@ -970,10 +970,11 @@ describe("the page from file://, in French", () => {
             assert.deepEqual(await page.evaluate(() => [document.getElementById("RangeFrom").value,
                 document.getElementById("RangeTo").value]), ["42", "56"]);
         }
-        await page.keyboard.press("Escape");
+        await page.fill("#RangeFrom", "");
         assert.deepEqual(await lines(), ["", quantile]);
         assert.deepEqual(await page.evaluate(() =>
-            [document.getElementById("RangeFrom").value, document.getElementById("RangeTo").value]), ["", ""]);
+            [document.getElementById("RangeFrom").value, document.getElementById("RangeTo").value]), ["", "56"]);
+        await page.fill("#RangeTo", "");
         // A run left unplotted takes the calculator away with the charts.
         await page.fill("#RangeFrom", "42");
         await page.fill("#RangeTo", "56");
@@ -984,7 +985,8 @@ describe("the page from file://, in French", () => {
         await page.waitForFunction(() => document.getElementById("RangeLine").value !== "");
         assert.deepEqual(await lines(), [range, quantile], "Tracé shows it again");
         await page.fill("#QuantileInput", "");
-        await page.keyboard.press("Escape");
+        await page.fill("#RangeFrom", "");
+        await page.fill("#RangeTo", "");
 
         // The binomial's box: below λ it is raised to λ; its line and Series8
         // as velmarine-run --binomial writes them, "Binomiale" in the legend.
@@ -1018,6 +1020,110 @@ describe("the page from file://, in French", () => {
         await page.fill("#BinomialN", "");
         assert.deepEqual(await binomial(), { box: "", line: "", series: [],
             legend: ["Manip", "Gauss", "Poisson"] });
+    });
+
+    // Escape closes what it is pressed in, and never erases what was typed:
+    // the range, its line, its shade and the address's de= and a= stay.
+    test("Escape closes only what it targets; the typed range stays, in the page and its address", async () => {
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        await page.fill("#RangeFrom", "42");
+        await page.fill("#RangeTo", "56");
+        await page.press("#RangeTo", "Tab");
+        const kept = () => page.evaluate(() => ({
+            de: document.getElementById("RangeFrom").value,
+            a: document.getElementById("RangeTo").value,
+            line: document.getElementById("RangeLine").value,
+            shaded: !(document.querySelector("#Chart2 .range-shade")?.hidden ?? true),
+            address: new URLSearchParams(location.hash.slice(1)).getAll("de").concat(
+                new URLSearchParams(location.hash.slice(1)).getAll("a")),
+        }));
+        const before = await kept();
+        assert.match(before.line, /^P\(42 ≤ X ≤ 56\) : loi 0,7165 /);
+        assert.deepEqual({ ...before, line: "" }, { de: "42", a: "56", line: "", shaded: true, address: ["42", "56"] });
+        const visible = (selector) => () => page.isVisible(selector);
+        // [what, how it opens, whether it is open]
+        const targets = [
+            ["Chart2's menu", () => page.click("#Chart2 .u-over", { button: "right" }), visible("#ChartMenu")],
+            ["the Aide panel", () => page.click("#HelpButton"), visible("#HelpPanel")],
+            ["a box's tip", async () => {
+                await page.focus("#SpinEdit2");
+                await page.keyboard.press("Shift+Tab");
+            }, visible("#TipBubble")],
+            ["the urn part", async () => {
+                await page.click("#Chart2 .u-over", { button: "right" });
+                await page.click("#OpenUrn");
+                await page.waitForSelector("#UrnPart:not([hidden]) #UrnChart canvas");
+            }, visible("#UrnPart")],
+            ["the data panel", () => page.click("#DataButton"), visible("#DataPanel")],
+            ["Chart2's cursor", async () => {
+                await page.focus("#Chart2");
+                await page.keyboard.press("End");
+            }, visible("#Chart2 .cursor")],
+            ["nothing, in a bound", () => page.focus("#RangeTo"), async () => true],
+            ["nothing, in the quantile box", () => page.focus("#QuantileInput"), async () => true],
+        ];
+        for (const [what, open, shown] of targets) {
+            await open();
+            assert.equal(await shown(), true, `${what} opens`);
+            await page.keyboard.press("Escape");
+            if (!what.startsWith("nothing")) assert.equal(await shown(), false, `Escape closes ${what}`);
+            assert.deepEqual(await kept(), before, `Escape in ${what}`);
+        }
+        // A link copied next carries the range.
+        await page.click("#Chart2 .u-over", { button: "right" });
+        await page.click("#CopyLink");
+        const copied = new URL(await page.evaluate(() => navigator.clipboard.readText()));
+        const pairs = new URLSearchParams(copied.hash.slice(1));
+        assert.deepEqual([pairs.get("de"), pairs.get("a")], ["42", "56"]);
+        await page.fill("#RangeFrom", "");
+        await page.fill("#RangeTo", "");
+    });
+
+    // Loaded data and new runs never rewrite a typed bound: the line gives the
+    // law and the count of the whole range, and says which part of it the
+    // plot window leaves out; the shade covers the part shown.
+    test("a bound outside the plot window stays as typed, and the range's line says so", async () => {
+        await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+        await page.fill("#RangeFrom", "2");
+        await page.fill("#RangeTo", "6");
+        await page.press("#RangeTo", "Tab");
+        const state = () => page.evaluate(() => {
+            const u = window.velmarinePage.charts()[1].u;
+            const e = document.querySelector("#Chart2 .range-shade");
+            const r = e && !e.hidden ? e.getBoundingClientRect() : null;
+            const over = u.over.getBoundingClientRect();
+            return {
+                bounds: [document.getElementById("RangeFrom").value, document.getElementById("RangeTo").value],
+                line: document.getElementById("RangeLine").value,
+                shade: r && [u.posToVal(r.left - over.left, "x"), u.posToVal(r.right - over.left, "x")],
+            };
+        });
+        // The horse kicks: 0 to 4 deaths a year, plotted from 0 to 5.
+        await page.click("#DataButton");
+        await page.selectOption("#DataSet", { index: 1 });
+        await page.click("#DataApply");
+        await page.waitForFunction(() => !document.documentElement.dataset.busy &&
+            document.getElementById("EstimateLine").value !== "" && document.getElementById("DataPanel").hidden);
+        const kicks = await state();
+        assert.deepEqual(kicks.bounds, ["2", "6"], "à stays 6");
+        // P(2 ≤ X ≤ 6) for the law of the data's mean 0,61; 22 + 3 + 1 of the 200 years.
+        let law = 0;
+        for (let k = 2, term = Math.exp(-0.61) * 0.61 * 0.61 / 2; k <= 6; ++k, term *= 0.61 / k) law += term;
+        const m = /^P\(2 ≤ X ≤ 6\) : loi (0,\d+) \(attendu ([\d,]+)\) ; tirage 0,13 \(26 \/ 200\) ; en partie hors du tracé \(0 à 5\)$/
+            .exec(kicks.line);
+        assert.ok(m, kicks.line);
+        assert.ok(Math.abs(Number(m[1].replace(",", ".")) - law) < 5e-5, `${m[1]} against ${law}`);
+        assert.ok(kicks.shade && Math.abs(kicks.shade[0] - 1.5) < 0.2 && Math.abs(kicks.shade[1] - 5.5) < 0.2,
+            `shaded ${kicks.shade}`);
+        // A run plotted far above the range keeps it too, unshaded.
+        await Run(page, { lambda: 5000, n: 1000, seed: 7 });
+        const far = await state();
+        assert.deepEqual(far.bounds, ["2", "6"]);
+        assert.match(far.line, /^P\(2 ≤ X ≤ 6\) : loi \S+ \(attendu \S+\) ; tirage 0 \(0 \/ 1000\) ; hors du tracé \(\d+ à \d+\)$/);
+        assert.equal(far.shade, null);
+        assert.ok(!/nan/i.test(far.line + kicks.line));
+        await page.fill("#RangeFrom", "");
+        await page.fill("#RangeTo", "");
     });
 
     test("the Animation box and its two buttons", async () => {
@@ -1948,6 +2054,141 @@ describe("links to a run", () => {
         // Emptied, the box is free again.
         await page.fill("#SeedInput", "");
         assert.deepEqual(await seedBox(), free);
+    });
+});
+
+// The focused element's id and the name Chromium's accessibility tree gives
+// it, or null once the focus has left the page.
+async function FocusedStop(page, cdp) {
+    const { root } = await cdp.send("DOM.getDocument", { depth: 0 });
+    const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: root.nodeId, selector: ":focus" });
+    if (!nodeId) return null;
+    const { nodes } = await cdp.send("Accessibility.getPartialAXTree", { nodeId, fetchRelatives: false });
+    return { id: await page.evaluate(() => document.activeElement.id), name: nodes[0]?.name?.value ?? "" };
+}
+
+// The page's landmarks in the accessibility tree's order: each one's role,
+// name and the ids of the controls a screen reader finds inside it.
+async function Landmarks(page, cdp) {
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    const kLandmarks = new Set(["main", "region", "navigation", "complementary", "banner", "contentinfo",
+        "form", "search"]);
+    const kControls = new Set(["textbox", "spinbutton", "button", "combobox", "radio", "figure"]);
+    const idOf = async (n) => {
+        const { object } = await cdp.send("DOM.resolveNode", { backendNodeId: n.backendDOMNodeId });
+        const { result } = await cdp.send("Runtime.callFunctionOn", { objectId: object.objectId,
+            functionDeclaration: "function () { return this.id; }", returnByValue: true });
+        return result.value;
+    };
+    const landmarks = [];
+    const walk = async (n) => {
+        if (!n.ignored && kLandmarks.has(n.role?.value)) {
+            const controls = [];
+            const inside = async (m) => {
+                for (const c of m.childIds ?? []) {
+                    const k = byId.get(c);
+                    if (!k) continue;
+                    if (!k.ignored && kControls.has(k.role?.value)) controls.push(await idOf(k));
+                    await inside(k);
+                }
+            };
+            await inside(n);
+            landmarks.push({ role: n.role.value, name: n.name?.value ?? "", controls });
+        }
+        for (const c of n.childIds ?? []) if (byId.has(c)) await walk(byId.get(c));
+    };
+    await walk(nodes[0]);
+    return landmarks;
+}
+
+describe("the keyboard and a screen reader", () => {
+    for (const [locale, names] of [["fr-FR", ["Entrées", "Résultats", "Calcul de probabilités", "Graphiques"]],
+        ["en-US", ["Inputs", "Results", "Probability calculator", "Charts"]]]) {
+        test(`the landmarks: the inputs, the results, the calculator and the charts (${locale})`, async () => {
+            const browser = await OpenBrowser({ locale });
+            try {
+                const page = await browser.page();
+                await Load(page);
+                await Run(page, { lambda: 49, n: 1000, seed: 3 });
+                const cdp = await page.context().newCDPSession(page);
+                const landmarks = await Landmarks(page, cdp);
+                assert.deepEqual(landmarks.map((l) => [l.role, l.name]),
+                    [["main", "Velmarine"], ...names.map((name) => ["region", name])]);
+                const [main, inputs, results, calculator, charts] = landmarks.map((l) => l.controls);
+                // Each control in the landmark of its kind, in the order Tab reaches them.
+                assert.deepEqual(inputs, ["SpinEdit1", "SpinEdit2", "Button1Depart", "Button2Fin", "Button3Trace",
+                    "RadioGroup1_0", "RadioGroup1_1", "SeedInput", "AnimationSpeed", "ButtonPause", "ButtonStep",
+                    "DataButton"]);
+                assert.deepEqual(results, ["Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8",
+                    "Edit9", "Edit10", "Edit13", "Edit11", "Edit12", "Edit14", "SeedShown", "ButtonReplay"]);
+                assert.deepEqual(calculator, ["RangeFrom", "RangeTo", "QuantileInput"]);
+                assert.deepEqual(charts, ["Chart1", "Chart2", "BinomialN"]);
+                // The page's own settings stay in <main>, outside the four.
+                const gathered = new Set([...inputs, ...results, ...calculator, ...charts]);
+                assert.deepEqual(main.filter((id) => !gathered.has(id)),
+                    ["LanguageChoice", "HelpButton", "ProjectorChoice"]);
+                // Tab keeps the window's order all the same.
+                await page.focus("#Edit1");
+                await page.keyboard.press("Tab");
+                assert.equal(await page.evaluate(() => document.activeElement.id), "SpinEdit1");
+                assert.deepEqual(browser.errors, []);
+            } finally {
+                await browser.close();
+            }
+        });
+    }
+
+    // Tab from the page's start until the focus leaves the page, with the
+    // table shown, then with the urn and the data panel: every stop has an
+    // id and a name a screen reader says.
+    test("every tab stop has an id and an accessible name", async () => {
+        const browser = await OpenBrowser({});
+        try {
+            const page = await browser.page();
+            await Load(page);
+            await Run(page, { lambda: 49, n: 1000, seed: 3 });
+            const cdp = await page.context().newCDPSession(page);
+            // From the first stop: before it, the focus leaves the page.
+            const stops = async () => {
+                await page.focus("#Edit1");
+                await page.keyboard.press("Shift+Tab");
+                assert.equal(await FocusedStop(page, cdp), null, "Edit1 is the first stop");
+                await page.focus("#Edit1");
+                const seen = [await FocusedStop(page, cdp)];
+                for (let i = 0; i < 150; ++i) {
+                    await page.keyboard.press("Tab");
+                    const stop = await FocusedStop(page, cdp);
+                    if (!stop || stop.id === seen[0].id) break;
+                    seen.push(stop);
+                }
+                return seen;
+            };
+            await page.click("#Chart2 .u-over", { button: "right" });
+            await page.click("#OpenTable");
+            await page.waitForFunction(() => !document.getElementById("FitTable").hidden);
+            const withTable = await stops();
+            await page.click("#Chart2 .u-over", { button: "right" });
+            await page.click("#OpenUrn");
+            await page.waitForSelector("#UrnPart:not([hidden]) #UrnChart canvas");
+            await page.click("#DataButton");
+            const withUrn = await stops();
+            for (const [what, seen] of [["with the table", withTable], ["with the urn and the data panel", withUrn]]) {
+                assert.ok(seen.length > 40, `${what}: ${seen.length} stops`);
+                assert.deepEqual(seen.filter((s) => s.id === "" || s.name.trim() === ""), [], what);
+            }
+            const ids = (seen) => seen.map((s) => s.id);
+            // After the charts: the binomial's box, then the table's buttons, or the urn's and the panel's.
+            assert.deepEqual(ids(withTable).slice(ids(withTable).indexOf("Chart2")), ["Chart2", "BinomialN",
+                "CopyTable", "CloseTable", "FitClassTableSort1", "FitClassTableSort2", "FitClassTableSort3",
+                "FitClassTableSort4", "FitValueTableSort1", "FitValueTableSort2", "FitValueTableSort3",
+                "FitValueTableSort4", "FitValueTableSort5", "FitValueTableSort6"]);
+            assert.deepEqual(ids(withUrn).slice(ids(withUrn).indexOf("Chart2")), ["Chart2", "BinomialN",
+                "CloseUrn", "UrnChart", "DataClose", "DataInput", "DataSet", "DataOpen", "DataApply"]);
+            assert.deepEqual(browser.errors, []);
+        } finally {
+            await browser.close();
+        }
     });
 });
 

@@ -388,6 +388,17 @@ EMSCRIPTEN_KEEPALIVE const char* VmRangeLine(std::int32_t a, std::int32_t b) {
     return Text(RangeLine(RangeOf(run, a, b), PageState().style));
 }
 
+// The part of the range a..b that Chart2 shades, inside the plot window,
+// written as "low high", or an empty text when none of it lies there or no
+// run is stored.
+EMSCRIPTEN_KEEPALIVE const char* VmRangeShade(std::int32_t a, std::int32_t b) {
+    const RunData& run = Completed();
+    if (!BoundsSpan(run)) return Text("");
+    const std::optional<ValueSpan> shaded = RangeOf(run, a, b).shaded;
+    if (!shaded) return Text("");
+    return Text(std::to_string(shaded->low) + " " + std::to_string(shaded->high));
+}
+
 // The range a drag across Chart2 from key a to key b selects, written as
 // "low high", or an empty text when there is none.
 EMSCRIPTEN_KEEPALIVE const char* VmDraggedRange(double a, double b) {
