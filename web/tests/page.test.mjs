@@ -2036,23 +2036,82 @@ describe("a phone's order", () => {
     });
 });
 
-describe("touch targets on a phone", () => {
-    test("390 px: every control a finger aims at is at least 44 px each way", async () => {
-        const browser = await OpenBrowser({ width: 390, height: 844, touch: true });
-        try {
-            const page = await browser.page();
-            await Load(page);
-            const small = await page.evaluate(() =>
-                [...document.querySelectorAll("#controls input, #controls button, #controls select, #controls fieldset .item")]
-                    .filter((e) => e.getClientRects().length > 0 && e.type !== "radio")
-                    .map((e) => [e.id || e.className || e.textContent, e.getBoundingClientRect()])
-                    .filter(([, r]) => r.width < 44 || r.height < 44)
-                    .map(([name, r]) => `${name}: ${Math.round(r.width)}×${Math.round(r.height)}`));
-            assert.deepEqual(small, []);
-        } finally {
-            await browser.close();
-        }
-    });
+// What a form's state is made of, to see that a tap changed none of it.
+function FormState(page) {
+    return page.evaluate(() => JSON.stringify({
+        values: [...document.querySelectorAll("input, select, textarea")].map((e) =>
+            `${e.id}=${e.type === "radio" ? e.checked : e.value}`),
+        pressed: [...document.querySelectorAll("[aria-pressed], [aria-expanded]")].map((e) =>
+            `${e.id}:${e.getAttribute("aria-pressed")}/${e.getAttribute("aria-expanded")}`),
+        shown: [...document.querySelectorAll("section, #ChartMenu")].map((e) => `${e.id}:${e.hidden}`),
+        hash: location.hash, classes: document.documentElement.className,
+    }));
+}
+
+describe("touch screens: a phone either way up and a tablet", () => {
+    for (const [width, height] of [[390, 844], [844, 390], [1024, 768]]) {
+        test(`${width}×${height}: the layout for a finger, every control at least 44 px, none over another, a tap reaching what it aims at and nothing else`, async () => {
+            const browser = await OpenBrowser({ width, height, mobile: true });
+            try {
+                const page = await browser.page();
+                await Load(page);
+                await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+                assert.equal(await page.evaluate(() => document.documentElement.classList.contains("wide")),
+                    false, "the flowing layout, whatever the width");
+                // The controls a finger aims at, with the data panel's, open.
+                await page.tap("#DataButton");
+                const targets = "#controls :is(input, button, select), #controls fieldset .item, " +
+                    ".chart input, #DataPanel :is(button, select, textarea, .file-button)";
+                const small = await page.evaluate((sel) =>
+                    [...document.querySelectorAll(sel)]
+                        .filter((e) => e.getClientRects().length > 0 && e.type !== "radio" && e.type !== "file")
+                        .map((e) => [e.id || e.className || e.textContent, e.getBoundingClientRect()])
+                        .filter(([, r]) => r.width < 44 || r.height < 44)
+                        .map(([name, r]) => `${name}: ${Math.round(r.width)}×${Math.round(r.height)}`), targets);
+                assert.deepEqual(small, []);
+                await page.tap("#DataClose");
+                const boxes = await ControlBoxes(page);
+                assert.deepEqual(Overlapping(boxes), [], "no control over another");
+                for (const b of boxes)
+                    assert.ok(b.left >= 0 && b.right <= width + 0.5, `${b.id} is whole: ${b.left}..${b.right}`);
+                assert.deepEqual(await ControlsUnder(page, "FitLine"), [], "the fit line left free");
+                // A tap at the middle of each control (of its content, the
+                // room a spin box's text keeps left of its arrows) reaches it.
+                const astray = await page.evaluate(() =>
+                    [...document.querySelectorAll("#controls :is(input:not([type=radio]), button, select), #controls fieldset .item")]
+                        .filter((e) => e.getClientRects().length > 0)
+                        .filter((e) => {
+                            const r = e.getBoundingClientRect();
+                            const style = getComputedStyle(e);
+                            const x = (r.left + parseFloat(style.paddingLeft) + r.right - parseFloat(style.paddingRight)) / 2;
+                            const y = (r.top + r.bottom) / 2;
+                            if (y < 0 || y > innerHeight) return false;
+                            const hit = document.elementFromPoint(x, y);
+                            return !(hit === e || e.contains(hit));
+                        })
+                        .map((e) => e.id || e.textContent));
+                assert.deepEqual(astray, [], "each control is what a tap at its middle reaches");
+                // Taps between the controls, in the strip's gaps, change nothing.
+                const gaps = await page.evaluate(() => {
+                    const area = document.getElementById("controls").getBoundingClientRect();
+                    const found = [];
+                    for (let y = area.top + 3; y < Math.min(area.bottom, innerHeight) && found.length < 24; y += 17)
+                        for (let x = 3; x < innerWidth && found.length < 24; x += 29) {
+                            const hit = document.elementFromPoint(x, y);
+                            if (hit && !hit.closest("input, button, select, label, fieldset, [title], .spin, output, p"))
+                                found.push([x, y]);
+                        }
+                    return found;
+                });
+                assert.ok(gaps.length > 5, `gaps found: ${gaps.length}`);
+                const before = await FormState(page);
+                for (const [x, y] of gaps) await page.touchscreen.tap(x, y);
+                assert.equal(await FormState(page), before, `taps at ${JSON.stringify(gaps)}`);
+            } finally {
+                await browser.close();
+            }
+        });
+    }
 });
 
 describe("the table on a phone", () => {
