@@ -2358,6 +2358,55 @@ describe("browser zoom, without Projecteur", () => {
     }
 });
 
+describe("focus rings on the page", () => {
+    // The designed layout at a desktop's size, at its narrowest and with
+    // "Projecteur".
+    for (const [width, height, hash] of [[1280, 800, ""], [kWideFrom, 612, ""], [1920, 1080, "#projecteur=1"]]) {
+        test(`${width}×${height}${hash}: every control Tab reaches lies on the page with its focus ring`, async () => {
+            const browser = await OpenBrowser({ width, height });
+            try {
+                const page = await browser.page();
+                await Load(page, `${pageUrl}${hash}`);
+                await Run(page, { lambda: 49, n: 1000, seed: 1 });
+                const seen = new Set();
+                const off = [];
+                for (let i = 0; i < 80; ++i) {
+                    await page.keyboard.press("Tab");
+                    const at = await page.evaluate(() => {
+                        const e = document.activeElement;
+                        if (!e || e === document.body) return null;
+                        const r = e.getBoundingClientRect();
+                        const style = getComputedStyle(e);
+                        // An "auto" ring is drawn about 2 px wide whatever its width says.
+                        const ring = style.outlineStyle === "none" ? 0 : Math.max(0,
+                            (style.outlineStyle === "auto" ? Math.max(2, parseFloat(style.outlineWidth)) :
+                                parseFloat(style.outlineWidth)) + parseFloat(style.outlineOffset));
+                        return { id: e.id || e.textContent, left: r.left - ring, top: r.top - ring,
+                            right: r.right + ring, bottom: r.bottom + ring, inView: [innerWidth, innerHeight] };
+                    });
+                    // Past the last, the browser's own stops, then the first again.
+                    if (!at) continue;
+                    if (seen.has(at.id)) break;
+                    seen.add(at.id);
+                    const [w, h] = at.inView;
+                    if (at.left < 0 || at.top < 0 || at.right > w || at.bottom > h)
+                        off.push(`${at.id}: ${at.left},${at.top}..${at.right},${at.bottom}`);
+                }
+                assert.ok(seen.has("Chart1") && seen.has("Button1Depart") && seen.size > 30, [...seen].join(" "));
+                assert.deepEqual(off, [], "every focus ring inside the viewport");
+                // Nor does any label or box of the strip stand past the page's top or left edge.
+                const out = await page.evaluate(() => [...document.querySelectorAll("#controls .placed")]
+                    .filter((e) => e.getClientRects().length > 0)
+                    .filter((e) => e.getBoundingClientRect().top < 0 || e.getBoundingClientRect().left < 0)
+                    .map((e) => e.id || e.textContent));
+                assert.deepEqual(out, []);
+            } finally {
+                await browser.close();
+            }
+        });
+    }
+});
+
 describe("the layout across the design width", () => {
     test("resized either way, the page takes the layout of its new width", async () => {
         const browser = await OpenBrowser({ width: 1280, height: 800 });
