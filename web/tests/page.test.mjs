@@ -354,10 +354,10 @@ describe("the page from file://, in French", () => {
             ["ButtonReplay", 612, 52, 22], ["LanguageChoice", 742, 75, 66],
         ].map(moved));
         // The language box, the page's own, takes room no control of the form
-        // has, inside the design width.
-        const crowding = await page.evaluate(() => {
+        // has, inside the design width (moved by the strip's offset).
+        const crowding = await page.evaluate((wideFrom) => {
             const box = document.getElementById("LanguageChoice").getBoundingClientRect();
-            const found = box.right <= kWideFrom ? [] : [`ends at ${box.right}`];
+            const found = box.right <= wideFrom ? [] : [`ends at ${box.right}`];
             for (const e of document.querySelectorAll("#controls .placed")) {
                 const r = e.getBoundingClientRect();
                 if (e.id !== "LanguageChoice" && r.left < box.right && box.left < r.right &&
@@ -365,7 +365,7 @@ describe("the page from file://, in French", () => {
                     found.push(e.id || e.textContent);
             }
             return found;
-        });
+        }, kWideFrom);
         assert.deepEqual(crowding, []);
         const calculator = await page.evaluate(() =>
             ["RangeFrom", "RangeTo", "QuantileInput", "LabelRangeFrom", "LabelQuantileInput"].map((id) => {
@@ -1075,10 +1075,12 @@ describe("the page from file://, in French", () => {
             items: kSpeeds,
             chosen: "non",
             tip: "Rythme d'arrivée des valeurs pendant le tirage ; non : tout le tirage d'un coup",
-            box: [722, 12, 86],
+            box: [722 + kStrip.left, 12 + kStrip.top, 86],
             buttons: [
-                ["Pause", true, "Suspend le tirage animé, ou le reprend là où il s'est arrêté", 722, 35, 86],
-                ["Pas à pas", true, "Tire une seule valeur de plus, le tirage en pause", 722, 55, 86],
+                ["Pause", true, "Suspend le tirage animé, ou le reprend là où il s'est arrêté",
+                    722 + kStrip.left, 35 + kStrip.top, 86],
+                ["Pas à pas", true, "Tire une seule valeur de plus, le tirage en pause",
+                    722 + kStrip.left, 55 + kStrip.top, 86],
             ],
         });
     });
