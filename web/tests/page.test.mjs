@@ -2051,9 +2051,10 @@ function FormState(page) {
 }
 
 describe("touch screens: a phone either way up and a tablet", () => {
-    for (const [width, height] of [[390, 844], [844, 390], [1024, 768]]) {
-        test(`${width}×${height}: the layout for a finger, every control at least 44 px, none over another, a tap reaching what it aims at and nothing else`, async () => {
-            const browser = await OpenBrowser({ width, height, mobile: true });
+    // The tablet in English, whose shorter words make narrower items.
+    for (const [width, height, locale] of [[390, 844, "fr-FR"], [844, 390, "fr-FR"], [1024, 768, "en-US"]]) {
+        test(`${width}×${height}, ${locale}: the layout for a finger, every control at least 44 px, none over another, a tap reaching what it aims at and nothing else`, async () => {
+            const browser = await OpenBrowser({ width, height, mobile: true, locale });
             try {
                 const page = await browser.page();
                 await Load(page);
