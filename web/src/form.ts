@@ -351,31 +351,92 @@ export function buildForm(t: FormTable, presenter: Presenter, languageBox: Langu
     };
 }
 
+// How far the designed strip is moved right and down so that all of it lies
+// on the page: the designed form lets Chart1's left edge and a few labels
+// above the first row overhang the window's client area, whose frame hides
+// them there. Every designed place (controls, labels, charts) moves by the
+// same offset, so none moves relative to another.
+export interface StripOffset {
+    left: number;
+    top: number;
+}
+
+// The least left and top of every place the table gives, at any depth.
+function stripOffset(t: FormTable): StripOffset {
+    let left = 0;
+    let top = 0;
+    const visit = (v: unknown): void => {
+        if (Array.isArray(v)) {
+            v.forEach(visit);
+        } else if (v !== null && typeof v === "object") {
+            const o = v as Record<string, unknown>;
+            for (const [l, tp] of [["left", "top"], ["labelLeft", "labelTop"]]) {
+                if (typeof o[l] === "number" && typeof o[tp] === "number") {
+                    left = Math.min(left, o[l] as number);
+                    top = Math.min(top, o[tp] as number);
+                }
+            }
+            Object.values(o).forEach(visit);
+        }
+    };
+    visit(t);
+    return { left: -left, top: -top };
+}
+
+// The offset of the table followDesignWidth was given.
+let strip: StripOffset = { left: 0, top: 0 };
+export function designedStripOffset(): StripOffset {
+    return strip;
+}
+
 // The charts fill the room under the controls, sharing the viewport's width
-// as the window's charts share its client area. The style sheet takes their
-// left edges, widths and top, and brings them down to the bottom edge, so the
-// height asked for is none: at no width do they keep the window's designed
-// size and leave the right of the page empty. Narrower than the design, the
-// layout stacks them (CSS).
+// as the window's charts share its client area, less the strip's offset. The
+// style sheet takes their left edges, widths and top, and brings them down
+// to the bottom edge, so the height asked for is none: at no width do they
+// keep the window's designed size and leave the right of the page empty.
+// Narrower than the design, the layout stacks them (CSS).
 export function placeCharts(presenter: Presenter): void {
-    const [c1, c2] = presenter.chartPlaces(innerWidth, 0);
+    const offset = strip;
+    const [c1, c2] = presenter.chartPlaces(innerWidth - offset.left, 0);
     const root = document.documentElement.style;
-    root.setProperty("--chart1-left", `${c1.left}px`);
+    root.setProperty("--chart1-left", `${c1.left + offset.left}px`);
     root.setProperty("--chart1-width", `${c1.width}px`);
-    root.setProperty("--chart2-left", `${c2.left}px`);
+    root.setProperty("--chart2-left", `${c2.left + offset.left}px`);
     root.setProperty("--chart2-width", `${c2.width}px`);
     root.setProperty("--charts-top", `${c1.top}px`);
 }
 
-// From the form's design width on, the page keeps the window's layout
-// (html.wide in the style sheet); narrower, the controls flow. The style
-// sheet's media queries could not read the width from the table.
-export function followDesignWidth(t: FormTable): void {
+// Whether a touch screen is the main pointer: the layout for a finger then,
+// at any width.
+const coarse = matchMedia("(pointer: coarse)");
+
+// Who follows the layout's changes (the projector's scale, which only the
+// designed layout takes).
+const layoutListeners: (() => void)[] = [];
+export function onLayoutChange(listener: () => void): void {
+    layoutListeners.push(listener);
+}
+
+// Where the designed strip fits (the form's design width and the strip's
+// offset) and a mouse or a pen aims, the page keeps the window's layout
+// (html.wide in the style sheet); narrower, or on a touch screen, the
+// controls flow with room for a finger. The style sheet's media queries
+// could not read the width from the table.
+export function followDesignWidth(t: FormTable): StripOffset {
     const width = chartLooks(t).designSize.width;
+    const offset = (strip = stripOffset(t));
     const root = document.documentElement;
     root.style.setProperty("--design-width", `${width}px`);
-    const wide = matchMedia(`(min-width: ${width}px)`);
-    const follow = () => root.classList.toggle("wide", wide.matches);
+    root.style.setProperty("--strip-left", `${offset.left}px`);
+    root.style.setProperty("--strip-top", `${offset.top}px`);
+    const wide = matchMedia(`(min-width: ${width + offset.left}px)`);
+    const follow = () => {
+        const was = root.classList.contains("wide");
+        root.classList.toggle("wide", wide.matches && !coarse.matches);
+        if (root.classList.contains("wide") !== was) for (const listener of layoutListeners) listener();
+    };
     wide.addEventListener("change", follow);
+    coarse.addEventListener("change", follow);
     follow();
+    return offset;
 }

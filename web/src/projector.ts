@@ -1,15 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Projecteur": a toggle button right of the language box, beyond the design
-// width so that no control of the form moves. On, the wide layout grows by
-// one factor: the control strip keeps its design at that scale (the style
-// sheet's html.projector, from --s), and the charts, below it, draw their
-// fonts, axes, strokes, markers and legend at the same scale and take the
-// rest of the viewport. The choice is kept for the next visit; a link with
+// width so that no control of the form moves. On, the designed layout grows
+// by one factor, the style sheet's --s: the control strip keeps its design
+// at that scale, and so do the panels, the table, the urn, the help, the
+// menus and the tips, each of whose sizes the style sheet writes times --s;
+// the charts, below the strip, draw their fonts, axes, strokes, markers and
+// legend at the same scale and take the rest of the viewport, and so does
+// the urn's chart (onScaleChange). The flowing layout (narrow or touch
+// screens) stays at 1. The choice is kept for the next visit; a link with
 // projecteur=1 after its # turns it on.
 
 import { Chart } from "./charts";
 import { element, place } from "./dom";
+import { designedStripOffset, onLayoutChange } from "./form";
 import { PageTexts } from "./presenter";
+
+// The page's scale now, and who draws at it besides the two charts.
+let pageScale = 1;
+const scaleListeners: ((scale: number) => void)[] = [];
+export function currentScale(): number {
+    return pageScale;
+}
+export function onScaleChange(listener: (scale: number) => void): void {
+    scaleListeners.push(listener);
+}
 
 const kStored = "velmarine-projecteur";
 
@@ -48,7 +62,7 @@ export class Projector {
     constructor(texts: PageTexts["projectorChoice"], controls: HTMLElement,
         private readonly stripHeight: () => number, private readonly charts: Chart[]) {
         this.on = linkAsksProjector() || stored();
-        this.stripWidth = texts.left + texts.width + 4;
+        this.stripWidth = designedStripOffset().left + texts.left + texts.width + 4;
         this.button = element("button", { id: texts.name, type: "button", title: texts.tip,
             "aria-pressed": String(this.on) }, texts.label);
         place(this.button, texts.left, texts.top, texts.width, texts.height);
@@ -73,6 +87,7 @@ export class Projector {
                 this.apply();
             });
         });
+        onLayoutChange(() => this.apply());
         this.apply();
     }
 
@@ -82,10 +97,11 @@ export class Projector {
 
     // The scale for the viewport: the strip as wide as the viewport, at most
     // its share of the height; none narrower than the strip, where the
-    // controls keep their designed sizes (or flow, narrower than the design).
+    // controls keep their designed sizes, nor where they flow.
     private scaleFor(): number {
-        if (!this.on) return 1;
-        const s = Math.min(innerWidth / this.stripWidth, (innerHeight * kStripShare) / this.stripHeight());
+        if (!this.on || !document.documentElement.classList.contains("wide")) return 1;
+        const height = designedStripOffset().top + this.stripHeight();
+        const s = Math.min(innerWidth / this.stripWidth, (innerHeight * kStripShare) / height);
         return Math.max(1, Math.floor(s * 100) / 100);
     }
 
@@ -98,7 +114,8 @@ export class Projector {
         root.classList.toggle("projector", s > 1);
         root.style.setProperty("--s", String(s));
         if (s === this.scale) return;
-        this.scale = s;
+        this.scale = pageScale = s;
         for (const chart of this.charts) chart.restyle(s);
+        for (const listener of scaleListeners) listener(s);
     }
 }

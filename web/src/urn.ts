@@ -9,6 +9,7 @@ import uPlot from "uplot";
 import { belowChartsPart } from "./dom";
 import { fontOf } from "./picture";
 import { Presenter, UrnData } from "./presenter";
+import { currentScale, onScaleChange } from "./projector";
 
 // "#rrggbb" moved share of the way to white: an opaque fill under the line,
 // which a picture copied off the canvas keeps as shown.
@@ -95,6 +96,10 @@ export class UrnPart {
         addEventListener("resize", () => {
             if (this.shown) this.draw();
         });
+        // "Projecteur" on or off: the chart's texts and strokes at the new scale.
+        onScaleChange(() => {
+            if (this.shown) this.draw();
+        });
         this.fill();
     }
 
@@ -151,8 +156,8 @@ export class UrnPart {
         this.figure.title = d.description;
     }
 
-    // The chart at the box's size: bars of slots, the shares as a line,
-    // with markers while they stay apart.
+    // The chart at the box's size and the page's scale: bars of slots, the
+    // shares as a line, with markers while they stay apart.
     private draw(): void {
         this.chart?.destroy();
         this.chart = null;
@@ -160,14 +165,17 @@ export class UrnPart {
         const width = Math.floor(this.plotBox.clientWidth);
         const height = Math.floor(this.plotBox.clientHeight);
         if (width < 50 || height < 50) return;
-        const font = fontOf(1);
+        const s = currentScale();
+        const font = fontOf(s);
         const top = Math.max(1, ...d.slots, ...d.shares) * 1.05;
         const low = d.values.length > 0 ? d.values[0] - 0.5 : 0;
         const high = d.values.length > 0 ? d.values[d.values.length - 1] + 0.5 : 1;
         const axis = (label: string): uPlot.Axis => ({
-            font, labelFont: font, label, stroke: "#000000", labelSize: 16,
-            grid: { show: true, stroke: "#e0e0e0", width: 1 },
-            ticks: { show: true, stroke: "#000000", width: 1, size: 4 },
+            font, labelFont: font, label, stroke: "#000000", labelSize: 16 * s,
+            // uPlot's own room for the ticks' texts, at the scale.
+            size: 50 * s, gap: 5 * s,
+            grid: { show: true, stroke: "#e0e0e0", width: s },
+            ticks: { show: true, stroke: "#000000", width: s, size: 4 * s },
             // Whole numbers without a group separator, as the charts above write them.
             values: (_u, splits) => splits.map((v) => String(Math.round(v))),
         });
@@ -186,13 +194,13 @@ export class UrnPart {
             series: [
                 {},
                 {
-                    stroke: d.slotsColour, fill: towardsWhite(d.slotsColour, 0.56), width: few ? 1 : 0,
+                    stroke: d.slotsColour, fill: towardsWhite(d.slotsColour, 0.56), width: few ? s : 0,
                     paths: uPlot.paths.bars!({ size: [0.8, Infinity], align: 0 }),
                     points: { show: false },
                 },
                 {
-                    stroke: d.shareColour, width: 1.5,
-                    points: { show: few, size: 5, fill: d.shareColour },
+                    stroke: d.shareColour, width: 1.5 * s,
+                    points: { show: few, size: 5 * s, fill: d.shareColour },
                 },
             ],
         };

@@ -18,10 +18,11 @@ const kArgs = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", 
 
 // A browser context in language locale ("fr-FR", "en-US") at the given
 // viewport (CSS px; a browser zoom of 200 % is half the screen's width at a
-// scale factor of 2), with a touch screen when asked; close() ends the
-// browser and removes its profile.
+// scale factor of 2), with a touch screen when asked (and as a phone's or a
+// tablet's browser, its viewport from the page's meta tag, when mobile);
+// close() ends the browser and removes its profile.
 export async function OpenBrowser({ locale = "fr-FR", width = 1280, height = 800,
-    bypassCSP = false, touch = false, deviceScaleFactor = 1 } = {}) {
+    bypassCSP = false, touch = false, mobile = false, deviceScaleFactor = 1 } = {}) {
     const profile = mkdtempSync(join(tmpdir(), "velmarine-chromium-"));
     const context = await chromium.launchPersistentContext(profile, {
         executablePath: process.env.VELMARINE_CHROMIUM ?? "/usr/bin/chromium",
@@ -30,7 +31,8 @@ export async function OpenBrowser({ locale = "fr-FR", width = 1280, height = 800
         locale,
         viewport: { width, height },
         deviceScaleFactor,
-        hasTouch: touch,
+        hasTouch: touch || mobile,
+        isMobile: mobile,
         bypassCSP,
     });
     const outside = [];

@@ -49,6 +49,79 @@ function Overlapping(boxes, slack = 0.5) {
     return found;
 }
 
+// What is wrong with the texts shown inside the element of selector, at
+// least px high: a text smaller, lines set closer than their font (the lines
+// of a wrapped text then overlap), a text that spills out of its button,
+// box or list, or out of the part or the viewport where they do not scroll,
+// and a list too low for its text. Empty when all is well.
+function TextFaults(page, selector, least) {
+    return page.evaluate(([sel, px]) => {
+        const found = [];
+        const scrolls = (e) => /auto|scroll/.test(getComputedStyle(e).overflowX + getComputedStyle(e).overflowY);
+        const inside = (r, box, slack = 1) => r.left >= box.left - slack && r.right <= box.right + slack &&
+            r.top >= box.top - slack && r.bottom <= box.bottom + slack;
+        for (const part of document.querySelectorAll(sel)) {
+            for (const e of [part, ...part.querySelectorAll("*")]) {
+                if (e.getClientRects().length === 0 || e.closest(".hidden-label, .offscreen, .visually-hidden"))
+                    continue;
+                const style = getComputedStyle(e);
+                const size = parseFloat(style.fontSize);
+                const own = [...e.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim() !== "");
+                const name = `${e.tagName}${e.id ? `#${e.id}` : ""} "${e.textContent.trim().slice(0, 30)}"`;
+                if (e.tagName === "SELECT") {
+                    if (size < px) found.push(`${name}: ${size} px`);
+                    if (e.clientHeight < size * 1.15) found.push(`${name}: ${e.clientHeight} px high for ${size} px`);
+                    continue;
+                }
+                if (e.tagName === "TEXTAREA" || (e.tagName === "INPUT" && e.type !== "radio" && e.type !== "file")) {
+                    if (size < px) found.push(`${name}: ${size} px`);
+                    if (e.clientHeight < size) found.push(`${name}: ${e.clientHeight} px high for ${size} px`);
+                    continue;
+                }
+                if (own.length === 0) continue;
+                if (size < px) found.push(`${name}: ${size} px`);
+                if (style.lineHeight !== "normal" && parseFloat(style.lineHeight) < size)
+                    found.push(`${name}: lines ${style.lineHeight} apart for ${size} px`);
+                // The nearest box the text must stay in: its button, or the
+                // nearest box that clips; none past one that scrolls.
+                let clip = e.closest("button, label.file-button") ?? null;
+                for (let a = e; !clip && a && a !== document.body; a = a.parentElement) {
+                    if (scrolls(a)) break;
+                    if (getComputedStyle(a).overflow !== "visible" || a === part) clip = a;
+                }
+                const view = { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
+                for (const node of own) {
+                    const range = document.createRange();
+                    range.selectNodeContents(node);
+                    for (const r of range.getClientRects()) {
+                        if (clip && !inside(r, clip.getBoundingClientRect()))
+                            found.push(`${name}: cut by ${clip.tagName}#${clip.id}`);
+                        else if (!e.closest("[id] .scroll, #UrnPart .text, #HelpPanel") &&
+                            (r.left < -1 || r.right > view.right + 1))
+                            found.push(`${name}: beyond the viewport`);
+                    }
+                }
+            }
+        }
+        return [...new Set(found)];
+    }, [selector, least]);
+}
+
+// The focusable controls of the form a box of which (its outline included)
+// overlaps the element of id.
+function ControlsUnder(page, id) {
+    return page.evaluate((i) => {
+        const over = document.getElementById(i).getBoundingClientRect();
+        return [...document.querySelectorAll("#controls :is(input, button, select)")]
+            .filter((e) => e.getClientRects().length > 0)
+            .filter((e) => {
+                const r = e.getBoundingClientRect();
+                return r.left < over.right && over.left < r.right && r.top < over.bottom && over.top < r.bottom;
+            })
+            .map((e) => e.id || e.textContent);
+    }, id);
+}
+
 // Pixels of each colour inside a chart's plot area, read from its canvas.
 function PlotColours(page, chartId, colours) {
     return page.evaluate(
@@ -122,6 +195,13 @@ async function LiveState(page) {
             valuesRange: values.ranges().x };
     });
 }
+
+// The designed strip's offset on the page (form.ts takes it from the form's
+// table): Chart1's left edge, 8 px beyond the window's client area, and the
+// labels 2 px above it brought onto the page, every control moved alike. The
+// designed layout needs the design's width plus that offset.
+const kStrip = { left: 8, top: 2 };
+const kWideFrom = 812 + kStrip.left;
 
 const kSpeeds = ["non", "10 par s", "100 par s", "1000 par s", "au plus vite"];
 
@@ -259,7 +339,7 @@ describe("the page from file://, in French", () => {
             document.activeElement.id]), [true, "HelpButton"]);
     });
 
-    test("controls at their designed places from 812 px wide", async () => {
+    test("controls at their designed places, the whole strip moved onto the page by one offset", async () => {
         const places = await page.evaluate(() =>
             ["Button1Depart", "Button2Fin", "RadioGroup1", "SpinEdit1", "Edit1", "Edit9", "Edit14",
                 "SeedInput", "SeedShown", "ButtonReplay", "LanguageChoice"].map((id) => {
@@ -267,17 +347,18 @@ describe("the page from file://, in French", () => {
                 const box = (e.closest(".spin") ?? e).getBoundingClientRect();
                 return [id, Math.round(box.left), Math.round(box.top), Math.round(box.width)];
             }));
+        const moved = ([id, left, top, width]) => [id, left + kStrip.left, top + kStrip.top, width];
         assert.deepEqual(places, [
             ["Button1Depart", 187, 3, 75], ["Button2Fin", 263, 3, 75], ["RadioGroup1", 72, 0, 111],
             ["SpinEdit1", 130, 32, 69], ["Edit1", 515, 12, 48], ["Edit9", 169, 75, 40],
             ["Edit14", 406, 13, 69], ["SeedInput", 636, 12, 80], ["SeedShown", 636, 52, 80],
             ["ButtonReplay", 612, 52, 22], ["LanguageChoice", 742, 75, 66],
-        ]);
+        ].map(moved));
         // The language box, the page's own, takes room no control of the form
-        // has, inside the design width.
-        const crowding = await page.evaluate(() => {
+        // has, inside the design width (moved by the strip's offset).
+        const crowding = await page.evaluate((wideFrom) => {
             const box = document.getElementById("LanguageChoice").getBoundingClientRect();
-            const found = box.right <= 812 ? [] : [`ends at ${box.right}`];
+            const found = box.right <= wideFrom ? [] : [`ends at ${box.right}`];
             for (const e of document.querySelectorAll("#controls .placed")) {
                 const r = e.getBoundingClientRect();
                 if (e.id !== "LanguageChoice" && r.left < box.right && box.left < r.right &&
@@ -285,7 +366,7 @@ describe("the page from file://, in French", () => {
                     found.push(e.id || e.textContent);
             }
             return found;
-        });
+        }, kWideFrom);
         assert.deepEqual(crowding, []);
         const calculator = await page.evaluate(() =>
             ["RangeFrom", "RangeTo", "QuantileInput", "LabelRangeFrom", "LabelQuantileInput"].map((id) => {
@@ -293,12 +374,13 @@ describe("the page from file://, in French", () => {
                 return [id, Math.round(box.left), Math.round(box.top)];
             }));
         assert.deepEqual(calculator, [["RangeFrom", 519, 75], ["RangeTo", 587, 75],
-            ["QuantileInput", 691, 75], ["LabelRangeFrom", 505, 78], ["LabelQuantileInput", 643, 78]]);
+            ["QuantileInput", 691, 75], ["LabelRangeFrom", 505, 78], ["LabelQuantileInput", 643, 78]]
+            .map(([id, left, top]) => [id, left + kStrip.left, top + kStrip.top]));
         const charts = await page.evaluate(() => ["Chart1", "Chart2"].map((id) => {
             const r = document.getElementById(id).getBoundingClientRect();
             return [r.top, r.bottom, r.right];
         }));
-        assert.deepEqual(charts.map((c) => c[0]), [101, 101]);
+        assert.deepEqual(charts.map((c) => c[0]), [101 + kStrip.top, 101 + kStrip.top]);
         assert.deepEqual(charts.map((c) => c[1]), [800, 800], "the charts reach the bottom");
         assert.equal(charts[1][2], 1280, "Chart2 reaches the right edge");
     });
@@ -1150,10 +1232,12 @@ describe("the page from file://, in French", () => {
             items: kSpeeds,
             chosen: "non",
             tip: "Rythme d'arrivée des valeurs pendant le tirage ; non : tout le tirage d'un coup",
-            box: [722, 12, 86],
+            box: [722 + kStrip.left, 12 + kStrip.top, 86],
             buttons: [
-                ["Pause", true, "Suspend le tirage animé, ou le reprend là où il s'est arrêté", 722, 35, 86],
-                ["Pas à pas", true, "Tire une seule valeur de plus, le tirage en pause", 722, 55, 86],
+                ["Pause", true, "Suspend le tirage animé, ou le reprend là où il s'est arrêté",
+                    722 + kStrip.left, 35 + kStrip.top, 86],
+                ["Pas à pas", true, "Tire une seule valeur de plus, le tirage en pause",
+                    722 + kStrip.left, 55 + kStrip.top, 86],
             ],
         });
     });
@@ -2211,7 +2295,7 @@ describe("asked for less motion", () => {
 });
 
 describe("narrow screens", () => {
-    for (const width of [360, 390, 600, 811]) {
+    for (const width of [360, 390, 600, kWideFrom - 1]) {
         test(`${width} px: the controls flow above the charts, nothing cut or overlapping`, async () => {
             const browser = await OpenBrowser({ width, height: 844 });
             try {
@@ -2419,23 +2503,83 @@ describe("a phone's order", () => {
     });
 });
 
-describe("touch targets on a phone", () => {
-    test("390 px: every control a finger aims at is at least 44 px each way", async () => {
-        const browser = await OpenBrowser({ width: 390, height: 844, touch: true });
-        try {
-            const page = await browser.page();
-            await Load(page);
-            const small = await page.evaluate(() =>
-                [...document.querySelectorAll("#controls input, #controls button, #controls select, #controls fieldset .item")]
-                    .filter((e) => e.getClientRects().length > 0 && e.type !== "radio")
-                    .map((e) => [e.id || e.className || e.textContent, e.getBoundingClientRect()])
-                    .filter(([, r]) => r.width < 44 || r.height < 44)
-                    .map(([name, r]) => `${name}: ${Math.round(r.width)}×${Math.round(r.height)}`));
-            assert.deepEqual(small, []);
-        } finally {
-            await browser.close();
-        }
-    });
+// What a form's state is made of, to see that a tap changed none of it.
+function FormState(page) {
+    return page.evaluate(() => JSON.stringify({
+        values: [...document.querySelectorAll("input, select, textarea")].map((e) =>
+            `${e.id}=${e.type === "radio" ? e.checked : e.value}`),
+        pressed: [...document.querySelectorAll("[aria-pressed], [aria-expanded]")].map((e) =>
+            `${e.id}:${e.getAttribute("aria-pressed")}/${e.getAttribute("aria-expanded")}`),
+        shown: [...document.querySelectorAll("section, #ChartMenu")].map((e) => `${e.id}:${e.hidden}`),
+        hash: location.hash, classes: document.documentElement.className,
+    }));
+}
+
+describe("touch screens: a phone either way up and a tablet", () => {
+    // The tablet in English, whose shorter words make narrower items.
+    for (const [width, height, locale] of [[390, 844, "fr-FR"], [844, 390, "fr-FR"], [1024, 768, "en-US"]]) {
+        test(`${width}×${height}, ${locale}: the layout for a finger, every control at least 44 px, none over another, a tap reaching what it aims at and nothing else`, async () => {
+            const browser = await OpenBrowser({ width, height, mobile: true, locale });
+            try {
+                const page = await browser.page();
+                await Load(page);
+                await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+                assert.equal(await page.evaluate(() => document.documentElement.classList.contains("wide")),
+                    false, "the flowing layout, whatever the width");
+                // The controls a finger aims at, with the data panel's, open.
+                await page.tap("#DataButton");
+                const targets = "#controls :is(input, button, select), #controls fieldset .item, " +
+                    ".chart input, #DataPanel :is(button, select, textarea, .file-button)";
+                const small = await page.evaluate((sel) =>
+                    [...document.querySelectorAll(sel)]
+                        .filter((e) => e.getClientRects().length > 0 && e.type !== "radio" && e.type !== "file")
+                        .map((e) => [e.id || e.className || e.textContent, e.getBoundingClientRect()])
+                        .filter(([, r]) => r.width < 44 || r.height < 44)
+                        .map(([name, r]) => `${name}: ${Math.round(r.width)}×${Math.round(r.height)}`), targets);
+                assert.deepEqual(small, []);
+                await page.tap("#DataClose");
+                const boxes = await ControlBoxes(page);
+                assert.deepEqual(Overlapping(boxes), [], "no control over another");
+                for (const b of boxes)
+                    assert.ok(b.left >= 0 && b.right <= width + 0.5, `${b.id} is whole: ${b.left}..${b.right}`);
+                assert.deepEqual(await ControlsUnder(page, "FitLine"), [], "the fit line left free");
+                // A tap at the middle of each control (of its content, the
+                // room a spin box's text keeps left of its arrows) reaches it.
+                const astray = await page.evaluate(() =>
+                    [...document.querySelectorAll("#controls :is(input:not([type=radio]), button, select), #controls fieldset .item")]
+                        .filter((e) => e.getClientRects().length > 0)
+                        .filter((e) => {
+                            const r = e.getBoundingClientRect();
+                            const style = getComputedStyle(e);
+                            const x = (r.left + parseFloat(style.paddingLeft) + r.right - parseFloat(style.paddingRight)) / 2;
+                            const y = (r.top + r.bottom) / 2;
+                            if (y < 0 || y > innerHeight) return false;
+                            const hit = document.elementFromPoint(x, y);
+                            return !(hit === e || e.contains(hit));
+                        })
+                        .map((e) => e.id || e.textContent));
+                assert.deepEqual(astray, [], "each control is what a tap at its middle reaches");
+                // Taps between the controls, in the strip's gaps, change nothing.
+                const gaps = await page.evaluate(() => {
+                    const area = document.getElementById("controls").getBoundingClientRect();
+                    const found = [];
+                    for (let y = area.top + 3; y < Math.min(area.bottom, innerHeight) && found.length < 24; y += 17)
+                        for (let x = 3; x < innerWidth && found.length < 24; x += 29) {
+                            const hit = document.elementFromPoint(x, y);
+                            if (hit && !hit.closest("input, button, select, label, fieldset, [title], .spin, output, p"))
+                                found.push([x, y]);
+                        }
+                    return found;
+                });
+                assert.ok(gaps.length > 5, `gaps found: ${gaps.length}`);
+                const before = await FormState(page);
+                for (const [x, y] of gaps) await page.touchscreen.tap(x, y);
+                assert.equal(await FormState(page), before, `taps at ${JSON.stringify(gaps)}`);
+            } finally {
+                await browser.close();
+            }
+        });
+    }
 });
 
 describe("the table on a phone", () => {
@@ -2489,14 +2633,19 @@ describe("Projecteur", () => {
                     "#controls select, #controls legend, .chart .title, .chart output, .legend span")]
                     .filter((e) => e.getClientRects().length > 0 && e.textContent + (e.value ?? "") !== "")
                     .map((e) => [e.id || e.textContent, parseFloat(getComputedStyle(e).fontSize)]);
-                // Each placed control against its designed place times the scale.
+                // Each placed control against its designed place, moved by the
+                // strip's offset, times the scale.
+                const root = getComputedStyle(document.documentElement);
+                const offsets = [parseFloat(root.getPropertyValue("--strip-left")),
+                    parseFloat(root.getPropertyValue("--strip-top")), 0, 0];
                 const misplaced = [...document.querySelectorAll("#controls .placed")].flatMap((e) => {
                     const r = e.getBoundingClientRect();
                     const want = ["--left", "--top", "--width", "--height"].map((v) => e.style.getPropertyValue(v));
                     const got = [r.left, r.top, r.width, r.height];
-                    return want.flatMap((w, i) => w === "" || Math.abs(parseFloat(w) * scale - got[i]) <= 1
+                    return want.flatMap((w, i) => w === "" ||
+                        Math.abs((parseFloat(w) + offsets[i]) * scale - got[i]) <= 1
                         ? [] : [`${e.id || e.textContent} ${["left", "top", "width", "height"][i]}: ` +
-                            `${got[i]}, not ${parseFloat(w)} × ${scale}`]);
+                            `${got[i]}, not (${parseFloat(w)} + ${offsets[i]}) × ${scale}`]);
                 });
                 const axes = velmarinePage.charts().flatMap((c) => c.u.axes.map((a) => parseFloat(a.font[0])));
                 const rect = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
@@ -2519,10 +2668,83 @@ describe("Projecteur", () => {
                 `the charts start under the strip (${chart1.top}, strip ${shown.strip})`);
             assert.deepEqual([chart1.bottom, chart2.bottom, chart2.right], [1080, 1080, 1920],
                 "the charts take the rest of the viewport");
-            assert.ok(chart1.left <= 0 && Math.abs(chart1.right - chart2.left) < 20, "side by side");
+            assert.ok(chart1.left === 0 && Math.abs(chart1.right - chart2.left) < 20, "side by side, on the page");
             // The strokes drawn thicker: the bars' 2 px outline at the scale.
             const widths = await page.evaluate(() => velmarinePage.charts()[1].u.series.map((s) => s.width));
             assert.ok(widths[1] >= 2 * shown.scale - 0.01, `the bars' outline at ${widths[1]} px`);
+        } finally {
+            await browser.close();
+        }
+    });
+
+    test("1920×1080: the data panel, the table, the urn, the help, the menu and the tips at the same scale, none cut", async () => {
+        const browser = await OpenBrowser({ width: 1920, height: 1080 });
+        try {
+            const page = await browser.page();
+            await Load(page, `${pageUrl}#projecteur=1`);
+            await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+            const scale = await page.evaluate(() =>
+                Number(getComputedStyle(document.documentElement).getPropertyValue("--s")));
+            assert.ok(scale >= 20 / 11, `scale ${scale}`);
+            // The binomial's box, with the other controls of Chart2's lines.
+            const binomial = await page.evaluate(() =>
+                document.getElementById("BinomialN").getBoundingClientRect().toJSON());
+            assert.ok(binomial.width >= 84 * scale - 1 && binomial.height >= 20 * scale - 1,
+                `the binomial's box ${binomial.width}×${binomial.height}`);
+            assert.deepEqual(await TextFaults(page, "#Chart2 .binomial-row", 20), []);
+
+            await page.click("#DataButton");
+            assert.deepEqual(await TextFaults(page, "#DataPanel", 20), [], "the data panel");
+            assert.deepEqual(await ControlsUnder(page, "DataPanel"), [], "the panel leaves the strip's controls free");
+            await page.click("#DataClose");
+
+            await page.click("#Chart2 .u-over", { button: "right", position: { x: 100, y: 100 } });
+            assert.deepEqual(await TextFaults(page, "#ChartMenu", 20), [], "the chart's menu");
+            await page.click("#OpenTable");
+            await page.waitForFunction(() => !document.getElementById("FitTable").hasAttribute("aria-busy"));
+            assert.deepEqual(await TextFaults(page, "#FitTable", 20), [], "the table");
+
+            await page.click("#Chart2 .u-over", { button: "right", position: { x: 100, y: 100 } });
+            await page.click("#OpenUrn");
+            assert.deepEqual(await TextFaults(page, "#UrnPart", 20), [], "the urn's part");
+            // The urn chart's tick texts, as drawn: the height of the first
+            // band of ink under its plot (digits stand about 0.7 of their font).
+            const ink = await page.evaluate(() => {
+                const canvas = document.querySelector("#UrnChart canvas");
+                const over = document.querySelector("#UrnChart .u-over").getBoundingClientRect();
+                const c = canvas.getBoundingClientRect();
+                const ratio = canvas.width / c.width;
+                const x = Math.round((over.left - c.left) * ratio);
+                const y = Math.round((over.bottom - c.top) * ratio);
+                const w = Math.round(over.width * ratio);
+                const h = canvas.height - y;
+                const data = canvas.getContext("2d").getImageData(x, y, w, h).data;
+                const dark = (row) => {
+                    for (let i = row * w * 4; i < (row + 1) * w * 4; i += 4)
+                        if (data[i + 3] > 200 && data[i] < 100 && data[i + 1] < 100 && data[i + 2] < 100) return true;
+                    return false;
+                };
+                // Past the ticks, which are as dark.
+                let row = Math.round(6 * ratio * 2);
+                while (row < h && !dark(row)) ++row;
+                const first = row;
+                while (row < h && dark(row)) ++row;
+                return (row - first) / ratio;
+            });
+            assert.ok(ink >= 0.7 * 20, `the urn chart's tick texts stand ${ink} px`);
+
+            // A bar's tip, a box's tip under the keyboard's focus, the help.
+            const over = await page.locator("#Chart2 .u-over").boundingBox();
+            await page.mouse.move(over.x + over.width / 2, over.y + over.height - 5);
+            await page.waitForFunction(() => [...document.querySelectorAll(".tip")].some((t) => !t.hidden));
+            assert.deepEqual(await TextFaults(page, ".tip:not([hidden])", 20), [], "a bar's tip");
+            await page.focus("#SeedInput");
+            await page.keyboard.press("Shift+Tab");
+            await page.keyboard.press("Tab");
+            assert.equal(await page.isVisible("#TipBubble"), true);
+            assert.deepEqual(await TextFaults(page, "#TipBubble", 20), [], "a box's tip");
+            await page.click("#HelpButton");
+            assert.deepEqual(await TextFaults(page, "#HelpPanel", 20), [], "the help");
         } finally {
             await browser.close();
         }
@@ -2539,13 +2761,14 @@ describe("Projecteur", () => {
                 depart: document.getElementById("Button1Depart").getBoundingClientRect().left,
                 ticks: velmarinePage.charts()[1].u.axes[0].font[1],
             }));
-            const off = { pressed: "false", on: false, depart: 187, ticks: 11 };
+            const off = { pressed: "false", on: false, depart: 187 + kStrip.left, ticks: 11 };
             assert.deepEqual(await state(), off, "off at first");
             const name = await page.evaluate(() => {
                 const b = document.getElementById("ProjectorChoice");
                 return [b.textContent, b.tagName, b.getBoundingClientRect().left];
             });
-            assert.deepEqual(name, ["Projecteur", "BUTTON", 816], "a button beyond the design width, named by its text");
+            assert.deepEqual(name, ["Projecteur", "BUTTON", 816 + kStrip.left],
+                "a button beyond the design width, named by its text");
             await page.click("#ProjectorChoice");
             const on = await state();
             assert.deepEqual([on.pressed, on.on], ["true", true]);
@@ -2575,7 +2798,7 @@ describe("browser zoom, without Projecteur", () => {
                 await Run(page, { lambda: 49, n: 1000, seed: 1 });
                 const boxes = await ControlBoxes(page);
                 assert.ok(boxes.length > 25);
-                assert.deepEqual(Overlapping(boxes, width >= 812 ? 1.5 : 0.5), [], "no overlap");
+                assert.deepEqual(Overlapping(boxes, width >= kWideFrom ? 1.5 : 0.5), [], "no overlap");
                 for (const b of boxes)
                     assert.ok(b.left >= 0 && b.right <= width + 0.5, `${b.id} is whole: ${b.left}..${b.right}`);
                 const layout = await page.evaluate(() => ({
@@ -2583,7 +2806,7 @@ describe("browser zoom, without Projecteur", () => {
                     scroll: document.documentElement.scrollWidth,
                     charts: ["Chart1", "Chart2"].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
                 }));
-                assert.equal(layout.wide, width >= 812, "the designed layout wherever the width allows");
+                assert.equal(layout.wide, width >= kWideFrom, "the designed layout wherever the width allows");
                 assert.ok(layout.scroll <= width, "no sideways scrolling");
                 const controlsBottom = Math.max(...boxes.map((b) => b.bottom));
                 if (layout.wide) {
@@ -2603,6 +2826,55 @@ describe("browser zoom, without Projecteur", () => {
     }
 });
 
+describe("focus rings on the page", () => {
+    // The designed layout at a desktop's size, at its narrowest and with
+    // "Projecteur".
+    for (const [width, height, hash] of [[1280, 800, ""], [kWideFrom, 612, ""], [1920, 1080, "#projecteur=1"]]) {
+        test(`${width}×${height}${hash}: every control Tab reaches lies on the page with its focus ring`, async () => {
+            const browser = await OpenBrowser({ width, height });
+            try {
+                const page = await browser.page();
+                await Load(page, `${pageUrl}${hash}`);
+                await Run(page, { lambda: 49, n: 1000, seed: 1 });
+                const seen = new Set();
+                const off = [];
+                for (let i = 0; i < 80; ++i) {
+                    await page.keyboard.press("Tab");
+                    const at = await page.evaluate(() => {
+                        const e = document.activeElement;
+                        if (!e || e === document.body) return null;
+                        const r = e.getBoundingClientRect();
+                        const style = getComputedStyle(e);
+                        // An "auto" ring is drawn about 2 px wide whatever its width says.
+                        const ring = style.outlineStyle === "none" ? 0 : Math.max(0,
+                            (style.outlineStyle === "auto" ? Math.max(2, parseFloat(style.outlineWidth)) :
+                                parseFloat(style.outlineWidth)) + parseFloat(style.outlineOffset));
+                        return { id: e.id || e.textContent, left: r.left - ring, top: r.top - ring,
+                            right: r.right + ring, bottom: r.bottom + ring, inView: [innerWidth, innerHeight] };
+                    });
+                    // Past the last, the browser's own stops, then the first again.
+                    if (!at) continue;
+                    if (seen.has(at.id)) break;
+                    seen.add(at.id);
+                    const [w, h] = at.inView;
+                    if (at.left < 0 || at.top < 0 || at.right > w || at.bottom > h)
+                        off.push(`${at.id}: ${at.left},${at.top}..${at.right},${at.bottom}`);
+                }
+                assert.ok(seen.has("Chart1") && seen.has("Button1Depart") && seen.size > 30, [...seen].join(" "));
+                assert.deepEqual(off, [], "every focus ring inside the viewport");
+                // Nor does any label or box of the strip stand past the page's top or left edge.
+                const out = await page.evaluate(() => [...document.querySelectorAll("#controls .placed")]
+                    .filter((e) => e.getClientRects().length > 0)
+                    .filter((e) => e.getBoundingClientRect().top < 0 || e.getBoundingClientRect().left < 0)
+                    .map((e) => e.id || e.textContent));
+                assert.deepEqual(out, []);
+            } finally {
+                await browser.close();
+            }
+        });
+    }
+});
+
 describe("the layout across the design width", () => {
     test("resized either way, the page takes the layout of its new width", async () => {
         const browser = await OpenBrowser({ width: 1280, height: 800 });
@@ -2610,24 +2882,26 @@ describe("the layout across the design width", () => {
             const page = await browser.page();
             await Load(page);
             // At the design size itself the charts still fill the viewport.
-            for (const [w, height] of [[811, 800], [812, 612], [390, 844], [1920, 1080], [811, 700]]) {
+            for (const [w, height] of [[kWideFrom - 1, 800], [kWideFrom, 612], [390, 844], [1920, 1080],
+                [kWideFrom - 1, 700]]) {
                 await page.setViewportSize({ width: w, height });
                 // The layout changes when the page hears of the new width.
-                await page.waitForFunction((width) => innerWidth === width &&
-                    document.documentElement.classList.contains("wide") === (width >= 812), w,
+                await page.waitForFunction(([width, wideFrom]) => innerWidth === width &&
+                    document.documentElement.classList.contains("wide") === (width >= wideFrom), [w, kWideFrom],
                 { timeout: 5000 });
                 const r = await page.evaluate(() => {
                     const rect = (id) => document.getElementById(id).getBoundingClientRect();
                     return { depart: [rect("Button1Depart").left, rect("Button1Depart").top],
                         chart1: rect("Chart1"), chart2: rect("Chart2") };
                 });
-                if (w >= 812) {
-                    assert.deepEqual(r.depart, [187, 3], `${w}: the designed places`);
-                    assert.deepEqual([r.chart1.left, r.chart1.top, r.chart2.top], [-8, 101, 101], `${w}`);
+                if (w >= kWideFrom) {
+                    assert.deepEqual(r.depart, [187 + kStrip.left, 3 + kStrip.top], `${w}: the designed places`);
+                    assert.deepEqual([r.chart1.left, r.chart1.top, r.chart2.top],
+                        [-8 + kStrip.left, 101 + kStrip.top, 101 + kStrip.top], `${w}`);
                     assert.equal(r.chart2.right, w, `${w}: Chart2 reaches the right edge`);
                     assert.equal(r.chart2.bottom, height, `${w}: the charts reach the bottom`);
                 } else {
-                    assert.notDeepEqual(r.depart, [187, 3], `${w}: the controls flow`);
+                    assert.notDeepEqual(r.depart, [187 + kStrip.left, 3 + kStrip.top], `${w}: the controls flow`);
                     assert.deepEqual([r.chart1.left, r.chart1.width, r.chart2.left, r.chart2.width],
                         [0, w, 0, w], `${w}: the charts stacked at the full width`);
                     assert.ok(r.chart2.top >= r.chart1.bottom - 0.5, `${w}: Chart2 under Chart1`);
