@@ -25,6 +25,7 @@
 #include "present/form.h"
 #include "present/texts.h"
 #include "window/chart_reader.h"
+#include "window/design_look.h"
 #include "window/number_format.h"
 #include "window/ui_text.h"
 
@@ -80,7 +81,7 @@ public:
                 break;
             }
         layout->insertRow(row);
-        line_ = new QCPTextElement(&chart, caption, chart.font());
+        line_ = new QCPTextElement(&chart, caption, FontForText(chart.font(), caption));
         line_->setTextFlags(flags);
         line_->setMargins(QMargins(4, 1, 4, 0));
         layout->addElement(row, 0, line_);

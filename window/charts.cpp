@@ -10,6 +10,7 @@
 #include "present/chart_looks.h"
 #include "present/form.h"
 #include "window/chart_export.h"
+#include "window/design_look.h"
 #include "window/pixel_ratio.h"
 #include "window/ui_text.h"
 
@@ -208,6 +209,8 @@ void ShowChartLine(QCustomPlot& chart, const QString& name, const QString& text)
         layout->addElement(at, 0, line);
     }
     line->setText(text);
+    // The hat of "λ̂" on its letter.
+    line->setFont(FontForText(chart.font(), text));
     chart.replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -222,7 +225,7 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
     AddTitle(*chart, UiText(present::form::kChart1Title), font, Qt::AlignCenter);
     for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
         axis->grid()->setVisible(false);
-        axis->setTicker(QSharedPointer<QCPAxisTicker>(new WholeNumberTicks(4)));
+        UseWholeNumberTicks(*axis, 4);
     }
     chart->xAxis->setTickLength(0, 0);
     chart->yAxis->setTickLength(0, 1);
@@ -250,8 +253,7 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
     AddTitle(*chart, UiText(present::form::kChart2Title), font, Qt::AlignLeft | Qt::AlignVCenter);
 
     // Values and counts are whole numbers.
-    for (QCPAxis* axis : {chart->xAxis, chart->yAxis})
-        axis->setTicker(QSharedPointer<QCPAxisTicker>(new WholeNumberTicks));
+    for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) UseWholeNumberTicks(*axis);
 
     for (const Series s : present::kAllSeries)
         if (s != Series::Values) series[s] = AddSeries(*chart, s);
@@ -270,6 +272,10 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
     return chart;
 }
 
+void UseWholeNumberTicks(QCPAxis& axis, int preferredSubTicks) {
+    axis.setTicker(QSharedPointer<QCPAxisTicker>(new WholeNumberTicks(preferredSubTicks)));
+}
+
 void SetChartFont(QCustomPlot& chart, const QFont& font) {
     chart.setFont(font);
     for (QCPAxis* axis : {chart.xAxis, chart.yAxis}) {
@@ -279,7 +285,8 @@ void SetChartFont(QCustomPlot& chart, const QFont& font) {
     chart.legend->setFont(font);
     QCPLayoutGrid* layout = chart.plotLayout();
     for (int r = 0; layout->columnCount() > 0 && r < layout->rowCount(); ++r)
-        if (auto* text = qobject_cast<QCPTextElement*>(layout->element(r, 0))) text->setFont(font);
+        if (auto* text = qobject_cast<QCPTextElement*>(layout->element(r, 0)))
+            text->setFont(FontForText(font, text->text()));
     chart.replot(QCustomPlot::rpQueuedReplot);
 }
 

@@ -49,6 +49,10 @@ void ShowLegendOf(SeriesSet& series, present::Series tally, present::Series gaus
 // at 0. A chart without points goes back to the range 0..1.
 void FitValuesChart(QCustomPlot& chart);
 void FitTallyChart(QCustomPlot& chart);
+// Gives an axis of whole numbers (ranks, values, counts) ticks on whole
+// numbers only, with up to preferredSubTicks minor ticks between them (or
+// QCustomPlot's own count when it is 0), each on a whole number too.
+void UseWholeNumberTicks(QCPAxis& axis, int preferredSubTicks = 0);
 // The font of the chart's title, lines, axes and legend.
 void SetChartFont(QCustomPlot& chart, const QFont& font);
 // Puts the axes on a frame's ranges.

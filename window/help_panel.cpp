@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "present/help.h"
+#include "window/view_scale.h"
 
 namespace velmarine {
 namespace {
@@ -46,7 +47,7 @@ HelpPanel::HelpPanel(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text_);
     layout->addWidget(buttons);
-    resize(460, 560);
+    SizeForViewScale(*this, QSize(460, 560));
     setFocusProxy(text_);
 }
 
