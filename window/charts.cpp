@@ -19,6 +19,9 @@ namespace {
 
 QColor ColourOf(present::Colour c) { return QColor(c.red, c.green, c.blue); }
 
+// The value axis's padding before the room for the chart's overhang.
+constexpr const char* kOwnPadding = "velmarineOwnPadding";
+
 // Ticks for an axis of whole numbers (ranks, values, counts): major steps of
 // at least 1 that are whole numbers, and minor ticks that fall on whole
 // numbers too. Up to preferredSubTicks minor ticks between major ticks (or
@@ -229,9 +232,11 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
     }
     chart->xAxis->setTickLength(0, 0);
     chart->yAxis->setTickLength(0, 1);
-    // The chart's left edge lies 8 pixels beyond the window's: move the value
-    // labels clear of it. The right margin leaves room for the last key label.
-    chart->yAxis->setPadding(chart->yAxis->padding() + 8);
+    // The chart's left edge lies beyond the window's (8 pixels at the design
+    // scale): the value labels keep clear of it. The right margin leaves room
+    // for the last key label.
+    chart->yAxis->setProperty(kOwnPadding, chart->yAxis->padding());
+    KeepValueLabelsInside(*chart, -present::form::kChart1.left);
     chart->axisRect()->setMinimumMargins(QMargins(0, 0, 10, 0));
 
     series[Series::Values] = AddSeries(*chart, Series::Values);
@@ -270,6 +275,10 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
     AddChartMenu(*chart, ChartKind::Tally);
     FollowPixelRatio(*chart);
     return chart;
+}
+
+void KeepValueLabelsInside(QCustomPlot& chart, int overhang) {
+    chart.yAxis->setPadding(chart.yAxis->property(kOwnPadding).toInt() + std::max(0, overhang));
 }
 
 void UseWholeNumberTicks(QCPAxis& axis, int preferredSubTicks) {

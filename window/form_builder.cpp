@@ -315,6 +315,7 @@ void TForm1::PlaceCharts(const QSize& client) {
     const present::ChartRects places =
         present::ChartPlaces({client.width(), client.height()}, scale_);
     chart1_->setGeometry(rect(places.values));
+    KeepValueLabelsInside(*chart1_, -places.values.left);
     chart2_->setGeometry(rect(places.tally));
     if (binomial_) binomial_->place(scale_, chart1_->geometry(), chart2_->geometry());
 }

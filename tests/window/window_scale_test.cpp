@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolTip>
 #include <qcustomplot.h>
 
@@ -218,7 +219,9 @@ void WindowScaleTest::everyWindowMenuAndTipTakesTheScale() {
     for (std::size_t i = 0; i < probes.size(); ++i) {
         QWidget* window = windows()[static_cast<qsizetype>(i)];
         QCOMPARE(PixelsOf(window->font()), startPixels);
-        QTRY_COMPARE(window->size(), probes[i]->size());
+        const QSize designed = probes[i]->property(kDesignedSizeProperty).toSize();
+        QTRY_COMPARE(window->size(),
+                     designed.boundedTo(room.size()).expandedTo(window->minimumSize()));
     }
     QCOMPARE(PixelsOf(Child<QMenu>(chart("Chart2"), QStringLiteral("ChartMenu"))->font()),
              PixelsOf(probes.front()->font()));
@@ -253,8 +256,8 @@ void WindowScaleTest::urnTicksFallOnWholeNumbers() {
     }
 }
 
-// With loaded data the estimate line reads "λ̂ = …": on Chart2 and in its
-// saved picture the hat adds ink above the λ, never to its right.
+// With loaded data the estimate line reads "λ̂ = …": on Chart2, in its saved
+// picture and in "Aide" the hat adds ink above the λ, never to its right.
 void WindowScaleTest::estimateHatSitsOnItsLetter() {
     Child<QPushButton>(form_, QLatin1String(present::form::kDataButtonControl.place.name))->click();
     auto* dialog = form_->findChild<DataDialog*>(QStringLiteral("DataDialog"));
@@ -275,6 +278,11 @@ void WindowScaleTest::estimateHatSitsOnItsLetter() {
             fonts << t->font();
     QCOMPARE(fonts.size(), 1);
     fonts << FontForText(tally->font(), line);
+    // "Aide", whose texts of the boxes say λ̂ too.
+    Child<QPushButton>(form_, QLatin1String(present::help::kHelpButton.name))->click();
+    auto* helpText = Child<QTextBrowser>(form_, QStringLiteral("HelpText"));
+    QVERIFY(helpText && helpText->toPlainText().contains(QStringLiteral("λ\u0302")));
+    fonts << helpText->font();
     for (QFont font : fonts) {
         font.setPixelSize(40);
         const QRect letter = InkOf(font, QStringLiteral("λ"));
