@@ -312,6 +312,13 @@ void AddChartMenu(QCustomPlot& chart, ChartKind kind) {
                      [&chart, kind] { OpenSaveDialog(chart, kind); });
     QObject::connect(menu, &QMenu::aboutToShow, copyData,
                      [&chart, copyData] { copyData->setEnabled(HoldsPoints(chart)); });
+    // The style widens the entries' check column with their height, which its
+    // width hint leaves out: at a large view scale the longest entry would
+    // lose its middle. A line's height more keeps every entry whole.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+        menu->setMinimumWidth(0);
+        menu->setMinimumWidth(menu->sizeHint().width() + menu->fontMetrics().height());
+    });
 
     // The menu pops up without a loop of its own, so that a run in progress
     // goes on while it is open.
