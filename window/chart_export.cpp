@@ -25,6 +25,7 @@
 #include "present/form.h"
 #include "present/texts.h"
 #include "window/chart_reader.h"
+#include "window/design_look.h"
 #include "window/number_format.h"
 #include "window/ui_text.h"
 
@@ -80,7 +81,7 @@ public:
                 break;
             }
         layout->insertRow(row);
-        line_ = new QCPTextElement(&chart, caption, chart.font());
+        line_ = new QCPTextElement(&chart, caption, FontForText(chart.font(), caption));
         line_->setTextFlags(flags);
         line_->setMargins(QMargins(4, 1, 4, 0));
         layout->addElement(row, 0, line_);
@@ -311,6 +312,13 @@ void AddChartMenu(QCustomPlot& chart, ChartKind kind) {
                      [&chart, kind] { OpenSaveDialog(chart, kind); });
     QObject::connect(menu, &QMenu::aboutToShow, copyData,
                      [&chart, copyData] { copyData->setEnabled(HoldsPoints(chart)); });
+    // The style widens the entries' check column with their height, which its
+    // width hint leaves out: at a large view scale the longest entry would
+    // lose its middle. A line's height more keeps every entry whole.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+        menu->setMinimumWidth(0);
+        menu->setMinimumWidth(menu->sizeHint().width() + menu->fontMetrics().height());
+    });
 
     // The menu pops up without a loop of its own, so that a run in progress
     // goes on while it is open.

@@ -10,6 +10,7 @@
 #include "present/chart_looks.h"
 #include "present/form.h"
 #include "window/chart_export.h"
+#include "window/design_look.h"
 #include "window/pixel_ratio.h"
 #include "window/ui_text.h"
 
@@ -17,6 +18,9 @@ namespace velmarine {
 namespace {
 
 QColor ColourOf(present::Colour c) { return QColor(c.red, c.green, c.blue); }
+
+// The value axis's padding before the room for the chart's overhang.
+constexpr const char* kOwnPadding = "velmarineOwnPadding";
 
 // Ticks for an axis of whole numbers (ranks, values, counts): major steps of
 // at least 1 that are whole numbers, and minor ticks that fall on whole
@@ -208,6 +212,8 @@ void ShowChartLine(QCustomPlot& chart, const QString& name, const QString& text)
         layout->addElement(at, 0, line);
     }
     line->setText(text);
+    // The hat of "λ̂" on its letter.
+    line->setFont(FontForText(chart.font(), text));
     chart.replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -222,13 +228,15 @@ QCustomPlot* MakeValuesChart(QWidget* parent, const QFont& font, SeriesSet& seri
     AddTitle(*chart, UiText(present::form::kChart1Title), font, Qt::AlignCenter);
     for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
         axis->grid()->setVisible(false);
-        axis->setTicker(QSharedPointer<QCPAxisTicker>(new WholeNumberTicks(4)));
+        UseWholeNumberTicks(*axis, 4);
     }
     chart->xAxis->setTickLength(0, 0);
     chart->yAxis->setTickLength(0, 1);
-    // The chart's left edge lies 8 pixels beyond the window's: move the value
-    // labels clear of it. The right margin leaves room for the last key label.
-    chart->yAxis->setPadding(chart->yAxis->padding() + 8);
+    // The chart's left edge lies beyond the window's (8 pixels at the design
+    // scale): the value labels keep clear of it. The right margin leaves room
+    // for the last key label.
+    chart->yAxis->setProperty(kOwnPadding, chart->yAxis->padding());
+    KeepValueLabelsInside(*chart, -present::form::kChart1.left);
     chart->axisRect()->setMinimumMargins(QMargins(0, 0, 10, 0));
 
     series[Series::Values] = AddSeries(*chart, Series::Values);
@@ -250,8 +258,7 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
     AddTitle(*chart, UiText(present::form::kChart2Title), font, Qt::AlignLeft | Qt::AlignVCenter);
 
     // Values and counts are whole numbers.
-    for (QCPAxis* axis : {chart->xAxis, chart->yAxis})
-        axis->setTicker(QSharedPointer<QCPAxisTicker>(new WholeNumberTicks));
+    for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) UseWholeNumberTicks(*axis);
 
     for (const Series s : present::kAllSeries)
         if (s != Series::Values) series[s] = AddSeries(*chart, s);
@@ -270,6 +277,14 @@ QCustomPlot* MakeTallyChart(QWidget* parent, const QFont& font, SeriesSet& serie
     return chart;
 }
 
+void KeepValueLabelsInside(QCustomPlot& chart, int overhang) {
+    chart.yAxis->setPadding(chart.yAxis->property(kOwnPadding).toInt() + std::max(0, overhang));
+}
+
+void UseWholeNumberTicks(QCPAxis& axis, int preferredSubTicks) {
+    axis.setTicker(QSharedPointer<QCPAxisTicker>(new WholeNumberTicks(preferredSubTicks)));
+}
+
 void SetChartFont(QCustomPlot& chart, const QFont& font) {
     chart.setFont(font);
     for (QCPAxis* axis : {chart.xAxis, chart.yAxis}) {
@@ -279,7 +294,8 @@ void SetChartFont(QCustomPlot& chart, const QFont& font) {
     chart.legend->setFont(font);
     QCPLayoutGrid* layout = chart.plotLayout();
     for (int r = 0; layout->columnCount() > 0 && r < layout->rowCount(); ++r)
-        if (auto* text = qobject_cast<QCPTextElement*>(layout->element(r, 0))) text->setFont(font);
+        if (auto* text = qobject_cast<QCPTextElement*>(layout->element(r, 0)))
+            text->setFont(FontForText(font, text->text()));
     chart.replot(QCustomPlot::rpQueuedReplot);
 }
 

@@ -49,6 +49,13 @@ void ShowLegendOf(SeriesSet& series, present::Series tally, present::Series gaus
 // at 0. A chart without points goes back to the range 0..1.
 void FitValuesChart(QCustomPlot& chart);
 void FitTallyChart(QCustomPlot& chart);
+// Pads Chart1's value labels by overhang pixels more than its own padding:
+// the part of the chart that lies beyond the window's left edge.
+void KeepValueLabelsInside(QCustomPlot& chart, int overhang);
+// Gives an axis of whole numbers (ranks, values, counts) ticks on whole
+// numbers only, with up to preferredSubTicks minor ticks between them (or
+// QCustomPlot's own count when it is 0), each on a whole number too.
+void UseWholeNumberTicks(QCPAxis& axis, int preferredSubTicks = 0);
 // The font of the chart's title, lines, axes and legend.
 void SetChartFont(QCustomPlot& chart, const QFont& font);
 // Puts the axes on a frame's ranges.

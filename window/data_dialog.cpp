@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/data_dialog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include "present/catalogue.h"
 #include "present/form.h"
 #include "window/ui_text.h"
+#include "window/view_scale.h"
 
 namespace velmarine {
 namespace {
@@ -52,7 +54,11 @@ DataDialog::DataDialog(QWidget* parent, std::function<bool(present::DataSample)>
     error_ = new QLabel(this);
     error_->setObjectName(QLatin1String(pf::kDataErrorName));
     error_->setWordWrap(true);
-    error_->setStyleSheet(QStringLiteral("color: #b00020"));
+    // Red on white (6.6:1), in the palette: a style sheet would keep the
+    // label's font from following the view scale.
+    QPalette red = error_->palette();
+    red.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x20));
+    error_->setPalette(red);
     error_->setAccessibleName(UiText(pf::kDataPanelTitle));
     auto* applyButton = new QPushButton(UiText(pf::kDataApplyCaption), this);
     applyButton->setObjectName(QLatin1String(pf::kDataApplyName));
@@ -76,7 +82,18 @@ DataDialog::DataDialog(QWidget* parent, std::function<bool(present::DataSample)>
     applyRow->addStretch(1);
     applyRow->addWidget(applyButton);
     layout->addLayout(applyRow);
-    resize(460, 380);
+    SizeForViewScale(*this, QSize(460, 380));
+}
+
+void DataDialog::changeEvent(QEvent* event) {
+    // A combo box keeps the smallest size it had at the last font, which
+    // would keep the dialog wide after the view scale goes down; a change of
+    // style makes it measure itself anew.
+    if (event->type() == QEvent::FontChange) {
+        QEvent restyled(QEvent::StyleChange);
+        QCoreApplication::sendEvent(set_, &restyled);
+    }
+    QDialog::changeEvent(event);
 }
 
 void DataDialog::showSource() {

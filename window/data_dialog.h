@@ -33,6 +33,9 @@ public:
     // cannot be read or is too large to be counts.
     bool loadFile(const QString& path);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void showError(const QString& text);
     void showSource();

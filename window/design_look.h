@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QString>
 
 namespace velmarine {
 
@@ -15,5 +16,12 @@ QPalette DesignPalette();
 
 // "MS Sans Serif" at 8 points, or the nearest narrow sans font installed.
 QFont WindowFont();
+
+// The font to draw text in: font itself, unless text holds a combining mark
+// (the hat of "λ̂") that font would set beside its letter instead of on it;
+// then font at its size in the first of its own families, or of a few
+// common sans fonts, that sets the mark on the letter. Font alone when none
+// of them does.
+QFont FontForText(const QFont& font, const QString& text);
 
 }  // namespace velmarine

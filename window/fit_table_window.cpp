@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "window/ui_text.h"
+#include "window/view_scale.h"
 
 namespace velmarine {
 namespace {
@@ -60,9 +61,6 @@ FitTableWindow::FitTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         part->table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
         part->table->setSortingEnabled(true);
         part->table->verticalHeader()->setVisible(false);
-        // One line of text a row, as in a spreadsheet.
-        part->table->verticalHeader()->setDefaultSectionSize(part->table->fontMetrics().height() +
-                                                             6);
         part->table->setSelectionBehavior(QAbstractItemView::SelectRows);
         part->table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         layout->addWidget(part->title);
@@ -76,7 +74,21 @@ FitTableWindow::FitTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(copy_, &QPushButton::clicked, this, &FitTableWindow::copyTable);
     auto* shortcut = new QShortcut(QKeySequence::Copy, this);
     connect(shortcut, &QShortcut::activated, this, &FitTableWindow::copyTable);
-    resize(560, 640);
+    fitRowHeights();
+    SizeForViewScale(*this, QSize(560, 640));
+}
+
+void FitTableWindow::fitRowHeights() {
+    // One line of text a row, as in a spreadsheet.
+    for (Part* part : {&classes_, &values_})
+        part->table->verticalHeader()->setDefaultSectionSize(part->table->fontMetrics().height() +
+                                                             6);
+}
+
+void FitTableWindow::changeEvent(QEvent* event) {
+    // The view scale changed the font: the rows follow it.
+    if (event->type() == QEvent::FontChange) fitRowHeights();
+    QWidget::changeEvent(event);
 }
 
 void FitTableWindow::fill(Part& part, const present::TablePart& data) {

@@ -31,6 +31,9 @@ public:
 public slots:
     void copyTable() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     struct Part {
         QLabel* title = nullptr;
@@ -38,6 +41,8 @@ private:
         QLabel* summary = nullptr;
     };
     void fill(Part& part, const present::TablePart& data);
+    // One line of text a row at the tables' font.
+    void fitRowHeights();
 
     present::FitTable data_;
     Part classes_;

@@ -28,6 +28,7 @@
 #include "window/main_window.h"
 #include "window/number_format.h"
 #include "window/ui_text.h"
+#include "window/view_scale.h"
 
 namespace velmarine {
 namespace {
@@ -156,6 +157,8 @@ void TForm1::BuildControls() {
         auto* shortcut = new QShortcut(this);
         shortcut->setObjectName(QLatin1String(name));
         shortcut->setKeys(keys);
+        // From any of the program's windows: the scale is theirs too.
+        shortcut->setContext(Qt::ApplicationShortcut);
         connect(shortcut, &QShortcut::activated, this,
                 [this, step] { setViewScale(present::ViewScaleAfter(scale_, step)); });
     };
@@ -261,6 +264,8 @@ void TForm1::setViewScale(double scale) {
         for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (!w->isWindow() && w != chart1_ && w != chart2_) designed_.insert(w, w->geometry());
     scale_ = scale;
+    // Everything beside the form: its other windows, menus and tips.
+    ApplyViewScale(scale);
     QFont font = WindowFont();
     font.setPointSizeF(font.pointSizeF() * scale);
     setFont(font);
@@ -307,6 +312,7 @@ void TForm1::PlaceCharts(const QSize& client) {
     const present::ChartRects places =
         present::ChartPlaces({client.width(), client.height()}, scale_);
     chart1_->setGeometry(rect(places.values));
+    KeepValueLabelsInside(*chart1_, -places.values.left);
     chart2_->setGeometry(rect(places.tally));
     if (binomial_) binomial_->place(scale_, chart1_->geometry(), chart2_->geometry());
 }

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "present/help.h"
+#include "window/design_look.h"
+#include "window/view_scale.h"
 
 namespace velmarine {
 namespace {
@@ -37,6 +39,11 @@ HelpPanel::HelpPanel(QWidget* parent) : QDialog(parent) {
     text_->setAccessibleName(QString::fromStdString(help.caption));
     text_->setHtml(Section(help.boxesHeading, help.boxes) +
                    Section(help.glossaryHeading, help.glossary));
+    // The hat of "λ̂" on its letter: a family that sets it there, the size
+    // still the window's, which follows the view scale.
+    QFont family;
+    family.setFamilies(FontForText(text_->font(), text_->toPlainText()).families());
+    text_->setFont(family);
     close_ = new QPushButton(QString::fromStdString(help.close), this);
     close_->setObjectName(QStringLiteral("CloseHelp"));
     close_->setAutoDefault(false);
@@ -46,7 +53,7 @@ HelpPanel::HelpPanel(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text_);
     layout->addWidget(buttons);
-    resize(460, 560);
+    SizeForViewScale(*this, QSize(460, 560));
     setFocusProxy(text_);
 }
 

@@ -36,6 +36,7 @@
 #include "window/form_description.h"
 #include "window/language.h"
 #include "window/number_format.h"
+#include "window/view_scale.h"
 
 namespace velmarine {
 namespace {
@@ -91,6 +92,10 @@ TForm1::TForm1(QWidget* parent)
     // Enter in either input box runs, as "Depart" does.
     for (SpinEdit* box : {spinEdit1_, spinEdit2_})
         connect(box, &SpinEdit::enterPressed, this, &TForm1::Button1DepartClick);
+}
+
+TForm1::~TForm1() {
+    if (scale_ != 1) ApplyViewScale(1);
 }
 
 void TForm1::OpenTable() {

@@ -54,6 +54,8 @@ public:
     static constexpr QSize kDesignSize = form::kDesignSize;
 
     explicit TForm1(QWidget* parent = nullptr);
+    // Gives the rest of the program the desktop's fonts back.
+    ~TForm1() override;
 
     // True while a run or a replot is in progress; presses of "Depart" and
     // "Tracé" are then refused. An animated run between its frames is not

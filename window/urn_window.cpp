@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "window/charts.h"
 #include "window/ui_text.h"
+#include "window/view_scale.h"
 
 namespace velmarine {
 namespace {
@@ -45,17 +47,14 @@ UrnWindow::UrnWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     chart_->setAccessibleName(UiText(present::kUrnChartTitle));
     chart_->setFocusPolicy(Qt::StrongFocus);
     chart_->setBackground(Qt::white);
-    chart_->setFont(font());
     chart_->setMinimumHeight(240);
     chart_->plotLayout()->insertRow(0);
     auto* title = new QCPTextElement(chart_, UiText(present::kUrnChartTitle), font());
     chart_->plotLayout()->addElement(0, 0, title);
     chart_->xAxis->setLabel(UiText(present::kUrnValueAxis));
     chart_->yAxis->setLabel(UiText(present::kUrnSlotsAxis));
-    for (QCPAxis* axis : {chart_->xAxis, chart_->yAxis}) {
-        axis->setTickLabelFont(font());
-        axis->setLabelFont(font());
-    }
+    // Values and slots are counts: their ticks fall on whole numbers only.
+    for (QCPAxis* axis : {chart_->xAxis, chart_->yAxis}) UseWholeNumberTicks(*axis);
     slots_ = new QCPBars(chart_->xAxis, chart_->yAxis);
     slots_->setObjectName(QStringLiteral("UrnSlots"));
     slots_->setName(UiText(present::kUrnSlotsName));
@@ -70,7 +69,6 @@ UrnWindow::UrnWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     shares_->setPen(QPen(ColourOf(present::kUrnShareColour), 1));
     shares_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, 4));
     chart_->legend->setVisible(true);
-    chart_->legend->setFont(font());
     chart_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
     chart_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     chart_->axisRect()->setRangeDrag(Qt::Horizontal);
@@ -94,7 +92,14 @@ UrnWindow::UrnWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setTabOrder(chart_, figures_);
     setTabOrder(figures_, why_);
     setTabOrder(why_, close_);
-    resize(640, 560);
+    SetChartFont(*chart_, font());
+    SizeForViewScale(*this, QSize(640, 560));
+}
+
+void UrnWindow::changeEvent(QEvent* event) {
+    // The chart's texts take the window's font, which follows the view scale.
+    if (event->type() == QEvent::FontChange) SetChartFont(*chart_, font());
+    QWidget::changeEvent(event);
 }
 
 void UrnWindow::setUrn(const present::UrnView& urn) {

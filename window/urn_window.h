@@ -24,6 +24,9 @@ public:
 
     void setUrn(const present::UrnView& urn);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QLabel* caption_ = nullptr;
     QCustomPlot* chart_ = nullptr;
