@@ -11,7 +11,19 @@ import { Form } from "./form";
 import { Frame, Next, Presenter, Shown } from "./presenter";
 import { FitTableView } from "./table";
 
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+// The next task: a message to the page itself, which the browser takes in
+// its turn with the input and the timers already waiting ("Fin" among them),
+// without the clamp of nested timers and without waiting for a display
+// frame. The browser still paints between two steps whenever its frame
+// falls due, so a long run never freezes the page.
+const channel = new MessageChannel();
+const waiting: (() => void)[] = [];
+channel.port1.onmessage = () => waiting.shift()?.();
+const nextTask = () =>
+    new Promise<void>((resolve) => {
+        waiting.push(resolve);
+        channel.port2.postMessage(null);
+    });
 const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
 
 // Adds a sample to a list that keeps the last few thousand.
