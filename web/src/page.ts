@@ -107,8 +107,11 @@ export class Page {
             () => presenter.chartPlaces(innerWidth, 0)[0].top, [form.values, form.tally]);
 
         this.run = new PageRun(presenter, form, calculator, fitTable);
-        // The address follows the run on screen.
-        calculator.onChange = () => followShownRun(presenter, form);
+        // The address follows the run on screen: the calculator's changes, and
+        // each run once it is shown (not its clear and its plot on the way).
+        calculator.onChange = () => {
+            if (!presenter.busy()) followShownRun(presenter, form);
+        };
         this.run.onRunShown = () => {
             followShownRun(presenter, form);
             urn.follow();
