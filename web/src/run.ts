@@ -6,7 +6,7 @@
 
 import { Calculator } from "./calculator";
 import { Chart, ChartData, Range, kSeriesCount } from "./charts";
-import { showBox } from "./dom";
+import { showBoxes } from "./dom";
 import { Form } from "./form";
 import { Frame, Next, Presenter, Shown } from "./presenter";
 import { FitTableView } from "./table";
@@ -109,8 +109,8 @@ export class PageRun {
 
     private restore(s: Snapshot): void {
         const f = this.form;
-        f.boxes.forEach((b, i) => showBox(b.input, s.boxes[i]));
-        showBox(f.seedShown, s.seed);
+        showBoxes([...f.boxes.map((b, i): [HTMLInputElement, string] => [b.input, s.boxes[i]]),
+            [f.seedShown, s.seed]]);
         f.fitLine.value = s.fit;
         f.estimateLine.value = s.estimate;
         f.trace.hidden = s.trace;
@@ -202,11 +202,13 @@ export class PageRun {
         const f = this.form;
         if (s.live) this.showLiveControls(s.live.running, s.live.paused);
         if (s.clear) this.clearCharts();
+        const boxes: [HTMLInputElement, string][] = [];
         for (const [name, text] of Object.entries(s.boxes)) {
             const box = this.boxByName.get(name);
-            if (box) showBox(box, text);
+            if (box) boxes.push([box, text]);
         }
-        if (s.seed !== undefined) showBox(f.seedShown, s.seed);
+        if (s.seed !== undefined) boxes.push([f.seedShown, s.seed]);
+        showBoxes(boxes);
         if (s.values) {
             const s1 = this.presenter.series(1);
             f.values.show({ x: s1.x, ys: [s1.y] }, rangesOf(s.values));
