@@ -74,6 +74,11 @@ std::optional<Next> RunDriver::Wait(Next next) const {
     return pace_ == Pace::Steps ? std::optional<Next>(next) : std::nullopt;
 }
 
+std::optional<Next> RunDriver::WindowWait(Next next) const {
+    // The page plots and ends in the step that writes the figures.
+    return pace_ == Pace::EachValue ? std::optional<Next>(next) : std::nullopt;
+}
+
 Next RunDriver::Advance(RunView& view) {
     for (;;) {
         if (step_ == Step::Idle) return Next::Done;
@@ -173,7 +178,7 @@ std::optional<Next> RunDriver::DoStep(RunView& view) {
                 return std::nullopt;
             }
             step_ = Step::End;
-            return Next::Yield;
+            return WindowWait(Next::Yield);
         }
 
         case Step::Data: {
@@ -209,7 +214,7 @@ std::optional<Next> RunDriver::DoStep(RunView& view) {
             const Points values = ValuePoints(*shown_);
             view.ShowValues(values, ValuesFrameOf(values));
             step_ = Step::PlotTally;
-            return Next::Yield;
+            return WindowWait(Next::Yield);
         }
 
         case Step::PlotTally: {
@@ -224,7 +229,7 @@ std::optional<Next> RunDriver::DoStep(RunView& view) {
             view.ShowBox(Box::PlotSeconds,
                          FormatMilliseconds(MillisecondsSince(plotStartMs_, view), style_));
             step_ = Step::End;
-            return Next::Yield;
+            return WindowWait(Next::Yield);
         }
 
         case Step::End:

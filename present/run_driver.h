@@ -87,8 +87,9 @@ enum class Next {
 
 // Where a face lets its event loop in.
 enum class Pace {
-    // After blanking, after drawing, after the whole tally, after Chart1 and
-    // at the end: the page, which must paint between steps.
+    // After blanking, after drawing and after the whole tally: the page,
+    // which paints between them; the figures, both charts and the end follow
+    // in one go, as one frame shows them.
     Steps,
     // After each tallied value, so that presses nested in a long run see a
     // partial tally, after Chart1 and at the end: the window.
@@ -167,6 +168,7 @@ private:
     // Each performs one step and says whether to wait before the next.
     std::optional<Next> DoStep(RunView& view);
     std::optional<Next> Wait(Next next) const;
+    std::optional<Next> WindowWait(Next next) const;
     std::uint32_t MillisecondsSince(double start, RunView& view) const;
 
     RunData* drawn_;

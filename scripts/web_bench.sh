@@ -7,11 +7,16 @@
 #     a zoom step;
 #   - the time until the page can be used, opened from file://;
 #   - the marker plugin against uPlot's own points;
-#   - the size of the site, and gzip-compressed.
-#   bash scripts/web_bench.sh [REPETITIONS]   (default 15)
+#   - the size of the site, and gzip-compressed;
+#   - given another build of the site (an older commit's build/web), the
+#     runs of 60000 values ("Tracé auto" oui and non) and the plot of both
+#     charts beside that build's, the two taking turns, both browsers on one
+#     processor (taskset; VELMARINE_BENCH_CPU, the last one by default).
+#   bash scripts/web_bench.sh [REPETITIONS] [OTHER_SITE]   (default 15)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions="${1:-15}"
+other_site="${2:-}"
 source scripts/deps.sh
 velmarine_install_deps "${velmarine_web_packages[@]}" "${velmarine_web_test_packages[@]}"
 
@@ -30,3 +35,8 @@ set -o pipefail
 echo
 echo "== The page =="
 node web/bench/web_bench.mjs "$repetitions"
+if [ -n "$other_site" ]; then
+    echo
+    echo "== The page beside $other_site =="
+    node web/bench/side_by_side.mjs "$other_site" "$repetitions" "${VELMARINE_BENCH_CPU:-$(($(nproc) - 1))}"
+fi

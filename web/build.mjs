@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the site: one classic script with the WebAssembly module embedded
-// (file:// allows neither ES modules nor fetching the .wasm), its style sheet,
+// (file:// allows neither ES modules nor fetching the .wasm), gzip-compressed
+// before it is written in base64, which the page inflates as it starts (a
+// compressed module written in base64 weighs a quarter less on the wire
+// than the module in base64 compressed by the server), its style sheet,
 // the icon and index.html, into the folder given as the first argument; and
 // what makes it installable over http(s): the web app manifest, its icons
 // drawn from the SVG icon by rsvg-convert, and the service worker sw.js that
@@ -14,9 +17,11 @@
 
 import { spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { copyFileSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { constants, gzipSync } from "node:zlib";
 
 import * as esbuild from "esbuild";
 
@@ -30,6 +35,12 @@ if (!outDir || !wasmDir) {
 }
 mkdirSync(outDir, { recursive: true });
 
+// The module compressed, beside nothing of the site: esbuild embeds it from there.
+const scratch = mkdtempSync(join(tmpdir(), "velmarine-build-"));
+const compressedWasm = join(scratch, "velmarine.wasm.gz");
+writeFileSync(compressedWasm, gzipSync(readFileSync(join(wasmDir, "velmarine.wasm")),
+    { level: constants.Z_BEST_COMPRESSION, memLevel: 9 }));
+
 await esbuild.build({
     entryPoints: { velmarine: join(here, "src/main.ts") },
     outdir: outDir,
@@ -40,13 +51,14 @@ await esbuild.build({
     target: ["es2020"],
     platform: "browser",
     legalComments: "eof",
-    loader: { ".wasm": "binary" },
     alias: {
         "velmarine-wasm-glue": join(wasmDir, "velmarine.js"),
-        "velmarine-wasm-binary": join(wasmDir, "velmarine.wasm"),
+        "velmarine-wasm-binary": compressedWasm,
     },
+    loader: { ".gz": "binary" },
     logLevel: "warning",
 });
+rmSync(scratch, { recursive: true, force: true });
 copyFileSync(join(here, "index.html"), join(outDir, "index.html"));
 // The program's icon, for the browser's tab.
 const icon = join(here, "../data/velmarine.svg");

@@ -130,10 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
               "blank×14 blank seed read seed clear |×3 box×13 trace |"},
         Order{"windowPlotted", Pace::EachValue, true,
               "blank×14 blank seed read seed clear |×3 box×13 trace values | read tally box |"},
-        Order{"page", Pace::Steps, false,
-              "blank×14 blank seed | read seed clear |×2 box×13 trace |"},
+        Order{"page", Pace::Steps, false, "blank×14 blank seed | read seed clear |×2 box×13 trace"},
         Order{"pagePlotted", Pace::Steps, true,
-              "blank×14 blank seed | read seed clear |×2 box×13 trace values | read tally box |"}),
+              "blank×14 blank seed | read seed clear |×2 box×13 trace values read tally box"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunDriver, ReplotDelaysClearsThenFillsEachChart) {

@@ -137,7 +137,7 @@ export class Chart {
     private appending = false;
     // The legend's rows, each with the series of its name and where its icon goes.
     private legendRows: { looks: { look: SeriesLook; index: number }[]; icon: HTMLElement;
-        row: HTMLElement }[] = [];
+        row: HTMLElement; drawn: Map<string, HTMLCanvasElement> }[] = [];
     private legendHatch: ChartLooks["hatch"] = { colour: "#000000", spacing: 1 };
     // Every size of the chart's own drawing (fonts, axes, strokes, markers,
     // legend) times this: 1 at the window's sizes, more on a projector.
@@ -383,7 +383,7 @@ export class Chart {
             box.append(row);
             const looks = own.map((look, index) => ({ look, index }))
                 .filter(({ look }) => look.legendName === e.legendName);
-            this.legendRows.push({ looks, icon, row });
+            this.legendRows.push({ looks, icon, row, drawn: new Map() });
         }
         this.u.over.append(box);
         this.updateLegend();
@@ -401,8 +401,14 @@ export class Chart {
                 .map(({ look }) => look);
             const key = looks.map((l) => l.name).join(" ");
             if (row.icon.dataset.series === key) continue;
-            const icon = legendIcon(looks, this.scaleFactor, this.legendHatch);
-            icon.dataset.series = key;
+            // Each icon is drawn once at the chart's scale: a run's clear and
+            // plot switch between the same two.
+            let icon = row.drawn.get(key);
+            if (!icon) {
+                icon = legendIcon(looks, this.scaleFactor, this.legendHatch);
+                icon.dataset.series = key;
+                row.drawn.set(key, icon);
+            }
             row.icon.replaceWith(icon);
             row.icon = icon;
         }
@@ -463,7 +469,10 @@ export class Chart {
             this.mark.setAttribute("aria-hidden", "true");
             u.over.prepend(this.mark);
         }
-        const width = u.over.clientWidth;
+        // The plot area's width as uPlot set it, without asking the page for
+        // its layout (which a run has just changed).
+        const set = parseFloat(u.over.style.width);
+        const width = Number.isFinite(set) ? set : u.over.clientWidth;
         const r = this.shaded;
         const left = r ? Math.max(0, u.valToPos(r.low - 0.5, "x")) : 0;
         const right = r ? Math.min(width, u.valToPos(r.high + 0.5, "x")) : 0;

@@ -34,11 +34,20 @@ export function place(e: HTMLElement, left: number, top: number, width?: number,
 // A figure in a box from its first character; a figure too wide for its
 // box shows whole in its tooltip, under the box's description.
 export function showBox(box: HTMLInputElement, text: string): void {
-    box.value = text;
-    box.scrollLeft = 0;
-    const tip = box.dataset.tip ?? "";
-    const whole = box.scrollWidth > box.clientWidth + 1 ? text.trim() : "";
-    box.title = whole === "" ? tip : tip === "" ? whole : `${tip}\n${whole}`;
+    showBoxes([[box, text]]);
+}
+
+// As showBox for several boxes at once: every text first, then each box's
+// width read, so that the page lays itself out once for all of them rather
+// than once a box.
+export function showBoxes(shown: [HTMLInputElement, string][]): void {
+    for (const [box, text] of shown) box.value = text;
+    for (const [box, text] of shown) {
+        box.scrollLeft = 0;
+        const tip = box.dataset.tip ?? "";
+        const whole = box.scrollWidth > box.clientWidth + 1 ? text.trim() : "";
+        box.title = whole === "" ? tip : tip === "" ? whole : `${tip}\n${whole}`;
+    }
 }
 
 // Puts back the text accepted last when a keystroke is refused, the caret

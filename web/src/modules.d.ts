@@ -4,7 +4,8 @@ declare module "velmarine-wasm-glue" {
     const createVelmarine: (options: { wasmBinary: Uint8Array }) => Promise<unknown>;
     export default createVelmarine;
 }
+// The module's bytes, gzip-compressed.
 declare module "velmarine-wasm-binary" {
-    const bytes: Uint8Array;
+    const bytes: Uint8Array<ArrayBuffer>;
     export default bytes;
 }

@@ -132,9 +132,13 @@ export class Page {
         addLandmarks(form, texts.landmarks);
 
         this.run = new PageRun(presenter, form, calculator, fitTable);
-        // The address follows the lesson on screen, and the view open.
+        // The address follows the lesson on screen and the view open: the
+        // calculator's changes, and each run once it is shown (not its clear
+        // and its plot on the way).
         const follow = () => followShownRun(presenter, form, views);
-        calculator.onChange = follow;
+        calculator.onChange = () => {
+            if (!presenter.busy()) follow();
+        };
         this.run.onRunShown = () => {
             follow();
             urn.follow();

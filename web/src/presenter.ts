@@ -388,7 +388,7 @@ export class Presenter {
     private constructor(private readonly m: Exports) {}
 
     static async load(): Promise<Presenter> {
-        const m = (await createVelmarine({ wasmBinary })) as Exports;
+        const m = (await createVelmarine({ wasmBinary: await inflated(wasmBinary) })) as Exports;
         return new Presenter(m);
     }
 
@@ -504,20 +504,15 @@ export class Presenter {
         const count = this.m._VmSeriesCount(number);
         return this.columns(count, () => this.m._VmSeriesData(number));
     }
-    // count (x, y) pairs of doubles from the binding, split into two columns;
-    // the pointer is asked for only when there are points.
+    // count points from the binding, its column of x's then its column of
+    // y's, copied out of the module's memory (the binding's next points
+    // overwrite them); the pointer is asked for only when there are points.
     private columns(count: number, pointer: () => number): SeriesPoints {
-        const x = new Float64Array(count);
-        const y = new Float64Array(count);
-        if (count > 0) {
-            const start = pointer() / 8;
-            const heap = this.m.HEAPF64;
-            for (let i = 0; i < count; ++i) {
-                x[i] = heap[start + 2 * i];
-                y[i] = heap[start + 2 * i + 1];
-            }
-        }
-        return { x, y };
+        if (count <= 0) return { x: new Float64Array(0), y: new Float64Array(0) };
+        const start = pointer() / 8;
+        // Read after the call: the memory may have grown, which replaces the heap's view.
+        const heap = this.m.HEAPF64;
+        return { x: heap.slice(start, start + count), y: heap.slice(start + count, start + 2 * count) };
     }
     fitLine(): string {
         return this.text(this.m._VmFitLine());
@@ -707,6 +702,12 @@ export class Presenter {
         const [xMin, xMax, yMin, yMax] = this.m.HEAPF64.subarray(start, start + 4);
         return { x: { min: xMin, max: xMax }, y: { min: yMin, max: yMax } };
     }
+}
+
+// The module as the page's script carries it, gzip-compressed (build.mjs), inflated.
+async function inflated(bytes: Uint8Array<ArrayBuffer>): Promise<Uint8Array> {
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
 const decoder = new TextDecoder();

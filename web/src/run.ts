@@ -6,12 +6,24 @@
 
 import { Calculator } from "./calculator";
 import { Chart, ChartData, Range, kSeriesCount } from "./charts";
-import { showBox } from "./dom";
+import { showBoxes } from "./dom";
 import { Form } from "./form";
 import { Frame, Next, Presenter, Shown } from "./presenter";
 import { FitTableView } from "./table";
 
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+// The next task: a message to the page itself, which the browser takes in
+// its turn with the input and the timers already waiting ("Fin" among them),
+// without the clamp of nested timers and without waiting for a display
+// frame. The browser still paints between two steps whenever its frame
+// falls due, so a long run never freezes the page.
+const channel = new MessageChannel();
+const waiting: (() => void)[] = [];
+channel.port1.onmessage = () => waiting.shift()?.();
+const nextTask = () =>
+    new Promise<void>((resolve) => {
+        waiting.push(resolve);
+        channel.port2.postMessage(null);
+    });
 const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
 
 // Adds a sample to a list that keeps the last few thousand.
@@ -97,8 +109,8 @@ export class PageRun {
 
     private restore(s: Snapshot): void {
         const f = this.form;
-        f.boxes.forEach((b, i) => showBox(b.input, s.boxes[i]));
-        showBox(f.seedShown, s.seed);
+        showBoxes([...f.boxes.map((b, i): [HTMLInputElement, string] => [b.input, s.boxes[i]]),
+            [f.seedShown, s.seed]]);
         f.fitLine.value = s.fit;
         f.estimateLine.value = s.estimate;
         f.trace.hidden = s.trace;
@@ -190,11 +202,13 @@ export class PageRun {
         const f = this.form;
         if (s.live) this.showLiveControls(s.live.running, s.live.paused);
         if (s.clear) this.clearCharts();
+        const boxes: [HTMLInputElement, string][] = [];
         for (const [name, text] of Object.entries(s.boxes)) {
             const box = this.boxByName.get(name);
-            if (box) showBox(box, text);
+            if (box) boxes.push([box, text]);
         }
-        if (s.seed !== undefined) showBox(f.seedShown, s.seed);
+        if (s.seed !== undefined) boxes.push([f.seedShown, s.seed]);
+        showBoxes(boxes);
         if (s.values) {
             const s1 = this.presenter.series(1);
             f.values.show({ x: s1.x, ys: [s1.y] }, rangesOf(s.values));

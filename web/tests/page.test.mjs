@@ -3138,8 +3138,8 @@ describe("the built site", () => {
             if (name.endsWith(".js"))
                 assert.doesNotMatch(bytes.toString("utf8"), /\beval\(|new Function\(/, name);
         }
-        assert.ok(total <= 1.5e6, `${total} bytes`);
-        assert.ok(gzipped <= 500e3, `${gzipped} bytes gzipped`);
+        assert.ok(total <= 400e3, `${total} bytes`);
+        assert.ok(gzipped <= 250e3, `${gzipped} bytes gzipped`);
     });
 
     for (const locale of ["fr-FR", "en-US"]) {

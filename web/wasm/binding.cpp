@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's binding: plain C functions over the presentation layer, called
 // from web/src/presenter.ts. Texts come back as NUL-terminated UTF-8 in a buffer
-// that the next call returning text overwrites; points as (x, y) doubles.
+// that the next call returning text overwrites; points as two columns of
+// doubles, their x's then their y's, in a buffer that the next call returning
+// points overwrites, which the page copies at once.
 //
 // The page performs its runs through the run driver (present/run_driver.h):
 // it sets the inputs, calls VmAdvance, shows what VmShown lists, and waits as
@@ -174,6 +176,7 @@ struct State {
     bool linkDataLeftOut = false;      // the last VmLinkOfShownRun left the data out
     std::string dataError;             // why the data panel's last text was refused
     std::string text;
+    std::vector<double> columns;  // the points last asked for (Columns)
 };
 
 State& PageState() {
@@ -190,6 +193,19 @@ const char* Text(std::string value) {
 // read: the drawn one while a live run shows it, else the completed one.
 const RunData& ShownRun() { return PageState().driver.OnShow(); }
 const RunData& Completed() { return PageState().driver.Shown(); }
+
+// The points as x0, x1, ... then y0, y1, ...: the page copies each column
+// with one copy of memory, instead of splitting pairs one by one.
+const double* Columns(const Points& points) {
+    std::vector<double>& c = PageState().columns;
+    const std::size_t n = points.size();
+    c.resize(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        c[i] = points[i].x;
+        c[n + i] = points[i].y;
+    }
+    return c.data();
+}
 
 bool ValidLiveSeries(int index) { return index >= 0 && index < 3; }
 
@@ -300,12 +316,11 @@ EMSCRIPTEN_KEEPALIVE int VmSeriesCount(int number) {
                : 0;
 }
 
-// The points of Series<number>: x0, y0, x1, y1, ...
+// The points of Series<number> as columns (Columns).
 EMSCRIPTEN_KEEPALIVE const double* VmSeriesData(int number) {
-    static_assert(sizeof(Point) == 2 * sizeof(double));
     const PerSeries<Points>& series = PageState().view.series;
     if (!ValidSeries(number) || series[static_cast<Series>(number)].empty()) return nullptr;
-    return &series[static_cast<Series>(number)].front().x;
+    return Columns(series[static_cast<Series>(number)]);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* VmFitLine() { return Text(PageState().view.fitLine); }
@@ -442,10 +457,10 @@ EMSCRIPTEN_KEEPALIVE double VmBinomialTop() { return Binomial() ? Binomial()->to
 EMSCRIPTEN_KEEPALIVE int VmBinomialCount() {
     return Binomial() ? static_cast<int>(Binomial()->points.size()) : 0;
 }
-// Series8's points: x0, y0, x1, y1, ...
+// Series8's points as columns (Columns).
 EMSCRIPTEN_KEEPALIVE const double* VmBinomialData() {
     if (!Binomial() || Binomial()->points.empty()) return nullptr;
-    return &Binomial()->points.front().x;
+    return Columns(Binomial()->points);
 }
 
 // The table behind the fit line as JSON (present/fit_table.h): the completed
@@ -570,13 +585,13 @@ EMSCRIPTEN_KEEPALIVE void VmLiveFrameAgain() {
     if (s.driver.Animating()) s.view.ShowLiveFrame(s.driver.FrameNow());
 }
 
-// The frame's new points for Chart1: their count, then x0, y0, x1, y1, ...
+// The frame's new points for Chart1: their count, then their columns (Columns).
 EMSCRIPTEN_KEEPALIVE int VmLiveNewCount() {
     return static_cast<int>(PageState().view.frame.newValues.size());
 }
 EMSCRIPTEN_KEEPALIVE const double* VmLiveNewData() {
     const Points& points = PageState().view.frame.newValues;
-    return points.empty() ? nullptr : &points.front().x;
+    return points.empty() ? nullptr : Columns(points);
 }
 
 // The frame's Chart2 series index (0 the tally, 1 the Poisson counts, 2 the
@@ -594,7 +609,7 @@ EMSCRIPTEN_KEEPALIVE int VmLiveSeriesCount(int index) {
 }
 EMSCRIPTEN_KEEPALIVE const double* VmLiveSeriesData(int index) {
     if (VmLiveSeriesCount(index) == 0) return nullptr;
-    return &PageState().view.frameTally[static_cast<std::size_t>(index)].second->front().x;
+    return Columns(*PageState().view.frameTally[static_cast<std::size_t>(index)].second);
 }
 
 EMSCRIPTEN_KEEPALIVE std::int32_t VmLiveFrameShown() { return PageState().view.frame.shown; }
