@@ -51,8 +51,11 @@ Quad StirlingError(std::int32_t k) {
                              Quad(1) / 1680, Quad(1) / 1188, Quad(691) / 360360};
     const Quad inverse = Quad(1) / k;
     const Quad x = QuadMul(inverse, inverse);
-    const Quad inner = c[3] - QuadMul(x, c[4] - QuadMul(x, c[5]));
-    return QuadMul(inverse, c[0] - QuadMul(x, c[1] - QuadMul(x, c[2] - QuadMul(x, inner))));
+    // c0 - x (c1 - x (c2 - x (c3 - x (c4 - x c5)))), a - b as a + (-b).
+    const auto less = [](Quad a, Quad b) { return QuadAdd(a, -b); };
+    const Quad inner = less(c[3], QuadMul(x, less(c[4], QuadMul(x, c[5]))));
+    return QuadMul(inverse,
+                   less(c[0], QuadMul(x, less(c[1], QuadMul(x, less(c[2], QuadMul(x, inner)))))));
 }
 
 StirlingTerms& ThreadTerms() {
@@ -94,11 +97,12 @@ namespace {
 // a short series, far cheaper than an exponential. errorBelow is
 // StirlingError(k - 1), errorAt StirlingError(k).
 Quad StirlingStepOf(std::int32_t k, Quad errorBelow, Quad errorAt) {
-    const Quad d = errorAt - errorBelow;
+    const Quad d = QuadAdd(errorAt, -errorBelow);
     // |d| < 1e-6: the term in d^5 is below 1e-32. 1 + d (1 + d/2 (1 + d/3
     // (1 + d/4))), with d/4 and d/2 taken as the exact products by 1/4 and 1/2.
-    const Quad inner = 1 + QuadMul(d / 3, 1 + QuadMul(d, Quad(0.25)));
-    const Quad expD = 1 + QuadMul(d, 1 + QuadMul(QuadMul(d, Quad(0.5)), inner));
+    const Quad one = 1;
+    const Quad inner = QuadAdd(one, QuadMul(d / 3, QuadAdd(one, QuadMul(d, Quad(0.25)))));
+    const Quad expD = QuadAdd(one, QuadMul(d, QuadAdd(one, QuadMul(QuadMul(d, Quad(0.5)), inner))));
     return expD / k;
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
@@ -98,6 +99,74 @@ TEST(QuadArithmetic, ProductIsTheOperatorsBitForBit) {
         const Quad b = QuadOf(High(exponent(spread), random(), random() & 1), lowB);
         const Quad expected = a * b;
         ASSERT_TRUE(SameBits(QuadMul(a, b), expected)) << "case " << i;
+    }
+}
+
+// Sums that reach every branch: exponents equal and one, two, many and more
+// than the significand apart, a carry, cancellation of one bit and of
+// almost all, exact cancellation, ties, and results at both ends of the
+// normal range.
+const Pair kSums[] = {
+    {"exact", Quad(3), Quad(0.25)},
+    {"third and one", Quad(1) / 3, Quad(1)},
+    {"carry", Quad(1.5), Quad(1.75)},
+    {"carry and round", QuadOf(High(16383, kFraction), kAllOnes), QuadOf(High(16383, 0), 1)},
+    {"round up into the next binade", QuadOf(High(16383, kFraction), kAllOnes),
+     QuadOf(High(16383 - 113, 0), 0)},
+    {"tie, down to even", Quad(1), QuadOf(High(16383 - 113, 0), 0)},
+    {"tie, up to even", QuadOf(High(16383, 0), 1), QuadOf(High(16383 - 113, 0), 0)},
+    {"just above a tie", Quad(1), QuadOf(High(16383 - 113, 0), 1)},
+    {"far below", Quad(1), QuadOf(High(16383 - 200, 0x1234), 5)},
+    {"far below, subtracted from a power of two", Quad(1), -QuadOf(High(16383 - 200, 0x1234), 5)},
+    {"one bit of cancellation", Quad(1), -QuadOf(High(16382, kFraction), kAllOnes - 7)},
+    {"two apart, subtracted", Quad(1), -QuadOf(High(16381, 0x9876), 0x5555)},
+    {"almost all cancelled", QuadOf(High(16383, 0x4444), 0x1111),
+     -QuadOf(High(16383, 0x4444), 0x1110)},
+    {"exact cancellation", Quad(1) / 3, -(Quad(1) / 3)},
+    {"signs", -Quad(2) / 3, Quad(1) / 7},
+    {"largest", QuadOf(High(32766, kFraction), kAllOnes), QuadOf(High(32766 - 113, 0), 0)},
+    {"overflow", QuadOf(High(32766, kFraction), kAllOnes), QuadOf(High(32766, 0), 0)},
+    {"to subnormal", QuadOf(High(1, 5), 3), -QuadOf(High(1, 4), 3)},
+    {"smallest normal", QuadOf(High(2, 0), 0), -QuadOf(High(1, 0), 0)},
+    {"zero", Quad(0), Quad(5)},
+    {"subnormal operand", QuadOf(High(0, 0x5), 7), Quad(12345)},
+    {"infinity", QuadOf(High(0x7fff, 0), 0), Quad(2)},
+    {"NaN", QuadOf(High(0x7fff, 1), 0), Quad(2)},
+};
+
+TEST(QuadArithmetic, SumIsTheOperatorsBitForBit) {
+    for (const Pair& p : kSums) {
+        SCOPED_TRACE(p.name);
+        const Quad expected = p.a + p.b;
+        const Quad got = QuadAdd(p.a, p.b);
+        if (expected != expected) {
+            EXPECT_NE(got, got);
+        } else {
+            EXPECT_TRUE(SameBits(got, expected));
+            EXPECT_TRUE(SameBits(QuadAdd(p.b, p.a), expected));
+        }
+    }
+    // Exponents a few apart (the curves' series), up to far apart and across
+    // the range, with significands alike (cancellation) or trailing zeros
+    // and ones (ties).
+    std::mt19937_64 random(20240602);
+    for (int i = 0; i < 400000; ++i) {
+        const int spread = i % 4 == 0 ? 0 : i % 4 == 1 ? 2 : i % 4 == 2 ? 130 : 16000;
+        const int ea = 16383 - 20 + static_cast<int>(random() % 40);
+        const int eb =
+            std::clamp(ea - spread + static_cast<int>(random() % (2 * spread + 1)), 1, 32766);
+        std::uint64_t highA = random(), lowA = random();
+        std::uint64_t highB = random(), lowB = random();
+        if (i % 3 == 0) {
+            highB = highA;
+            lowB = lowA ^ (random() % 16);
+        }
+        if (i % 5 == 1) lowA &= ~((std::uint64_t{1} << (random() % 64)) - 1);
+        if (i % 5 == 2) lowB |= (std::uint64_t{1} << (random() % 64)) - 1;
+        const Quad a = QuadOf(High(ea, highA, random() & 1), lowA);
+        const Quad b = QuadOf(High(eb, highB, random() & 1), lowB);
+        const Quad expected = a + b;
+        ASSERT_TRUE(SameBits(QuadAdd(a, b), expected)) << "case " << i;
     }
 }
 
