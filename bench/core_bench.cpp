@@ -2,9 +2,13 @@
 // Timings of the simulation core. The urn draw is measured beside the
 // standard library's Poisson generator at the same means, so the two figures
 // can be compared directly; the urn builds and the statistics are timed alone.
+// The reference curves are timed twice: with the terms that depend on k alone
+// kept from the call before (a replot, a live frame) and without (the first
+// plot at a new mean).
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
+#include <malloc.h>
 #include <memory>
 #include <random>
 
@@ -115,6 +119,38 @@ void BM_ComputeReferenceCurves(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (summary.PlotHigh - summary.PlotLow + 1));
 }
 
+// The same tables at a mean met for the first time, as a program's first
+// plot or a run at a new mean computes them: the terms of k alone are not
+// kept from one iteration to the next. The kept terms' tables (1 MB each)
+// come from the system as they do in the program, in fresh zero pages:
+// without a fixed threshold the C library would serve the second
+// iteration's from its heap, clearing the whole megabyte.
+#ifdef M_MMAP_THRESHOLD
+const bool kTablesFromTheSystem = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
+#else
+const bool kTablesFromTheSystem = true;
+#endif
+
+void BM_ComputeReferenceCurvesFirstCall(benchmark::State& state) {
+    if (!kTablesFromTheSystem) state.SkipWithError("mallopt(M_MMAP_THRESHOLD) failed");
+    const auto lambda = static_cast<std::int32_t>(state.range(0));
+    auto samples = std::make_unique<SampleArray>();
+    auto histogram = std::make_unique<HistogramArray>();
+    auto poisson = std::make_unique<velmarine::CurveArray>();
+    auto gauss = std::make_unique<velmarine::CurveArray>();
+    velmarine::TirageUrne(lambda, kRunSize, *samples, 20240601);
+    velmarine::RunSummary summary;
+    summary.N = kRunSize;
+    velmarine::StoreSummary(velmarine::RunStatistics(*samples, kRunSize, lambda, *histogram),
+                            lambda, summary);
+    for (auto _ : state) {
+        velmarine::StirlingTerms fresh;
+        velmarine::ComputeReferenceCurves(summary, kRunSize, *poisson, *gauss, &fresh);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * (summary.PlotHigh - summary.PlotLow + 1));
+}
+
 void Means(benchmark::internal::Benchmark* b) {
     for (const std::int64_t lambda : {1, 49, 1000, 50000}) b->Arg(lambda);
     b->ArgName("lambda")->Unit(benchmark::kMicrosecond);
@@ -127,6 +163,7 @@ BENCHMARK(BM_BuildUrnFull)->Apply(Means);
 BENCHMARK(BM_RunStatistics)->Apply(Means);
 BENCHMARK(BM_FitPoisson)->Apply(Means);
 BENCHMARK(BM_ComputeReferenceCurves)->Apply(Means);
+BENCHMARK(BM_ComputeReferenceCurvesFirstCall)->Apply(Means);
 
 }  // namespace
 

@@ -126,8 +126,13 @@ Extended ToExtended(Double2 x) {
 #endif
 }
 
-// n x >= 5, on the normalised pair.
+// n x >= 5, on the normalised pair. The walks ask it of every value, and
+// mostly far from 5: hi n, within a few units of the last place of n x,
+// settles those without the exact product.
 bool Enough(Double2 x, std::int32_t n) {
+    const double rough = x.hi * n;
+    if (rough < 4.999999) return false;
+    if (rough > 5.000001) return true;
     const Double2 e = Multiply(x, static_cast<double>(n));
     const double five = static_cast<double>(kFitMinExpected);
     return e.hi > five || (e.hi == five && e.lo >= 0);

@@ -272,7 +272,37 @@ Quad QuadSqrt(Quad x) {
 
 Extended QuadToExtended(Quad x) {
 #if LDBL_MANT_DIG == 64
-    return static_cast<Extended>(x);  // the conversion rounds to nearest, ties to even
+    // A normal number is rounded on the bit pattern, as below, and written
+    // in the x87 layout (sign and exponent alike, the integer bit explicit):
+    // the conversion's own result, for a fraction of its cost in software.
+    // Zeros, subnormals, infinities and NaN take the conversion itself,
+    // which rounds to nearest, ties to even.
+    Words w = WordsOf(x);
+    const std::uint64_t biased = w.high >> 48 & 0x7fff;
+    if (biased == 0 || biased == 0x7fff) return static_cast<Extended>(x);
+    constexpr int kDropped = 112 - 63;
+    constexpr std::uint64_t kMask = (std::uint64_t{1} << kDropped) - 1;
+    const std::uint64_t lost = w.low & kMask;
+    const std::uint64_t half = std::uint64_t{1} << (kDropped - 1);
+    const bool odd = (w.low >> kDropped & 1) != 0;
+    w.low &= ~kMask;
+    if (lost > half || (lost == half && odd)) {
+        const std::uint64_t before = w.low;
+        w.low += std::uint64_t{1} << kDropped;
+        if (w.low < before) ++w.high;
+    }
+    // A carry into the exponent leaves the fraction 0; at the top it makes
+    // the exponent all ones, which with the integer bit alone is infinity.
+    const std::uint64_t significand = std::uint64_t{1} << 63 |
+                                      (w.high & ((std::uint64_t{1} << 48) - 1)) << 15 |
+                                      w.low >> kDropped;
+    const std::uint16_t signAndExponent = static_cast<std::uint16_t>(w.high >> 48);
+    unsigned char bytes[sizeof(Extended)] = {};
+    std::memcpy(bytes, &significand, sizeof significand);
+    std::memcpy(bytes + sizeof significand, &signAndExponent, sizeof signAndExponent);
+    Extended e;
+    std::memcpy(&e, bytes, sizeof e);
+    return e;
 #else
     // Round the 112 stored fraction bits to 63 on the bit pattern: a carry
     // out of the fraction moves into the exponent, as rounding up should.

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
 
 #include "core/urn_sampler.h"
 
@@ -48,8 +50,12 @@ Quad StirlingError(std::int32_t k) {
     static const Quad c[] = {Quad(1) / 12,   Quad(1) / 360,  Quad(1) / 1260,
                              Quad(1) / 1680, Quad(1) / 1188, Quad(691) / 360360};
     const Quad inverse = Quad(1) / k;
-    const Quad x = inverse * inverse;
-    return inverse * (c[0] - x * (c[1] - x * (c[2] - x * (c[3] - x * (c[4] - x * c[5])))));
+    const Quad x = QuadMul(inverse, inverse);
+    // c0 - x (c1 - x (c2 - x (c3 - x (c4 - x c5)))), a - b as a + (-b).
+    const auto less = [](Quad a, Quad b) { return QuadAdd(a, -b); };
+    const Quad inner = less(c[3], QuadMul(x, less(c[4], QuadMul(x, c[5]))));
+    return QuadMul(inverse,
+                   less(c[0], QuadMul(x, less(c[1], QuadMul(x, less(c[2], QuadMul(x, inner)))))));
 }
 
 StirlingTerms& ThreadTerms() {
@@ -66,30 +72,76 @@ Extended LNFact(std::int32_t k) {
     return k == 0 ? 0 : logl(f);
 }
 
+void StirlingTerms::Free::operator()(Quad* p) const { std::free(p); }
+
+// calloc's memory fresh from the system is already zero and is not written:
+// only the pages that a window's terms land on are ever mapped.
+StirlingTerms::Table StirlingTerms::ZeroTable() {
+    auto* table = static_cast<Quad*>(std::calloc(kTableSize, sizeof(Quad)));
+    if (!table) throw std::bad_alloc();
+    return Table(table);
+}
+
 Quad StirlingTerms::Term(std::int32_t k) {
     if (k <= kPoissonExactLast || k > kTableLast) return StirlingTerm(k);
-    if (terms_.empty()) terms_.assign(kTableSize, Quad(0));
+    if (!terms_) terms_ = ZeroTable();
     Quad& value = terms_[static_cast<std::size_t>(k)];
     if (value == 0) value = StirlingTerm(k);
     return value;
 }
 
+namespace {
+
 // Term(k - 1) - Term(k) = -ln k + d with d = StirlingError(k) -
 // StirlingError(k - 1), about -1/(12 k^2): so the step is e^d / k, and e^d
-// a short series, far cheaper than an exponential.
-Quad StirlingStep(std::int32_t k) {
-    const Quad d = StirlingError(k) - StirlingError(k - 1);
-    // |d| < 1e-6: the term in d^5 is below 1e-32.
-    const Quad expD = 1 + d * (1 + d / 2 * (1 + d / 3 * (1 + d / 4)));
+// a short series, far cheaper than an exponential. errorBelow is
+// StirlingError(k - 1), errorAt StirlingError(k).
+Quad StirlingStepOf(std::int32_t k, Quad errorBelow, Quad errorAt) {
+    const Quad d = QuadAdd(errorAt, -errorBelow);
+    // |d| < 1e-6: the term in d^5 is below 1e-32. 1 + d (1 + d/2 (1 + d/3
+    // (1 + d/4))), with d/4 and d/2 taken as the exact products by 1/4 and 1/2.
+    const Quad one = 1;
+    const Quad inner = QuadAdd(one, QuadMul(d / 3, QuadAdd(one, QuadMul(d, Quad(0.25)))));
+    const Quad expD = QuadAdd(one, QuadMul(d, QuadAdd(one, QuadMul(QuadMul(d, Quad(0.5)), inner))));
     return expD / k;
 }
 
+Quad StirlingStep(std::int32_t k) {
+    return StirlingStepOf(k, StirlingError(k - 1), StirlingError(k));
+}
+
+}  // namespace
+
 Quad StirlingTerms::Step(std::int32_t k) {
     if (k <= kPoissonExactLast + 1 || k > kTableLast) return StirlingStep(k);
-    if (steps_.empty()) steps_.assign(kTableSize, Quad(0));
+    if (!steps_) steps_ = ZeroTable();
     Quad& value = steps_[static_cast<std::size_t>(k)];
     if (value == 0) value = StirlingStep(k);
     return value;
+}
+
+void StirlingTerms::FillSteps(std::int32_t first, std::int32_t last) {
+    first = std::max(first, kPoissonExactLast + 2);
+    last = std::min(last, kTableLast);
+    if (first > last) return;
+    if (!steps_) steps_ = ZeroTable();
+    Quad* const steps = steps_.get();
+    // The series at k - 1 is carried from the step before, when that one
+    // was computed here too.
+    bool carried = false;
+    Quad errorBelow = 0;
+    for (std::int32_t k = first; k <= last; ++k) {
+        Quad& value = steps[k];
+        if (value != 0) {
+            carried = false;
+            continue;
+        }
+        if (!carried) errorBelow = StirlingError(k - 1);
+        const Quad errorAt = StirlingError(k);
+        value = StirlingStepOf(k, errorBelow, errorAt);
+        errorBelow = errorAt;
+        carried = true;
+    }
 }
 
 Extended PoissonCount(std::int32_t k, Extended mu, std::int32_t n) {
@@ -152,16 +204,17 @@ void ComputeReferenceCurves(const RunSummary& s, std::int32_t pointsShown, Curve
         if (low <= last) {
             const Quad logMu = QuadLog(m);
             const std::int32_t start = Start(mu, low, last);
+            kept.FillSteps(low + 1, last);
             const Quad atStart = QuadExp(start * logMu - m - kept.Term(start)) * s.N;
             poisson[start] = QuadToExtended(atStart);
             Quad p = atStart;
             for (std::int32_t k = start + 1; k <= last; ++k) {
-                p = p * m * kept.Step(k);
+                p = QuadMul(QuadMul(p, m), kept.Step(k));
                 poisson[k] = QuadToExtended(p);
             }
             p = atStart;
             for (std::int32_t k = start - 1; k >= low; --k) {
-                p = p / (m * kept.Step(k + 1));
+                p = p / QuadMul(m, kept.Step(k + 1));
                 poisson[k] = QuadToExtended(p);
             }
         }
@@ -180,16 +233,16 @@ void ComputeReferenceCurves(const RunSummary& s, std::int32_t pointsShown, Curve
     Quad g = atStart;
     Quad ratio = QuadExp(-(2 * d + 1) / twoVariances);
     for (std::int32_t k = start + 1; k <= last; ++k) {
-        g *= ratio;
-        gauss[k] = QuadToExtended(g * unit);
-        ratio *= change;
+        g = QuadMul(g, ratio);
+        gauss[k] = QuadToExtended(QuadMul(g, unit));
+        ratio = QuadMul(ratio, change);
     }
     g = atStart;
     ratio = QuadExp((2 * d - 1) / twoVariances);
     for (std::int32_t k = start - 1; k >= first; --k) {
-        g *= ratio;
-        gauss[k] = QuadToExtended(g * unit);
-        ratio *= change;
+        g = QuadMul(g, ratio);
+        gauss[k] = QuadToExtended(QuadMul(g, unit));
+        ratio = QuadMul(ratio, change);
     }
 }
 

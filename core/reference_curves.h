@@ -5,7 +5,7 @@
 // normal law, both fitted to the run's experimental figures.
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "core/extended.h"
 #include "core/quad.h"
@@ -51,10 +51,21 @@ public:
     // the Stirling form at k is the one at k - 1 times mu Step(k). For k
     // above kPoissonExactLast + 1.
     Quad Step(std::int32_t k);
+    // Computes and keeps Step(k) for every k in first..last at once: the
+    // series of each k serves both its own step and the next one's.
+    void FillSteps(std::int32_t first, std::int32_t last);
 
 private:
-    std::vector<Quad> terms_;  // by k; 0 until computed (no term above 300 is 0)
-    std::vector<Quad> steps_;
+    struct Free {
+        void operator()(Quad* p) const;
+    };
+    using Table = std::unique_ptr<Quad[], Free>;
+    // By k, 0 until computed (no term or step above 300 is 0). Each table
+    // (about 1 MB) is zero-filled memory from the system, whose pages are
+    // only mapped where a mean's window writes them.
+    static Table ZeroTable();
+    Table terms_;
+    Table steps_;
 };
 
 // The two tables that the charts plot, over the plot window s.PlotLow..s.PlotHigh

@@ -4,7 +4,8 @@
 namespace velmarine {
 
 RunData& TheRunData() {
-    static RunData data;
+    // Static storage is zero-initialised before this constructor runs.
+    static RunData data{RunData::InZeroedStorage{}};
     return data;
 }
 

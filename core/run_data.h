@@ -55,16 +55,27 @@ inline Extended LawMeanOf(const RunSummary& s) {
     return IsLoaded(s) ? s.Mean : static_cast<Extended>(s.Lambda);
 }
 
+// Every table starts at 0. The program's own instance lives in static
+// storage, which is zero before anything runs: its constructor sets the
+// summary alone and leaves the tables (about 2.6 MB) to that zero, so that
+// their pages are not touched, nor counted in the process's memory, until a
+// run writes them.
 struct RunData {
-    SampleArray SampleList{};  // SampleList[1..N]: the values in drawing order
-    HistogramArray Histogram{};
-    CurveArray PoissonCurve{};  // written over the plot window only
-    CurveArray GaussCurve{};
+    RunData() : SampleList{}, Histogram{}, PoissonCurve{}, GaussCurve{} {}
+    // For an object in static storage only: the tables keep the zero it
+    // already holds.
+    struct InZeroedStorage {};
+    explicit RunData(InZeroedStorage) {}
+
+    SampleArray SampleList;  // SampleList[1..N]: the values in drawing order
+    HistogramArray Histogram;
+    CurveArray PoissonCurve;  // written over the plot window only
+    CurveArray GaussCurve;
     RunSummary Summary{};
 };
 
-// The program's single instance, zero-filled static storage (about 2.6 MB),
-// alive from start to exit.
+// The program's single instance, in zero-filled static storage, alive from
+// start to exit.
 RunData& TheRunData();
 
 }  // namespace velmarine

@@ -114,8 +114,8 @@ TEST(GaussCount, UsesSqrtOf6_28318AndTheVarianceInTheExponent) {
         for (const long double t : {0.0L, 1.0L, 2.0L, -3.0L}) {
             const auto k = static_cast<std::int32_t>(lrintl(c.mu + t * c.sigma));
             const long double z = (k - c.mu) / c.sigma;
-            EXPECT_NEAR(GaussCount(k, c.mu, c.sigma, c.pointsShown) / (peak * expl(-z * z / 2)), 1.0L,
-                        1e-15L)
+            EXPECT_NEAR(GaussCount(k, c.mu, c.sigma, c.pointsShown) / (peak * expl(-z * z / 2)),
+                        1.0L, 1e-15L)
                 << "k " << k;
         }
     }
@@ -158,6 +158,11 @@ TEST(ComputeReferenceCurves, WritesBothTablesOverThePlotWindowOnly) {
         {"lambda 50000",
          {.N = 60000, .Mean = 50000.2L, .Std = 223.6L, .PlotLow = 49100, .PlotHigh = 50900},
          60000},
+        // Overlapping the window before, so that the kept steps have a gap
+        // below, a run of steps already kept, and a gap above.
+        {"lambda 50000, wider window",
+         {.N = 60000, .Mean = 49990.7L, .Std = 224.1L, .PlotLow = 48800, .PlotHigh = 51300},
+         60000},
         // The record as the program starts: never plotted, and still no 0 / 0.
         {"zero summary", {}, 1000},
     };
@@ -177,7 +182,8 @@ TEST(ComputeReferenceCurves, WritesBothTablesOverThePlotWindowOnly) {
             for (std::int32_t k = 0; k <= kTableLast; ++k) {
                 const bool inside = k >= c.s.PlotLow && k <= c.s.PlotHigh;
                 const long double p = inside ? PoissonCount(k, c.s.Mean, c.s.N) : kUntouched;
-                const long double g = inside ? GaussCount(k, c.s.Mean, sigma, c.pointsShown) : kUntouched;
+                const long double g =
+                    inside ? GaussCount(k, c.s.Mean, sigma, c.pointsShown) : kUntouched;
                 ASSERT_EQ((*poisson)[k], p) << "Poisson at " << k;
                 ASSERT_EQ((*gauss)[k], g) << "Gauss at " << k;
                 ASSERT_TRUE(std::isfinite((*poisson)[k]) && std::isfinite((*gauss)[k]))
