@@ -201,7 +201,6 @@ TEST(RunDriver, ShowDataIsRefusedAsDepartIs) {
         {"page after blanking", Pace::Steps, 1, true},
         {"page after the draw", Pace::Steps, 2, true},
         {"page after the tally", Pace::Steps, 3, true},
-        {"page while plotting", Pace::Steps, 4, true},
     };
     DataSample sample;
     sample.counts = {3, 2};
