@@ -76,6 +76,14 @@ function Png(size, name, background = null) {
             result.error?.message ?? "");
         process.exit(1);
     }
+    // The drawing as rsvg-convert writes it is a quarter larger than it need
+    // be; optipng packs it again, losing nothing.
+    const packed = spawnSync("optipng", ["-quiet", "-o2", "-strip", "all", join(outDir, name)],
+        { stdio: ["ignore", "inherit", "inherit"] });
+    if (packed.error || packed.status !== 0) {
+        console.error(`optipng could not pack ${name} (Debian's optipng)`, packed.error?.message ?? "");
+        process.exit(1);
+    }
     return { src: name, sizes: `${size}x${size}`, type: "image/png" };
 }
 const icons = [Png(192, "velmarine-192.png"), Png(512, "velmarine-512.png")];
