@@ -47,14 +47,19 @@ ChartFrame LiveValuesFrame(std::int32_t total, std::optional<AxisRange> valuesSo
             valuesSoFar ? Around(valuesSoFar->low, valuesSoFar->high) : AxisRange{}};
 }
 
-double ViewScaleAfter(double current, int step) {
+double ViewScaleAfter(double current, int step, int screenWidth) {
     if (step == 0) return 1;
     // The listed scale nearest current, then step along the list.
     std::size_t at = 0;
     for (std::size_t i = 1; i < kViewScales.size(); ++i)
         if (std::fabs(kViewScales[i] - current) < std::fabs(kViewScales[at] - current)) at = i;
-    if (step > 0) return kViewScales[std::min(at + 1, kViewScales.size() - 1)];
-    return kViewScales[at == 0 ? 0 : at - 1];
+    if (step < 0) return kViewScales[at == 0 ? 0 : at - 1];
+    std::size_t up = std::min(at + 1, kViewScales.size() - 1);
+    const auto fits = [screenWidth](double scale) {
+        return screenWidth <= 0 || form::kDesignSize.width * scale <= screenWidth;
+    };
+    while (up > 0 && !fits(kViewScales[up])) --up;
+    return std::max(kViewScales[up], std::min(current, kViewScales[at]));
 }
 
 Rect Scaled(const Rect& r, double scale) {

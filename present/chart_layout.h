@@ -36,8 +36,10 @@ ChartRects ChartPlaces(form::Size client);
 // together.
 inline constexpr std::array<double, 6> kViewScales = {1, 1.25, 1.5, 1.75, 2, 2.5};
 // The scale a step up (+1) or down (−1) from current leads to, kept among
-// kViewScales; a step of 0 gives 1.
-double ViewScaleAfter(double current, int step);
+// kViewScales; a step of 0 gives 1. Given the width of the screen the form
+// is on, a step up stops at the largest scale whose designed form still fits
+// it (1 at least), so that no control is pushed off the screen's right edge.
+double ViewScaleAfter(double current, int step, int screenWidth = 0);
 // A designed rectangle at a view scale.
 Rect Scaled(const Rect& designed, double scale);
 // The charts' places in a client area shown at a view scale: as ChartPlaces

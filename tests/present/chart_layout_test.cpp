@@ -116,14 +116,20 @@ TEST(ChartLayout, ViewScalesStepAlongTheirListAndPlaceTheChartsAlike) {
     struct Row {
         double current;
         int step;
+        int screenWidth;  // 0: not known
         double expected;
     };
     const Row rows[] = {
-        {1, +1, 1.25}, {1.25, +1, 1.5}, {2.5, +1, 2.5}, {1, -1, 1},
-        {2, -1, 1.75}, {2, 0, 1},       {1.3, +1, 1.5}, {7, -1, 2},
+        {1, +1, 0, 1.25},    {1.25, +1, 0, 1.5}, {2.5, +1, 0, 2.5},  {1, -1, 0, 1},
+        {2, -1, 0, 1.75},    {2, 0, 0, 1},       {1.3, +1, 0, 1.5},  {7, -1, 0, 2},
+        // A 1920-pixel screen holds the form at 2 (1624 px), not at 2.5 (2030).
+        {2, +1, 1920, 2},    {1.75, +1, 1920, 2}, {2.5, -1, 1920, 2}, {1, +1, 1920, 1.25},
+        // A screen narrower than the form still steps down, and never up past 1.
+        {1, +1, 800, 1},     {1.5, +1, 1280, 1.5}, {1.5, -1, 1280, 1.25},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(ViewScaleAfter(r.current, r.step), r.expected) << r.current << " " << r.step;
+        EXPECT_EQ(ViewScaleAfter(r.current, r.step, r.screenWidth), r.expected)
+            << r.current << " " << r.step << " " << r.screenWidth;
 
     // At scale 1 the places are the plain ones; at 2 the design size's, doubled.
     EXPECT_EQ(ChartPlaces({1000, 700}, 1), ChartPlaces({1000, 700}));
