@@ -195,7 +195,8 @@ export class Chart {
             grid,
             ticks: { show: true, stroke: "#000000", width: s, size: side === "x" && values ? 0 : 4 * s },
             values: (_u, splits) => splits.map((v) => String(Math.round(v))),
-            // Chart1's left edge lies beyond the page's, as the window's: room for it.
+            // Chart1's value axis is wider, as the window's, so that its labels stay
+            // clear of the chart's left edge.
             size: (side === "y" ? (values ? 58 : 50) : 30) * s,
             gap: 3 * s,
         });
