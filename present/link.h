@@ -53,11 +53,10 @@ using LinkParameters = std::vector<std::pair<std::string, std::string>>;
 // The run a link describes. Out-of-range numbers are clamped as the spin
 // boxes clamp them (the animation into 0..4; the range's bounds into
 // -10⁹..10⁹, which the calculator keeps as typed, its line saying what lies
-// outside the plot window; the
-// binomial's n into 1..10⁹, the box raising it to λ); a value that cannot be
-// read is ignored and the others still apply (data that LinkDataSample
-// refuses, or longer than kLinkLongest, too); unknown names are ignored; for
-// a name given twice, the last counts.
+// outside the plot window; the binomial's n into 1..10⁹, the box raising it
+// to λ); a value that cannot be read is ignored and the others still apply
+// (data that LinkDataSample refuses, or longer than kLinkLongest, too);
+// unknown names are ignored; for a name given twice, the last counts.
 RunLink ReadRunLink(const LinkParameters& parameters);
 
 // The fragment's text without the "#": the pairs set, in the order above,

@@ -120,12 +120,23 @@ TEST(ChartLayout, ViewScalesStepAlongTheirListAndPlaceTheChartsAlike) {
         double expected;
     };
     const Row rows[] = {
-        {1, +1, 0, 1.25},    {1.25, +1, 0, 1.5}, {2.5, +1, 0, 2.5},  {1, -1, 0, 1},
-        {2, -1, 0, 1.75},    {2, 0, 0, 1},       {1.3, +1, 0, 1.5},  {7, -1, 0, 2},
+        {1, +1, 0, 1.25},
+        {1.25, +1, 0, 1.5},
+        {2.5, +1, 0, 2.5},
+        {1, -1, 0, 1},
+        {2, -1, 0, 1.75},
+        {2, 0, 0, 1},
+        {1.3, +1, 0, 1.5},
+        {7, -1, 0, 2},
         // A 1920-pixel screen holds the form at 2 (1624 px), not at 2.5 (2030).
-        {2, +1, 1920, 2},    {1.75, +1, 1920, 2}, {2.5, -1, 1920, 2}, {1, +1, 1920, 1.25},
+        {2, +1, 1920, 2},
+        {1.75, +1, 1920, 2},
+        {2.5, -1, 1920, 2},
+        {1, +1, 1920, 1.25},
         // A screen narrower than the form still steps down, and never up past 1.
-        {1, +1, 800, 1},     {1.5, +1, 1280, 1.5}, {1.5, -1, 1280, 1.25},
+        {1, +1, 800, 1},
+        {1.5, +1, 1280, 1.5},
+        {1.5, -1, 1280, 1.25},
     };
     for (const Row& r : rows)
         EXPECT_EQ(ViewScaleAfter(r.current, r.step, r.screenWidth), r.expected)
