@@ -159,12 +159,11 @@ void TForm1::BuildControls() {
         shortcut->setKeys(keys);
         // From any of the program's windows: the scale is theirs too.
         shortcut->setContext(Qt::ApplicationShortcut);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, step] {
-                    const QScreen* shown = screen();
-                    const int width = shown ? shown->availableGeometry().width() : 0;
-                    setViewScale(present::ViewScaleAfter(scale_, step, width));
-                });
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            const QScreen* shown = screen();
+            const int width = shown ? shown->availableGeometry().width() : 0;
+            setViewScale(present::ViewScaleAfter(scale_, step, width));
+        });
     };
     scaleKey("ScaleUp",
              {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, +1);
