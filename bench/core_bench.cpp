@@ -100,23 +100,31 @@ void BM_FitPoisson(benchmark::State& state) {
     }
 }
 
+// The summary of one fixed seeded 60000-value run at a mean, and the two
+// curve tables to fill over its plot window.
+struct CurvesOfARun {
+    std::unique_ptr<velmarine::CurveArray> poisson = std::make_unique<velmarine::CurveArray>();
+    std::unique_ptr<velmarine::CurveArray> gauss = std::make_unique<velmarine::CurveArray>();
+    velmarine::RunSummary summary;
+
+    explicit CurvesOfARun(std::int32_t lambda) {
+        auto samples = std::make_unique<SampleArray>();
+        auto histogram = std::make_unique<HistogramArray>();
+        velmarine::TirageUrne(lambda, kRunSize, *samples, 20240601);
+        summary.N = kRunSize;
+        velmarine::StoreSummary(velmarine::RunStatistics(*samples, kRunSize, lambda, *histogram),
+                                lambda, summary);
+    }
+};
+
 // Both curve tables over the plot window of one fixed seeded 60000-value run.
 void BM_ComputeReferenceCurves(benchmark::State& state) {
-    const auto lambda = static_cast<std::int32_t>(state.range(0));
-    auto samples = std::make_unique<SampleArray>();
-    auto histogram = std::make_unique<HistogramArray>();
-    auto poisson = std::make_unique<velmarine::CurveArray>();
-    auto gauss = std::make_unique<velmarine::CurveArray>();
-    velmarine::TirageUrne(lambda, kRunSize, *samples, 20240601);
-    velmarine::RunSummary summary;
-    summary.N = kRunSize;
-    velmarine::StoreSummary(velmarine::RunStatistics(*samples, kRunSize, lambda, *histogram),
-                            lambda, summary);
+    CurvesOfARun run(static_cast<std::int32_t>(state.range(0)));
     for (auto _ : state) {
-        velmarine::ComputeReferenceCurves(summary, kRunSize, *poisson, *gauss);
+        velmarine::ComputeReferenceCurves(run.summary, kRunSize, *run.poisson, *run.gauss);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * (summary.PlotHigh - summary.PlotLow + 1));
+    state.SetItemsProcessed(state.iterations() * (run.summary.PlotHigh - run.summary.PlotLow + 1));
 }
 
 // The same tables at a mean met for the first time, as a program's first
@@ -133,22 +141,13 @@ const bool kTablesFromTheSystem = true;
 
 void BM_ComputeReferenceCurvesFirstCall(benchmark::State& state) {
     if (!kTablesFromTheSystem) state.SkipWithError("mallopt(M_MMAP_THRESHOLD) failed");
-    const auto lambda = static_cast<std::int32_t>(state.range(0));
-    auto samples = std::make_unique<SampleArray>();
-    auto histogram = std::make_unique<HistogramArray>();
-    auto poisson = std::make_unique<velmarine::CurveArray>();
-    auto gauss = std::make_unique<velmarine::CurveArray>();
-    velmarine::TirageUrne(lambda, kRunSize, *samples, 20240601);
-    velmarine::RunSummary summary;
-    summary.N = kRunSize;
-    velmarine::StoreSummary(velmarine::RunStatistics(*samples, kRunSize, lambda, *histogram),
-                            lambda, summary);
+    CurvesOfARun run(static_cast<std::int32_t>(state.range(0)));
     for (auto _ : state) {
         velmarine::StirlingTerms fresh;
-        velmarine::ComputeReferenceCurves(summary, kRunSize, *poisson, *gauss, &fresh);
+        velmarine::ComputeReferenceCurves(run.summary, kRunSize, *run.poisson, *run.gauss, &fresh);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * (summary.PlotHigh - summary.PlotLow + 1));
+    state.SetItemsProcessed(state.iterations() * (run.summary.PlotHigh - run.summary.PlotLow + 1));
 }
 
 void Means(benchmark::internal::Benchmark* b) {

@@ -189,6 +189,27 @@ Quad NotANumber() { return FromWords({0, std::uint64_t{0xffff} << 47}); }
 // 2^n for n in -16382..16383, a normal number.
 Quad Power2(int n) { return FromWords({0, static_cast<std::uint64_t>(n + kBias) << 48}); }
 
+// The fraction bits a 64-bit significand drops from binary128's 112: all of
+// them in the low word.
+constexpr int kDroppedForExtended = 112 - 63;
+
+// Rounds the 112 stored fraction bits to 63, to nearest, ties to even, on
+// the bit pattern: a carry out of the fraction moves into the exponent, as
+// rounding up should.
+void RoundToExtendedBits(Words& w) {
+    constexpr int kDropped = kDroppedForExtended;
+    constexpr std::uint64_t kMask = (std::uint64_t{1} << kDropped) - 1;
+    const std::uint64_t lost = w.low & kMask;
+    const std::uint64_t half = std::uint64_t{1} << (kDropped - 1);
+    const bool odd = (w.low >> kDropped & 1) != 0;
+    w.low &= ~kMask;
+    if (lost > half || (lost == half && odd)) {
+        const std::uint64_t before = w.low;
+        w.low += std::uint64_t{1} << kDropped;
+        if (w.low < before) ++w.high;
+    }
+}
+
 // The nearest whole number, ties to even, for |x| < 2^62: what lrintl gives
 // in the default rounding mode. x - t is exact.
 std::int64_t Nearest(Quad x) {
@@ -280,22 +301,12 @@ Extended QuadToExtended(Quad x) {
     Words w = WordsOf(x);
     const std::uint64_t biased = w.high >> 48 & 0x7fff;
     if (biased == 0 || biased == 0x7fff) return static_cast<Extended>(x);
-    constexpr int kDropped = 112 - 63;
-    constexpr std::uint64_t kMask = (std::uint64_t{1} << kDropped) - 1;
-    const std::uint64_t lost = w.low & kMask;
-    const std::uint64_t half = std::uint64_t{1} << (kDropped - 1);
-    const bool odd = (w.low >> kDropped & 1) != 0;
-    w.low &= ~kMask;
-    if (lost > half || (lost == half && odd)) {
-        const std::uint64_t before = w.low;
-        w.low += std::uint64_t{1} << kDropped;
-        if (w.low < before) ++w.high;
-    }
+    RoundToExtendedBits(w);
     // A carry into the exponent leaves the fraction 0; at the top it makes
     // the exponent all ones, which with the integer bit alone is infinity.
     const std::uint64_t significand = std::uint64_t{1} << 63 |
                                       (w.high & ((std::uint64_t{1} << 48) - 1)) << 15 |
-                                      w.low >> kDropped;
+                                      w.low >> kDroppedForExtended;
     const std::uint16_t signAndExponent = static_cast<std::uint16_t>(w.high >> 48);
     unsigned char bytes[sizeof(Extended)] = {};
     std::memcpy(bytes, &significand, sizeof significand);
@@ -304,21 +315,9 @@ Extended QuadToExtended(Quad x) {
     std::memcpy(&e, bytes, sizeof e);
     return e;
 #else
-    // Round the 112 stored fraction bits to 63 on the bit pattern: a carry
-    // out of the fraction moves into the exponent, as rounding up should.
     Words w = WordsOf(x);
     if ((w.high >> 48 & 0x7fff) == 0x7fff) return x;  // infinity or NaN
-    constexpr int kDropped = 112 - 63;                // 49 bits, all in the low word
-    constexpr std::uint64_t kMask = (std::uint64_t{1} << kDropped) - 1;
-    const std::uint64_t lost = w.low & kMask;
-    const std::uint64_t half = std::uint64_t{1} << (kDropped - 1);
-    const bool odd = (w.low >> kDropped & 1) != 0;
-    w.low &= ~kMask;
-    if (lost > half || (lost == half && odd)) {
-        const std::uint64_t before = w.low;
-        w.low += std::uint64_t{1} << kDropped;
-        if (w.low < before) ++w.high;
-    }
+    RoundToExtendedBits(w);
     return FromWords(w);
 #endif
 }

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/write_atomically.h"
+
 namespace {
 
 using velmarine::RunTextsRow;
@@ -60,12 +62,8 @@ std::optional<std::vector<RunTextsRow>> ReadRuns(const std::filesystem::path& pa
     return rows;
 }
 
-// Writes next to path and renames over it, so a failed run leaves the old file.
 bool WriteRuns(const std::filesystem::path& path, const std::vector<RunTextsRow>& rows) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary);
+    return velmarine::tools::WriteAtomically(path, "run_texts", [&](std::ostream& out) {
         out << "# Every text of a seeded run, as tests/present/run_texts.h writes them (every\n"
             << "# box but the two durations, the seed, the fit line and both charts' data),\n"
             << "# digested with FNV-1a 64, in hexadecimal, in the C style and in the French\n"
@@ -75,22 +73,7 @@ bool WriteRuns(const std::filesystem::path& path, const std::vector<RunTextsRow>
             << "# Columns: lambda, N, seed, C digest, French digest.\n";
         for (const RunTextsRow& r : rows)
             out << r.lambda << ' ' << r.n << ' ' << r.seed << ' ' << r.c << ' ' << r.french << '\n';
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "run_texts: cannot write %s\n", temporary.c_str());
-            std::filesystem::remove(temporary);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::fprintf(stderr, "run_texts: cannot replace %s: %s\n", path.c_str(),
-                     error.message().c_str());
-        std::filesystem::remove(temporary);
-        return false;
-    }
-    return true;
+    });
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "core/urn_sampler.h"
 #include "tests/core/urn_digest.h"
+#include "tools/write_atomically.h"
 
 namespace {
 
@@ -57,12 +58,8 @@ std::vector<UrnDigest> DigestEveryMean(int threads) {
     return digests;
 }
 
-// Writes next to path and renames over it, so a failed run leaves the old file.
 bool WriteDigests(const std::filesystem::path& path, const std::vector<UrnDigest>& digests) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary);
+    return velmarine::tools::WriteAtomically(path, "urn_digests", [&](std::ostream& out) {
         out << "# Urn digests: for every mean lambda 1.." << kLambdaLast
             << ", the urn that BuildUrnFull builds,\n"
             << "# made by tools/urn_digests on " << TargetName() << " (long double with a "
@@ -79,22 +76,7 @@ bool WriteDigests(const std::filesystem::path& path, const std::vector<UrnDigest
                           d.last, static_cast<unsigned long long>(d.runs));
             out << line;
         }
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "urn_digests: cannot write %s\n", temporary.c_str());
-            std::filesystem::remove(temporary);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::fprintf(stderr, "urn_digests: cannot replace %s: %s\n", path.c_str(),
-                     error.message().c_str());
-        std::filesystem::remove(temporary);
-        return false;
-    }
-    return true;
+    });
 }
 
 }  // namespace

@@ -409,6 +409,26 @@ TEST(CliReport, JsonHoldsTheTextReportByName) {
 #endif
 
 #ifdef VELMARINE_RUN_PROGRAM
+namespace {
+
+// A report without its Edit3 line: a measured duration, the one line two
+// runs of a seed do not share.
+std::string WithoutEdit3(std::string text) {
+    const std::size_t at = text.find("Edit3\t");
+    return at == std::string::npos ? text : text.erase(at, text.find('\n', at) - at);
+}
+
+// What the program prints for these arguments (through the shell), Edit3 aside.
+std::string ReportWithoutEdit3(const std::string& arguments, const std::string& out) {
+    const std::string command =
+        std::string("'") + VELMARINE_RUN_PROGRAM + "' " + arguments + " >'" + out + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << arguments;
+    std::ifstream in(out);
+    return WithoutEdit3(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+}  // namespace
+
 // The program itself: streams and exit statuses.
 TEST(CliProgram, StreamsAndStatuses) {
     struct Row {
@@ -461,14 +481,7 @@ TEST(CliProgram, StreamsAndStatuses) {
 TEST(CliProgram, RunsAPagesLink) {
     const std::string out = ::testing::TempDir() + "cli_link.txt";
     const auto run = [&out](const std::string& arguments) {
-        const std::string command =
-            std::string("'") + VELMARINE_RUN_PROGRAM + "' " + arguments + " >'" + out + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0) << arguments;
-        std::ifstream in(out);
-        std::string text(std::istreambuf_iterator<char>(in), {});
-        // Edit3 is a measured duration, the one line two runs of a seed do not share.
-        const std::size_t at = text.find("Edit3\t");
-        return at == std::string::npos ? text : text.erase(at, text.find('\n', at) - at);
+        return ReportWithoutEdit3(arguments, out);
     };
     const std::string plain = run("--lambda 12 --n 300 --seed 77 --tally");
     EXPECT_EQ(
@@ -506,10 +519,6 @@ TEST(CliProgram, JsonIsTheTextReport) {
         std::ifstream in(out);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    const auto withoutEdit3 = [](std::string text) {
-        const std::size_t at = text.find("Edit3\t");
-        return at == std::string::npos ? text : text.erase(at, text.find('\n', at) - at);
-    };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.arguments);
         std::string error;
@@ -517,10 +526,11 @@ TEST(CliProgram, JsonIsTheTextReport) {
         ASSERT_EQ(error, "");
         const std::string text = run(r, "");
         EXPECT_NE(text.find(','), std::string::npos) << "the decimal comma";
-        EXPECT_EQ(withoutEdit3(TextFromJson(report)), withoutEdit3(text));
+        EXPECT_EQ(WithoutEdit3(TextFromJson(report)), WithoutEdit3(text));
     }
 }
 #endif
+
 // A link's loaded data is shown as --data and --data-set show it, and its
 // binomial's n as --binomial; data the data panel would refuse is left out,
 // the rest of the link applied; --data or --data-set beside the link wins.
@@ -528,13 +538,7 @@ TEST(CliProgram, RunsAPagesLinkWithData) {
     const std::string out = ::testing::TempDir() + "cli_link_data.txt";
     const std::string counts = ::testing::TempDir() + "cli_link_data.csv";
     const auto run = [&out](const std::string& arguments) {
-        const std::string command =
-            std::string("'") + VELMARINE_RUN_PROGRAM + "' " + arguments + " >'" + out + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0) << arguments;
-        std::ifstream in(out);
-        std::string text(std::istreambuf_iterator<char>(in), {});
-        const std::size_t at = text.find("Edit3\t");
-        return at == std::string::npos ? text : text.erase(at, text.find('\n', at) - at);
+        return ReportWithoutEdit3(arguments, out);
     };
     const auto data = [&](const char* text, const std::string& options) {
         std::ofstream(counts) << text;
