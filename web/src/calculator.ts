@@ -7,7 +7,7 @@
 
 import { Chart } from "./charts";
 import { Form } from "./form";
-import { Presenter } from "./presenter";
+import { Bridge } from "./bridge";
 
 export class Calculator {
     // Whether the calculator reads a plotted run (its bounds are enabled).
@@ -24,7 +24,7 @@ export class Calculator {
     // Called when the range or the quantile may have changed.
     onChange: () => void = () => {};
 
-    constructor(private readonly presenter: Presenter, form: Form) {
+    constructor(private readonly bridge: Bridge, form: Form) {
         this.rangeFrom = form.rangeFrom;
         this.rangeTo = form.rangeTo;
         this.quantileInput = form.quantileInput;
@@ -57,7 +57,7 @@ export class Calculator {
         this.quantileInput.addEventListener("input", () => this.updateQuantile());
         // Shift+drag across the tally sets both bounds.
         this.tally.onShiftDrag = (a, b) => {
-            const range = this.reading ? presenter.draggedRange(a, b) : null;
+            const range = this.reading ? bridge.draggedRange(a, b) : null;
             if (!range) return;
             this.rangeFrom.value = String(range.low);
             this.rangeTo.value = String(range.high);
@@ -72,7 +72,7 @@ export class Calculator {
     // The calculator over the plotted run: the bounds as typed, and both
     // lines for that run.
     show(): void {
-        this.reading = this.presenter.bounds() !== null;
+        this.reading = this.bridge.bounds() !== null;
         for (const bound of [this.rangeFrom, this.rangeTo]) bound.disabled = !this.reading;
         this.updateRange();
         this.updateQuantile();
@@ -93,16 +93,16 @@ export class Calculator {
         // Whole values, carried to the module as 32-bit integers.
         const whole = (text: string) => Math.max(-(2 ** 31), Math.min(2 ** 31 - 1, Math.round(Number(text))));
         const [x, y] = [whole(a), whole(b)];
-        this.rangeLine.value = set ? this.presenter.rangeLine(x, y) : "";
-        this.tally.setShade(set ? this.presenter.rangeShade(x, y) : null);
+        this.rangeLine.value = set ? this.bridge.rangeLine(x, y) : "";
+        this.tally.setShade(set ? this.bridge.rangeShade(x, y) : null);
         this.onChange();
     }
 
     // Series8 and the binomial's line over the plotted run; raised shows
     // the n the line uses in the box.
     private updateBinomial(raised: boolean): void {
-        const overlay = this.reading ? this.presenter.binomial(this.binomialInput.value) : null;
-        if (!this.reading) this.presenter.binomial("");
+        const overlay = this.reading ? this.bridge.binomial(this.binomialInput.value) : null;
+        if (!this.reading) this.bridge.binomial("");
         if (overlay && raised && this.binomialInput.value !== String(overlay.n))
             this.binomialInput.value = this.binomialTyped = String(overlay.n);
         this.binomialLine.value = overlay ? overlay.line : "";
@@ -113,9 +113,9 @@ export class Calculator {
 
     private updateQuantile(): void {
         const text = this.quantileInput.value;
-        this.quantileLine.value = this.reading ? this.presenter.quantileLine(text) : "";
+        this.quantileLine.value = this.reading ? this.bridge.quantileLine(text) : "";
         // A line at k on the tally while the quantile line names it.
-        this.tally.setQuantileMark(this.reading ? this.presenter.quantileK(text) : null);
+        this.tally.setQuantileMark(this.reading ? this.bridge.quantileK(text) : null);
         this.onChange();
     }
 }

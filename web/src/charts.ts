@@ -9,7 +9,7 @@ import uPlot from "uplot";
 import { allowLookingCloser, allowMenu } from "./gestures";
 import { MarkerLayer, markerPlugin, MarkerStyle } from "./markers";
 import { chartPicture, fontOf } from "./picture";
-import { ChartFrame, ChartLooks, Extent, SeriesLook } from "./presenter";
+import { ChartFrame, ChartLooks, Extent, SeriesLook } from "./bridge";
 
 export type ChartKind = "values" | "tally";
 

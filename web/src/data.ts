@@ -5,7 +5,7 @@
 // leaves the run on show as it was.
 
 import { element } from "./dom";
-import { FormTable } from "./presenter";
+import { FormTable } from "./bridge";
 
 // 60000 counts of at most five digits with room for rows: a larger file is
 // not counts, and is not read.

@@ -6,7 +6,7 @@
 
 import { Chart } from "./charts";
 import { element, place, showBox } from "./dom";
-import { BoxKey, chartLooks, FormTable, Language, PageTexts, Presenter } from "./presenter";
+import { BoxKey, chartLooks, FormTable, Language, PageTexts, Bridge } from "./bridge";
 
 // A result box, Edit<number>, which the page finds by its key.
 export interface ResultBox {
@@ -75,7 +75,7 @@ export interface LanguageBox {
 }
 
 // The charts' looks and frames come from the presentation layer.
-export function buildForm(t: FormTable, presenter: Presenter, languageBox: LanguageBox): Form {
+export function buildForm(t: FormTable, bridge: Bridge, languageBox: LanguageBox): Form {
     const root = document.getElementById("Form1")!;
     const controls = element("div", { id: "controls" });
     root.append(controls);
@@ -285,7 +285,7 @@ export function buildForm(t: FormTable, presenter: Presenter, languageBox: Langu
         figure.append(element("div", { class: "plot" }));
         charts.append(figure);
         const kind = index === 0 ? "values" : "tally";
-        return new Chart(kind, figure, chartLooks(t), (points) => presenter.chartFrame(kind, points));
+        return new Chart(kind, figure, chartLooks(t), (points) => bridge.chartFrame(kind, points));
     };
     const values = makeChart(0);
     const tally = makeChart(1);
@@ -395,9 +395,9 @@ export function designedStripOffset(): StripOffset {
 // to the bottom edge, so the height asked for is none: at no width do they
 // keep the window's designed size and leave the right of the page empty.
 // Narrower than the design, the layout stacks them (CSS).
-export function placeCharts(presenter: Presenter): void {
+export function placeCharts(bridge: Bridge): void {
     const offset = strip;
-    const [c1, c2] = presenter.chartPlaces(innerWidth - offset.left, 0);
+    const [c1, c2] = bridge.chartPlaces(innerWidth - offset.left, 0);
     const root = document.documentElement.style;
     root.setProperty("--chart1-left", `${c1.left + offset.left}px`);
     root.setProperty("--chart1-width", `${c1.width}px`);

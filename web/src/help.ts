@@ -5,7 +5,7 @@
 // closes with its button, its close button or Escape, giving the focus back.
 
 import { element, place } from "./dom";
-import { HelpTexts } from "./presenter";
+import { HelpTexts } from "./bridge";
 
 export function addHelp(texts: HelpTexts, controls: HTMLElement, root: HTMLElement): HTMLButtonElement {
     const b = texts.button;

@@ -4,26 +4,26 @@
 // layer.
 
 import { refuseKeystroke } from "./dom";
-import { Presenter, Spin } from "./presenter";
+import { Bridge, Spin } from "./bridge";
 
 // A spin box: a keystroke that leaves the text unreadable or above the
 // maximum is refused; leaving the box brings its value into the range
 // (empty: the minimum). The arrow keys and the two arrows step by one.
-export function spinBehaviour(presenter: Presenter, input: HTMLInputElement, spin: Spin,
+export function spinBehaviour(bridge: Bridge, input: HTMLInputElement, spin: Spin,
     up: HTMLButtonElement, down: HTMLButtonElement): void {
     let accepted = input.value;
     input.addEventListener("input", () => {
-        if (presenter.spinAcceptable(input.value, spin)) accepted = input.value;
+        if (bridge.spinAcceptable(input.value, spin)) accepted = input.value;
         else refuseKeystroke(input, accepted);
     });
     const show = (value: number) => {
         input.value = accepted = String(value);
         input.setAttribute("aria-valuenow", input.value);
     };
-    const correct = () => show(presenter.readSpin(input.value, spin));
+    const correct = () => show(bridge.readSpin(input.value, spin));
     input.addEventListener("change", correct);
     input.addEventListener("blur", correct);
-    const step = (by: number) => show(presenter.clampSpin(presenter.readSpin(input.value, spin) + by, spin));
+    const step = (by: number) => show(bridge.clampSpin(bridge.readSpin(input.value, spin) + by, spin));
     input.addEventListener("keydown", (e) => {
         if (e.key === "ArrowUp" || e.key === "ArrowDown") {
             e.preventDefault();
@@ -37,7 +37,7 @@ export function spinBehaviour(presenter: Presenter, input: HTMLInputElement, spi
 // The seed box lets through only what reads as a seed, or nothing. A seed
 // in it is in force, every run using it: the box is marked (class
 // "imposed") and its tip, imposedTip, says so.
-export function seedBehaviour(presenter: Presenter, input: HTMLInputElement, imposedTip: string): void {
+export function seedBehaviour(bridge: Bridge, input: HTMLInputElement, imposedTip: string): void {
     let accepted = input.value;
     const freeTip = input.title;
     const mark = () => {
@@ -46,7 +46,7 @@ export function seedBehaviour(presenter: Presenter, input: HTMLInputElement, imp
         input.title = imposed ? imposedTip : freeTip;
     };
     input.addEventListener("input", () => {
-        if (presenter.seedAcceptable(input.value)) accepted = input.value;
+        if (bridge.seedAcceptable(input.value)) accepted = input.value;
         else refuseKeystroke(input, accepted);
         mark();
     });

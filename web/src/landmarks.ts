@@ -10,7 +10,7 @@
 
 import { element } from "./dom";
 import { Form } from "./form";
-import { PageTexts } from "./presenter";
+import { PageTexts } from "./bridge";
 
 export function addLandmarks(form: Form, landmarks: PageTexts["landmarks"]): void {
     for (const { name, label, controls } of landmarks) {

@@ -5,7 +5,7 @@
 // language's decimal mark. The language box switches by reloading the page
 // with lang= in its fragment.
 
-import { Presenter } from "./presenter";
+import { Bridge } from "./bridge";
 
 // Where the focus goes back after a switch, across the reload.
 const kFocusKey = "velmarine-focus";
@@ -22,10 +22,10 @@ function addressLanguages(): string[] {
 
 // Puts the page's texts in its language and says it in <html lang>; returns
 // the language's code.
-export function useLanguage(presenter: Presenter): string {
+export function useLanguage(bridge: Bridge): string {
     const wanted = [...addressLanguages(), ...navigator.languages];
-    if (!wanted.some((tag) => presenter.setLanguage(tag))) presenter.setLanguage("fr");
-    const code = presenter.language();
+    if (!wanted.some((tag) => bridge.setLanguage(tag))) bridge.setLanguage("fr");
+    const code = bridge.language();
     document.documentElement.lang = code.replace("_", "-");
     return code;
 }

@@ -8,7 +8,7 @@
 // the same figures. Every value reaches the form as a value, never as markup.
 
 import { Form } from "./form";
-import { Presenter, RunLink } from "./presenter";
+import { Bridge, RunLink } from "./bridge";
 
 // The parameters the page gives; the address's others (lang, projecteur)
 // go with it unchanged.
@@ -28,8 +28,8 @@ function fragmentPairs(): [string, string][] {
 }
 
 // The lesson the address describes, by the layer's rules.
-export function addressLink(presenter: Presenter): RunLink {
-    return presenter.readLink(fragmentPairs());
+export function addressLink(bridge: Bridge): RunLink {
+    return bridge.readLink(fragmentPairs());
 }
 
 // Whether a link asks for a run: it gives λ, N, the seed or data.
@@ -65,7 +65,7 @@ export function fillForm(form: Form, link: RunLink, replaces = false): void {
 // du tirage", "graine imposée" left as it is, so that the next "Depart"
 // draws a run of its own) or the loaded data, then the view it names.
 export interface LinkOpener {
-    presenter: Presenter;
+    bridge: Bridge;
     form: Form;
     views: LinkView[];
     depart: () => Promise<void>;
@@ -80,7 +80,7 @@ export async function openLink(o: LinkOpener, link: RunLink, replaces = false): 
     if (link.donnees) {
         await o.showData(link.donnees);
     } else {
-        if (link.graine !== undefined) o.presenter.seedForNextRun(link.graine);
+        if (link.graine !== undefined) o.bridge.seedForNextRun(link.graine);
         await o.depart();
     }
     o.views.find((v) => v.name === link.vue)?.open();
@@ -92,7 +92,7 @@ export async function openLink(o: LinkOpener, link: RunLink, replaces = false): 
 // set, the view open, and the address's lang and projecteur; empty before
 // any run. leftOut says why the data was left out (too long for a link), or
 // is "".
-export function shownRunFragment(presenter: Presenter, form: Form, views: LinkView[]):
+export function shownRunFragment(bridge: Bridge, form: Form, views: LinkView[]):
     { fragment: string; leftOut: string } {
     const pairs = fragmentPairs().filter(([name]) => !kPageParameters.has(name));
     pairs.push(["trace", form.tally.hasPoints() ? "oui" : "non"]);
@@ -102,7 +102,7 @@ export function shownRunFragment(presenter: Presenter, form: Form, views: LinkVi
         if (input.value.trim() !== "") pairs.push([name, input.value]);
     const open = views.find((v) => v.shown());
     if (open) pairs.push(["vue", open.name]);
-    return presenter.linkOfShownRun(pairs);
+    return bridge.linkOfShownRun(pairs);
 }
 
 // The page's address for a fragment.
@@ -113,8 +113,8 @@ export function addressOf(fragment: string): string {
 // The address bar follows the lesson on screen, without a new history
 // entry (which fires no hashchange: the page never reruns its own address).
 // Data too long for a link leaves the page's settings alone there.
-export function followShownRun(presenter: Presenter, form: Form, views: LinkView[]): void {
-    const { fragment } = shownRunFragment(presenter, form, views);
+export function followShownRun(bridge: Bridge, form: Form, views: LinkView[]): void {
+    const { fragment } = shownRunFragment(bridge, form, views);
     if (fragment === "" || location.hash === `#${fragment}`) return;
     history.replaceState(history.state, "", `#${fragment}`);
 }

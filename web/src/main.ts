@@ -5,12 +5,12 @@ import "uplot/dist/uPlot.min.css";
 import "./style.css";
 
 import { Page } from "./page";
-import { Presenter } from "./presenter";
+import { Bridge } from "./bridge";
 import "./offline";
 
-Presenter.load().then(
-    (presenter) => {
-        const page = new Page(presenter);
+Bridge.load().then(
+    (bridge) => {
+        const page = new Page(bridge);
         // For the tests and the benchmark.
         (window as unknown as { velmarinePage: Page }).velmarinePage = page;
     },

@@ -5,7 +5,7 @@
 // (enabled once there is one) and save the picture (a PNG download); on the tally chart also the table, enabled when the chart holds
 // points, and the urn, enabled once a run has completed. A copy or a save that fails says so in the status line.
 
-import { PageTexts } from "./presenter";
+import { PageTexts } from "./bridge";
 import { attempt, StatusLine } from "./status";
 
 export interface MenuTarget {

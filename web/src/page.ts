@@ -15,7 +15,7 @@ import { addressLink, addressOf, asksForRun, followShownRun, LinkOpener, LinkVie
     shownRunFragment } from "./link";
 import { ChartMenu } from "./menu";
 import { phoneOrder } from "./phone";
-import { chartLooks, Presenter, Spin } from "./presenter";
+import { chartLooks, Bridge, Spin } from "./bridge";
 import { Projector } from "./projector";
 import { allowReading } from "./reader";
 import { PageRun } from "./run";
@@ -29,19 +29,19 @@ import { UrnPart } from "./urn";
 export class Page {
     private readonly run: PageRun;
 
-    constructor(readonly presenter: Presenter) {
+    constructor(readonly bridge: Bridge) {
         // Every text and number in the page's language.
-        const language = useLanguage(presenter);
-        presenter.setDecimal(decimalOf(language));
-        const texts = presenter.pageTexts();
+        const language = useLanguage(bridge);
+        bridge.setDecimal(decimalOf(language));
+        const texts = bridge.pageTexts();
         document.querySelector('meta[name="description"]')?.setAttribute("content", texts.description);
-        const t = presenter.formTable();
+        const t = bridge.formTable();
         followDesignWidth(t);
-        const form = buildForm(t, presenter,
-            { texts: texts.languageChoice, languages: presenter.languages(), current: language });
+        const form = buildForm(t, bridge,
+            { texts: texts.languageChoice, languages: bridge.languages(), current: language });
         languageBehaviour(form.language, language);
-        form.spins.forEach((s, i) => spinBehaviour(presenter, s.input, (i + 1) as Spin, s.up, s.down));
-        seedBehaviour(presenter, form.seedInput, t.seedInput.imposedTip);
+        form.spins.forEach((s, i) => spinBehaviour(bridge, s.input, (i + 1) as Spin, s.up, s.down));
+        seedBehaviour(bridge, form.seedInput, t.seedInput.imposedTip);
         // "Rejouer cette graine": the shown seed, imposed on the next runs.
         form.replay.addEventListener("click", () => {
             const seed = form.seedShown.value.trim();
@@ -49,17 +49,17 @@ export class Page {
             form.seedInput.value = seed;
             form.seedInput.dispatchEvent(new Event("input"));
         });
-        const calculator = new Calculator(presenter, form);
+        const calculator = new Calculator(bridge, form);
 
         // While a live run is shown, the tips and the menu read it.
-        form.values.onTip = (key) => presenter.valueTip(key);
-        form.tally.onTip = (key) => presenter.tallyTip(key);
+        form.values.onTip = (key) => bridge.valueTip(key);
+        form.tally.onTip = (key) => bridge.tallyTip(key);
         // The table behind the fit line, below the charts, shown from Chart2's
         // menu; then the status line, which says when a copy or a save fails.
         const status = new StatusLine(texts.failedBecause);
-        const fitTable = new FitTableView(presenter, status, texts.copyFailed, texts.copied);
+        const fitTable = new FitTableView(bridge, status, texts.copyFailed, texts.copied);
         // The urn of the completed run takes the table's place below Chart2.
-        const urn = new UrnPart(presenter);
+        const urn = new UrnPart(bridge);
         const showTable = () => {
             urn.hide();
             fitTable.show();
@@ -79,7 +79,7 @@ export class Page {
                 } },
             { name: "urne", shown: () => urn.shown,
                 open: () => {
-                    if (!presenter.hasUrn()) return;
+                    if (!bridge.hasUrn()) return;
                     fitTable.hide();
                     urn.show();
                 } },
@@ -95,24 +95,24 @@ export class Page {
             chart.onMenu = (x, y) =>
                 menu.open(x, y, {
                     hasData: chart.hasPoints(),
-                    data: () => (chart.kind === "values" ? presenter.valuesData() : presenter.tallyData()),
-                    picture: () => chart.picture(presenter.caption()),
+                    data: () => (chart.kind === "values" ? bridge.valuesData() : bridge.tallyData()),
+                    picture: () => chart.picture(bridge.caption()),
                     fileName: `${looks.charts[i].fileName}.png`,
                     table: chart.kind === "tally" ? showTable : undefined,
                     urn: chart.kind === "tally" ? () => {
                         fitTable.hide();
                         urn.show();
                     } : undefined,
-                    hasUrn: presenter.hasUrn(),
-                    urnTip: presenter.urnMenuTip(),
+                    hasUrn: bridge.hasUrn(),
+                    urnTip: bridge.urnMenuTip(),
                     link: () => {
-                        const { fragment, leftOut } = shownRunFragment(presenter, form, views);
+                        const { fragment, leftOut } = shownRunFragment(bridge, form, views);
                         if (leftOut !== "") return new Error(leftOut);
                         return fragment === "" ? "" : addressOf(fragment);
                     },
                     listen: chart.kind === "tally" ? () => {
-                        const tally = [2, 3].map((n) => presenter.series(n)).find((s) => s.x.length > 0);
-                        if (tally) listening.play(tally.x, tally.y, presenter.shownMean());
+                        const tally = [2, 3].map((n) => bridge.series(n)).find((s) => s.x.length > 0);
+                        if (tally) listening.play(tally.x, tally.y, bridge.shownMean());
                     } : undefined,
                 });
         }
@@ -121,23 +121,23 @@ export class Page {
         form.tally.figure.addEventListener("keydown", (e) => {
             if (e.key === "Enter" && e.target === form.tally.figure && form.tally.hasPoints()) showTable();
         });
-        placeCharts(presenter);
-        addEventListener("resize", () => placeCharts(presenter));
+        placeCharts(bridge);
+        addEventListener("resize", () => placeCharts(bridge));
         tipsOnFocusAndTap(form.root);
         phoneOrder(form);
-        helpButton = addHelp(presenter.help(), form.controls, form.root);
+        helpButton = addHelp(bridge.help(), form.controls, form.root);
         // "Projecteur", after the language box.
         const projector = new Projector(texts.projectorChoice, form.controls,
-            () => presenter.chartPlaces(innerWidth, 0)[0].top, [form.values, form.tally]);
+            () => bridge.chartPlaces(innerWidth, 0)[0].top, [form.values, form.tally]);
         addLandmarks(form, texts.landmarks);
 
-        this.run = new PageRun(presenter, form, calculator, fitTable);
+        this.run = new PageRun(bridge, form, calculator, fitTable);
         // The address follows the lesson on screen and the view open: the
         // calculator's changes, and each run once it is shown (not its clear
         // and its plot on the way).
-        const follow = () => followShownRun(presenter, form, views);
+        const follow = () => followShownRun(bridge, form, views);
         calculator.onChange = () => {
-            if (!presenter.busy()) follow();
+            if (!bridge.busy()) follow();
         };
         this.run.onRunShown = () => {
             follow();
@@ -146,7 +146,7 @@ export class Page {
         const opened = new MutationObserver(follow);
         for (const e of [data.element, helpPanel(), fitTable.element, urn.element])
             if (e) opened.observe(e, { attributes: true, attributeFilter: ["hidden"] });
-        this.run.onShown = allowReading(presenter, form);
+        this.run.onShown = allowReading(bridge, form);
         form.depart.addEventListener("click", () => void this.depart());
         form.fin.addEventListener("click", () => this.run.fin());
         form.trace.addEventListener("click", () => void this.run.replot());
@@ -159,23 +159,23 @@ export class Page {
             });
         if (!focusAfterSwitch(form.language)) form.depart.focus();
         // A link opens on its lesson.
-        const opener: LinkOpener = { presenter, form, views, depart: () => this.depart(),
+        const opener: LinkOpener = { bridge, form, views, depart: () => this.depart(),
             showData: (d) => {
                 data.fill(d.set, d.text);
                 return this.run.showData(d.text, d.set);
             } };
-        void openLink(opener, addressLink(presenter));
+        void openLink(opener, addressLink(bridge));
         // A link pasted into the open page replaces the lesson on screen; one
         // in another language, or that asks for the projector, reloads the
         // page, which takes them as it starts.
         addEventListener("hashchange", () => {
-            const link = addressLink(presenter);
+            const link = addressLink(bridge);
             if ((link.lang !== undefined && link.lang !== language) || (link.projecteur && !projector.shown)) {
                 location.reload();
                 return;
             }
             if (!asksForRun(link)) return;
-            if (presenter.busy() || presenter.animating()) this.run.fin();
+            if (bridge.busy() || bridge.animating()) this.run.fin();
             void openLink(opener, link, true);
         });
         // When the page became usable, ms after navigation started (the benchmark reads it).

@@ -13,7 +13,7 @@
 import { Chart } from "./charts";
 import { element, place } from "./dom";
 import { designedStripOffset, onLayoutChange } from "./form";
-import { PageTexts } from "./presenter";
+import { PageTexts } from "./bridge";
 
 // The page's scale now, and who draws at it besides the two charts.
 let pageScale = 1;

@@ -12,7 +12,7 @@
 import { Chart } from "./charts";
 import { element } from "./dom";
 import { Form } from "./form";
-import { CursorKey, Presenter, Shown } from "./presenter";
+import { CursorKey, Bridge, Shown } from "./bridge";
 
 const kCursorKeys: Record<string, CursorKey> = {
     ArrowLeft: CursorKey.Previous,
@@ -37,7 +37,7 @@ class ChartCursor {
 
     constructor(
         private readonly chart: Chart,
-        private readonly presenter: Presenter,
+        private readonly bridge: Bridge,
         private readonly readout: HTMLElement,
         // The cursor stays this far inside the view when it walks out of it:
         // the layer's frame margin.
@@ -71,7 +71,7 @@ class ChartCursor {
     private span(): { low: number; high: number } | null {
         if (!this.chart.hasPoints()) return null;
         const x = this.chart.current().x;
-        if (this.chart.kind === "tally" && !this.presenter.animating()) return this.presenter.bounds();
+        if (this.chart.kind === "tally" && !this.bridge.animating()) return this.bridge.bounds();
         return x.length > 0 ? { low: Math.round(x[0]), high: Math.round(x[x.length - 1]) } : null;
     }
 
@@ -106,7 +106,7 @@ class ChartCursor {
             this.clear();
             return;
         }
-        const at = this.presenter.movedCursor(span, this.at, key);
+        const at = this.bridge.movedCursor(span, this.at, key);
         this.at = at;
         // The view follows the cursor, keeping its span.
         const { x, y } = this.chart.ranges();
@@ -125,7 +125,7 @@ class ChartCursor {
         const axes = this.chart.ranges();
         const key = this.at ?? (axes.x.min + axes.x.max) / 2;
         const height = this.at !== null ? this.height(this.at) : (axes.y.min + axes.y.max) / 2;
-        const r = this.presenter.keyZoom(this.chart.kind, zoomIn, axes, key, height);
+        const r = this.bridge.keyZoom(this.chart.kind, zoomIn, axes, key, height);
         this.chart.setRanges(r.x, r.y);
         if (this.at !== null) this.show();
     }
@@ -156,19 +156,19 @@ class ChartCursor {
         const top = within(u.valToPos(this.height(this.at), "y"), rect.height);
         this.chart.showTipText(this.chart.onTip?.(this.at) ?? "", rect.left + left, rect.top + top);
         this.readout.textContent = this.chart.kind === "values"
-            ? this.presenter.valueReadout(this.at)
-            : this.presenter.tallyReadout(this.at);
+            ? this.bridge.valueReadout(this.at)
+            : this.bridge.tallyReadout(this.at);
     }
 }
 
 // Gives the charts their cursors and descriptions, the page its run-end
 // announcement, live count and space bar; returns what follows each step of
 // a run (PageRun's onShown).
-export function allowReading(presenter: Presenter, form: Form): (s: Shown) => void {
+export function allowReading(bridge: Bridge, form: Form): (s: Shown) => void {
     const readout = offscreen("ChartReadout", "polite");
     const runEnd = offscreen("RunAnnouncement", "polite");
     const charts = [form.values, form.tally];
-    const cursors = charts.map((c) => new ChartCursor(c, presenter, readout, form.table.frameMargin));
+    const cursors = charts.map((c) => new ChartCursor(c, bridge, readout, form.table.frameMargin));
 
     const descriptions = charts.map((chart) => {
         const d = element("div", { id: `${chart.figure.id}Description`, hidden: "" });
@@ -178,7 +178,7 @@ export function allowReading(presenter: Presenter, form: Form): (s: Shown) => vo
     });
     const describe = () => charts.forEach((chart, i) => {
         descriptions[i].textContent =
-            presenter.chartDescription(chart.kind, chart.hasPoints(), form.fitLine.value);
+            bridge.chartDescription(chart.kind, chart.hasPoints(), form.fitLine.value);
     });
     describe();
 
@@ -192,7 +192,7 @@ export function allowReading(presenter: Presenter, form: Form): (s: Shown) => vo
     form.values.figure.querySelector(".title")!.after(count);
     const showCount = (running: boolean) => {
         count.style.display = running ? "" : "none";
-        count.value = running ? presenter.liveCount() : "";
+        count.value = running ? bridge.liveCount() : "";
     };
 
     // The space bar pauses and resumes an animated run, as "Pause" does,
@@ -209,7 +209,7 @@ export function allowReading(presenter: Presenter, form: Form): (s: Shown) => vo
         if (s.clear) cursors.forEach((c) => c.clear());
         if (s.clear || s.values || s.tally) describe();
         if (s.live) showCount(s.live.running);
-        else if (s.frame) count.value = presenter.liveCount();
-        if (s.trace) runEnd.textContent = presenter.runEndAnnouncement();
+        else if (s.frame) count.value = bridge.liveCount();
+        if (s.trace) runEnd.textContent = bridge.runEndAnnouncement();
     };
 }

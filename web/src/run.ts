@@ -8,7 +8,7 @@ import { Calculator } from "./calculator";
 import { Chart, ChartData, Range, kSeriesCount } from "./charts";
 import { showBoxes } from "./dom";
 import { Form } from "./form";
-import { Frame, Next, Presenter, Shown } from "./presenter";
+import { Frame, Next, Bridge, Shown } from "./bridge";
 import { FitTableView } from "./table";
 
 // The next task: a message to the page itself, which the browser takes in
@@ -60,28 +60,28 @@ export class PageRun {
     onShown: (s: Shown) => void = () => {};
 
     constructor(
-        private readonly presenter: Presenter,
+        private readonly bridge: Bridge,
         private readonly form: Form,
         private readonly calculator: Calculator,
         private readonly fitTable: FitTableView,
     ) {
         this.boxByName = new Map(form.boxes.map((b) => [b.input.id, b.input]));
         this.pauseCaption = form.pause.textContent ?? "";
-        form.speed.addEventListener("change", () => this.presenter.setSpeed(form.speed.selectedIndex));
+        form.speed.addEventListener("change", () => this.bridge.setSpeed(form.speed.selectedIndex));
         // The value a step takes shows at the next frame.
         form.pause.addEventListener("click", () => {
-            this.presenter.togglePause();
-            this.apply(this.presenter.shown());
+            this.bridge.togglePause();
+            this.apply(this.bridge.shown());
         });
         form.step.addEventListener("click", () => {
-            this.presenter.stepOnce();
-            this.apply(this.presenter.shown());
+            this.bridge.stepOnce();
+            this.apply(this.bridge.shown());
         });
     }
 
     private setInputs(): void {
         const f = this.form;
-        this.presenter.setInputs({
+        this.bridge.setInputs({
             points: f.spins[0].input.value,
             lambda: f.spins[1].input.value,
             seed: f.seedInput.value,
@@ -127,11 +127,11 @@ export class PageRun {
     // it. During an animated run it starts anew, and "Fin" then puts back
     // what the page showed before the first.
     async depart(): Promise<void> {
-        if (this.presenter.busy()) return;
-        const overtaken = this.presenter.animating() ? this.before : null;
+        if (this.bridge.busy()) return;
+        const overtaken = this.bridge.animating() ? this.before : null;
         // The spin boxes show what the run reads.
         for (const spin of this.form.spins) spin.input.dispatchEvent(new Event("change"));
-        if (!this.presenter.depart()) return;
+        if (!this.bridge.depart()) return;
         this.before = overtaken ?? this.snapshot();
         await this.drive();
     }
@@ -140,9 +140,9 @@ export class PageRun {
     // reason the text is refused (the page then shows what it showed).
     // Empty when it is shown or a run in progress refuses it.
     async showData(text: string, set: number): Promise<string> {
-        if (this.presenter.busy()) return "";
-        const overtaken = this.presenter.animating() ? this.before : null;
-        const { result, error } = this.presenter.dataApply(text, set);
+        if (this.bridge.busy()) return "";
+        const overtaken = this.bridge.animating() ? this.before : null;
+        const { result, error } = this.bridge.dataApply(text, set);
         if (result !== "taken") return error;
         this.before = overtaken ?? this.snapshot();
         await this.drive();
@@ -151,8 +151,8 @@ export class PageRun {
 
     // "Fin": stops a run in progress; the page then shows the last completed run.
     fin(): void {
-        if (!this.presenter.busy() && !this.presenter.animating()) return;
-        this.presenter.stop();
+        if (!this.bridge.busy() && !this.bridge.animating()) return;
+        this.bridge.stop();
         ++this.runs;
         this.showLiveControls(false, false);
         if (this.before) this.restore(this.before);
@@ -166,7 +166,7 @@ export class PageRun {
     // "Tracé": plots the last completed run again.
     async replot(): Promise<void> {
         this.setInputs();
-        if (!this.presenter.replot()) return;
+        if (!this.bridge.replot()) return;
         await this.drive();
     }
 
@@ -179,7 +179,7 @@ export class PageRun {
         for (;;) {
             this.setInputs();
             const t0 = performance.now();
-            const { next, shown } = this.presenter.advance();
+            const { next, shown } = this.bridge.advance();
             this.apply(shown);
             if (shown.frame) keep(this.frameTimes, performance.now() - t0);
             if (next === Next.Done) break;
@@ -210,13 +210,13 @@ export class PageRun {
         if (s.seed !== undefined) boxes.push([f.seedShown, s.seed]);
         showBoxes(boxes);
         if (s.values) {
-            const s1 = this.presenter.series(1);
+            const s1 = this.bridge.series(1);
             f.values.show({ x: s1.x, ys: [s1.y] }, rangesOf(s.values));
         }
         if (s.tally) {
             f.tally.show(this.tallyData(), rangesOf(s.tally));
-            f.fitLine.value = this.presenter.fitLine();
-            f.estimateLine.value = this.presenter.estimateLine();
+            f.fitLine.value = this.bridge.fitLine();
+            f.estimateLine.value = this.bridge.estimateLine();
             this.calculator.show();
             this.fitTable.follow(true);
         }
@@ -245,7 +245,7 @@ export class PageRun {
         const ys: (Float64Array | null)[] = [];
         let x: Float64Array = new Float64Array(0);
         for (let n = 2; n <= kSeriesCount; ++n) {
-            const s = this.presenter.series(n);
+            const s = this.bridge.series(n);
             ys.push(s.x.length > 0 ? s.y : null);
             if (s.x.length > 0) x = s.x;
         }
@@ -256,7 +256,7 @@ export class PageRun {
     // for the values so far (the four boxes that follow the values come with
     // the other boxes).
     private showFrame(valuesFrame: Frame, tallyFrame: Frame): void {
-        const f = this.presenter.liveFrame();
+        const f = this.bridge.liveFrame();
         if (this.liveX.length !== f.total) {
             this.liveX = new Float64Array(f.total);
             this.liveY = new Float64Array(f.total);
@@ -287,12 +287,12 @@ export class PageRun {
     // charts and the fit line from the completed run, without its waits.
     clearForPlot(): void {
         this.setInputs();
-        if (this.presenter.replot()) this.apply(this.presenter.advance().shown);
+        if (this.bridge.replot()) this.apply(this.bridge.advance().shown);
     }
     fillCharts(): void {
-        if (!this.presenter.busy()) this.clearForPlot();
+        if (!this.bridge.busy()) this.clearForPlot();
         for (;;) {
-            const { next, shown } = this.presenter.advance();
+            const { next, shown } = this.bridge.advance();
             this.apply(shown);
             if (next === Next.Done) return;
         }

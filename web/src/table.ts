@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table behind the fit line, below the tally chart: the classes of the
 // chi-square test and the values of the plot window, as the presentation
-// layer writes them (presenter.fitTable). A column's header sorts its part on the
+// layer writes them (bridge.fitTable). A column's header sorts its part on the
 // cells' numbers, a second click the other way; "Copier le tableau" (or
 // Ctrl+C inside the table) copies both parts in the order shown, as the
-// layer writes them (presenter.fitTableText). This file only places and orders.
+// layer writes them (bridge.fitTableText). This file only places and orders.
 
 import { belowChartsPart } from "./dom";
 import { copyText } from "./menu";
-import { FitTableData, FitTablePart, Presenter } from "./presenter";
+import { FitTableData, FitTablePart, Bridge } from "./bridge";
 import { attempt, StatusLine } from "./status";
 
 interface PartView {
@@ -34,9 +34,9 @@ export class FitTableView {
 
     // copyFailed and copied: what the status line says when the copy fails
     // and when it works.
-    constructor(private readonly presenter: Presenter, private readonly status: StatusLine,
+    constructor(private readonly bridge: Bridge, private readonly status: StatusLine,
         private readonly copyFailed: string, private readonly copied: string) {
-        const empty = presenter.fitTable(false);
+        const empty = bridge.fitTable(false);
         const { section, bar } = belowChartsPart("FitTable", empty.heading);
         this.element = section;
         const copy = this.button("CopyTable", empty.copy);
@@ -110,7 +110,7 @@ export class FitTableView {
 
     // The text "Copier le tableau" copies: both parts in the order shown.
     text(): string {
-        return this.presenter.fitTableText(this.parts[0].order, this.parts[1].order);
+        return this.bridge.fitTableText(this.parts[0].order, this.parts[1].order);
     }
 
     // The charts make room for the table while it shows (the style sheet).
@@ -125,7 +125,7 @@ export class FitTableView {
     private refresh(): void {
         this.pending = false;
         this.element.removeAttribute("aria-busy");
-        const data: FitTableData = this.presenter.fitTable(this.plotted);
+        const data: FitTableData = this.bridge.fitTable(this.plotted);
         data.parts.forEach((p, i) => this.fill(this.parts[i], p));
     }
 

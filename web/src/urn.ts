@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The urn of the completed run, below the tally chart, as the presentation
-// layer describes it (presenter.urn): a uPlot bar chart of the slots each
+// layer describes it (bridge.urn): a uPlot bar chart of the slots each
 // value holds against its share 64000·P(X = k), the urn's figures and why a
 // value has the slots it has. "Fermer l'urne" or Escape inside it closes it.
 // This file only places and draws.
@@ -8,7 +8,7 @@
 import uPlot from "uplot";
 import { belowChartsPart } from "./dom";
 import { fontOf } from "./picture";
-import { Presenter, UrnData } from "./presenter";
+import { Bridge, UrnData } from "./bridge";
 import { currentScale, onScaleChange } from "./projector";
 
 // "#rrggbb" moved share of the way to white: an opaque fill under the line,
@@ -31,8 +31,8 @@ export class UrnPart {
     private chart: uPlot | null = null;
     private data: UrnData;
 
-    constructor(private readonly presenter: Presenter) {
-        const d = (this.data = presenter.urn());
+    constructor(private readonly bridge: Bridge) {
+        const d = (this.data = bridge.urn());
         const { section, bar } = belowChartsPart("UrnPart", d.heading);
         this.element = section;
         const close = document.createElement("button");
@@ -109,7 +109,7 @@ export class UrnPart {
 
     // Shows the urn of the completed run, and moves to it.
     show(): void {
-        this.data = this.presenter.urn();
+        this.data = this.bridge.urn();
         this.element.hidden = false;
         this.layout();
         this.fill();
@@ -132,7 +132,7 @@ export class UrnPart {
     // while shown, follows it.
     follow(): void {
         if (!this.shown) return;
-        this.data = this.presenter.urn();
+        this.data = this.bridge.urn();
         this.fill();
         this.draw();
     }

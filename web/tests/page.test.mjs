@@ -692,7 +692,7 @@ describe("the page from file://, in French", () => {
             focus: document.activeElement.id,
             chart: ["role", "aria-label", "aria-description", "tabindex"].map((a) =>
                 document.getElementById("UrnChart").getAttribute(a)),
-            urn: window.velmarinePage.presenter.urn(),
+            urn: window.velmarinePage.bridge.urn(),
         }));
         assert.equal(shown.caption, "λ = 1000 ; N = 5000 ; graine 271828");
         assert.deepEqual([shown.caption, shown.figures, shown.why], [want.caption, want.figures, want.why],
@@ -813,7 +813,7 @@ describe("the page from file://, in French", () => {
         assert.equal(shown.line, "B(100 ; 0,0061) : écart total 0,001444 (borne 0,002786)");
         // Over the plot window, as the layer computes it; at 0, 200·(1 − p)^100.
         assert.equal(shown.series.length, await page.evaluate(() =>
-            window.velmarinePage.presenter.binomial("100").points.y.length));
+            window.velmarinePage.bridge.binomial("100").points.y.length));
         assert.ok(shown.series.length >= 5, `${shown.series.length}`);
         assert.ok(Math.abs(shown.series[0] - 200 * (1 - 0.0061) ** 100) < 1e-6, `${shown.series[0]}`);
         // Below λ̂ = 0,61 the box is raised to 1 once left.
@@ -875,7 +875,7 @@ describe("the page from file://, in French", () => {
         });
         assert.ok(size > 1000, `${size} bytes`);
         // The caption the pictures carry.
-        assert.equal(await page.evaluate(() => window.velmarinePage.presenter.caption()),
+        assert.equal(await page.evaluate(() => window.velmarinePage.bridge.caption()),
             "λ = 49 ; N = 1000 ; graine 123456789");
     });
 
@@ -1663,7 +1663,7 @@ describe("the page from file://, in French", () => {
         for (const [run, want] of cases) {
             await Run(page, run);
             const icons = await page.evaluate(() => {
-                const looks = velmarinePage.presenter.formTable().series;
+                const looks = velmarinePage.bridge.formTable().series;
                 const hex = (c) => [1, 3, 5].map((i) => parseInt(c.slice(i, i + 2), 16));
                 // The rows shown: "Binomiale" only while its box holds an n.
                 return [...document.querySelectorAll("#Chart2 .legend > div:not([hidden])")].map((row) => {
@@ -1679,7 +1679,7 @@ describe("the page from file://, in French", () => {
                     };
                     const mid = ((icon.height >> 1) * icon.width + (icon.width >> 1)) * 4;
                     const middle = [...data.slice(mid, mid + 3)];
-                    const hatch = velmarinePage.presenter.formTable().hatch.colour;
+                    const hatch = velmarinePage.bridge.formTable().hatch.colour;
                     const own = look.kind === "line" ? [look.stroke]
                         : look.kind === "bars" ? [look.fill, hatch] : [look.fill];
                     return { name: row.textContent, kind: icon.dataset.kind, marker: icon.dataset.marker,

@@ -384,12 +384,12 @@ export interface Shown {
 }
 
 // The presentation layer (present/) through the binding.
-export class Presenter {
+export class Bridge {
     private constructor(private readonly m: Exports) {}
 
-    static async load(): Promise<Presenter> {
+    static async load(): Promise<Bridge> {
         const m = (await createVelmarine({ wasmBinary: await inflated(wasmBinary) })) as Exports;
-        return new Presenter(m);
+        return new Bridge(m);
     }
 
     private text(pointer: number): string {
