@@ -60,8 +60,8 @@ ReportParts Gather(const present::RunResult& result, const RunData& run, const O
         present::BinomialOverlayOf(run, options.binomial, style);
     if (binomial) {
         parts.lines.push_back({present::kBinomialLine, binomial->line});
-        parts.binomialBox = BoxText{present::form::kBinomialN.place.name,
-                                    present::Translated(present::form::kBinomialN.label.text),
+        parts.binomialBox = BoxText{present::form::kBinomialN.name,
+                                    present::Translated(present::form::kBinomialN.label),
                                     std::to_string(binomial->figures.n)};
     }
     if (options.values) parts.values = present::ValuesDataText(run);

@@ -10,6 +10,7 @@
 #include "present/data_input.h"
 #include "present/json.h"
 #include "present/live_run.h"
+#include "present/views.h"
 
 namespace velmarine::present::form {
 
@@ -31,7 +32,7 @@ std::string_view LabelText(std::string_view name) {
         if (name == l.name) return Translated(l.text);
     for (const CalculatorPlace& c : kCalculator)
         if (name == c.label.name) return Translated(c.label.text);
-    if (name == kBinomialN.label.name) return Translated(kBinomialN.label.text);
+    if (name == kBinomialN.labelName) return Translated(kBinomialN.label);
     return {};
 }
 
@@ -187,8 +188,6 @@ std::string FormJson() {
     j.Key("calculator").Open('[');
     for (const CalculatorPlace& c : kCalculator) calculatorFields(c);
     j.Close(']');
-    j.Key("binomial");
-    calculatorFields(kBinomialN);
 
     j.Key("animation")
         .Open('{')
@@ -293,6 +292,14 @@ std::string FormJson() {
     j.Key("tabOrder").Open('[');
     for (const char* name : kTabOrder) j.Item(name);
     j.Close(']');
+    j.Key("flow").Open('[');
+    for (const std::vector<std::string_view>& line : views::StripFlow()) {
+        j.Open('[');
+        for (std::string_view name : line) j.Item(name);
+        j.Close(']');
+    }
+    j.Close(']');
+    j.Key("views").Raw(views::ViewsJson());
 
     j.Close('}');
     return j.Text();

@@ -173,15 +173,21 @@ inline constexpr CalculatorPlace kQuantileInput{
     ToTranslate(
         "Probabilité q, strictement entre 0 et 1 : la plus petite valeur k telle que P(X ≤ k) ≥ q "
         "pour la loi de Poisson de λ, et la part du tirage jusqu'à k")};
-// The binomial's limit (present/binomial.h), under the quantile box, in the
-// room right of Chart2's designed place: empty, no overlay; else n, from λ
-// to 10^9.
-inline constexpr CalculatorPlace kBinomialN{
-    {"LabelBinomialN", ToTranslate("B(n ; λ/n), n ="), 652, 104},
-    {"BinomialN", 740, 101, 68, kBoxHeight},
+// The binomial's limit (present/binomial.h): its box opens a row under
+// Chart2's title (present/views.h). Empty, no overlay; else n, from λ to 10^9.
+struct RowControl {
+    const char* name;
+    const char* labelName;
+    const char* label;
+    const char* tip;
+    int width;  // at the design scale
+};
+inline constexpr RowControl kBinomialN{
+    "BinomialN", "LabelBinomialN", ToTranslate("B(n ; λ/n), n ="),
     ToTranslate("Nombre n d'essais de la loi binomiale B(n ; λ/n), de λ à 1000000000 : ses "
                 "effectifs sur le diagramme en bâtons et son écart total à la loi de Poisson ; "
-                "vide : rien")};
+                "vide : rien"),
+    68};
 inline constexpr CalculatorPlace kCalculator[] = {kRangeFrom, kRangeTo, kQuantileInput};
 
 // A spin box: its place, range, initial value, the label that names it and
@@ -301,8 +307,6 @@ extern const char* const kTabOrder[34];
 //  "replay":{"name",...,"caption","accessibleName","tip"},
 //  "calculator":[{"name","left","top","width","height","label","labelText",
 //                 "labelLeft","labelTop","tip", the bounds' "minimum","maximum"}...],
-//  "binomial":{"name","left","top","width","height","label","labelText","labelLeft",
-//              "labelTop","tip"},
 //  "animation":{"name","left","top","width","height","label","labelText",
 //               "labelLeft","labelTop","tip","items":[...],"initial":0,
 //               "buttons":[{"name",...,"caption","tip"}...],"resumeCaption",
@@ -319,7 +323,8 @@ extern const char* const kTabOrder[34];
 //             "strokeWidth","fill","marker":"none"|"circle"|"square","markerSize",
 //             "barWidth"}...],
 //  "hatch":{"colour","spacing"},
-//  "tabOrder":[...]}
+//  "tabOrder":[...],
+//  "flow":[[...]...] (views::StripFlow), "views":[...] (views::ViewsJson)}
 std::string FormJson();
 
 }  // namespace velmarine::present::form

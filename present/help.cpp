@@ -24,7 +24,7 @@ HelpTexts Help() {
     for (const BoxPlace& b : kBoxes) box(AccessibleName(b.box), Translated(b.tip));
     box(Translated(kSeedShownLabel.text), Translated(kSeedShownTip));
     for (const CalculatorPlace& c : kCalculator) box(Translated(c.label.text), Translated(c.tip));
-    box(Translated(kBinomialN.label.text), Translated(kBinomialN.tip));
+    box(Translated(kBinomialN.label), Translated(kBinomialN.tip));
     box(Translated(kAnimationLabel.text), Translated(kAnimationSpeedTip));
     for (const GlossaryEntry& g : kGlossary)
         h.glossary.push_back({std::string(Translated(g.term)), std::string(Translated(g.text))});

@@ -10,6 +10,7 @@
 #include "present/inputs.h"
 #include "present/live_run.h"
 #include "present/number_text.h"
+#include "present/views.h"
 
 namespace velmarine::present {
 namespace {
@@ -32,10 +33,7 @@ std::optional<bool> YesOrNo(std::string_view text) {
     return std::nullopt;
 }
 
-bool IsView(std::string_view text) {
-    return std::any_of(std::begin(kLinkViews), std::end(kLinkViews),
-                       [text](const char* v) { return text == v; });
-}
+bool IsView(std::string_view text) { return views::ViewOfLink(text).has_value(); }
 
 // Data as a link may hold it: a set's id, or data that ParseDataInput reads.
 bool IsLinkData(std::string_view text) {

@@ -26,10 +26,6 @@ namespace velmarine::present {
 // it a link could not be shared whole (a message, a chat, an old browser).
 inline constexpr std::size_t kLinkLongest = 2000;
 
-// The views a link may leave open: "Urne…", the table behind the fit line,
-// the data panel and "Aide".
-inline constexpr const char* kLinkViews[] = {"urne", "tableau", "donnees", "aide"};
-
 struct RunLink {
     std::optional<std::int32_t> lambda, n;  // clamped into their ranges
     std::optional<std::uint32_t> seed;
@@ -41,7 +37,7 @@ struct RunLink {
     // "donnees": loaded data, as LinkDataSample reads it: a classic set's id,
     // or the data written out (LinkDataOf).
     std::optional<std::string> data;
-    std::optional<std::string> view;      // "vue": one of kLinkViews
+    std::optional<std::string> view;      // "vue": a view's link name (present/views.h)
     std::optional<std::string> language;  // a code of Languages()
     bool projector = false;
 

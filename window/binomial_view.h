@@ -6,11 +6,11 @@
 // legend as "Binomiale") and the line under the calculator's
 // (BinomialLine). Figures and texts come from present/binomial.h.
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QObject>
 #include <qcustomplot.h>
 
+#include "window/chart_row.h"
 #include "window/chart_series.h"
 
 namespace velmarine {
@@ -19,9 +19,8 @@ class BinomialView : public QObject {
     Q_OBJECT
 
 public:
-    // Makes the box and its label on form at their places; series is
-    // Series8 on chart.
-    BinomialView(QWidget& form, QCustomPlot& chart, ChartSeries series);
+    // Makes the view's row on chart; series is Series8 on chart.
+    BinomialView(QCustomPlot& chart, ChartSeries series);
 
     QLineEdit* input() const { return input_; }
 
@@ -31,26 +30,17 @@ public:
     // The chart shows no run: no counts, no line.
     void clearRun();
 
-    // Puts the box and its label at their designed place, at the view's
-    // scale, where no chart covers it (the design size); elsewhere, where
-    // the charts take the whole width, at the start of the binomial's line
-    // under Chart2's title, which then stays shown.
-    void place(double scale, const QRect& values, const QRect& tally);
+    // Sizes the box for the view scale.
+    void setScale(double scale) { row_->setScale(scale); }
 
 private:
     void update();
-    // The line's row in the chart, and the box on it when the box is there.
-    void showLine(const QString& line);
-    void followRow();
 
     QCustomPlot& chart_;
     ChartSeries series_;
+    ChartRow* row_ = nullptr;
     QLineEdit* input_ = nullptr;
-    QLabel* label_ = nullptr;
-    QRect labelDesigned_;  // the label's place at scale 1, sized to its text
     bool showing_ = false;
-    bool inChart_ = false;
-    double scale_ = 1;
 };
 
 }  // namespace velmarine

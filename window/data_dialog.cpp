@@ -11,7 +11,6 @@
 #include "present/catalogue.h"
 #include "present/form.h"
 #include "window/ui_text.h"
-#include "window/view_scale.h"
 
 namespace velmarine {
 namespace {
@@ -25,10 +24,7 @@ constexpr qint64 kLargestFile = 4 * 1024 * 1024;
 }  // namespace
 
 DataDialog::DataDialog(QWidget* parent, std::function<bool(present::DataSample)> show)
-    : QDialog(parent), show_(std::move(show)) {
-    setObjectName(QStringLiteral("DataDialog"));
-    setWindowTitle(UiText(pf::kDataPanelTitle));
-
+    : ViewPanel(present::views::ViewId::Data, parent, QSize(460, 380)), show_(std::move(show)) {
     auto* inputLabel = new QLabel(UiText(pf::kDataInputLabel), this);
     input_ = new QPlainTextEdit(this);
     input_->setObjectName(QLatin1String(pf::kDataInputName));
@@ -65,7 +61,7 @@ DataDialog::DataDialog(QWidget* parent, std::function<bool(present::DataSample)>
     applyButton->setDefault(true);
     connect(applyButton, &QPushButton::clicked, this, &DataDialog::apply);
 
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = content();
     layout->addWidget(inputLabel);
     layout->addWidget(input_, 1);
     auto* openRow = new QHBoxLayout;
@@ -82,7 +78,6 @@ DataDialog::DataDialog(QWidget* parent, std::function<bool(present::DataSample)>
     applyRow->addStretch(1);
     applyRow->addWidget(applyButton);
     layout->addLayout(applyRow);
-    SizeForViewScale(*this, QSize(460, 380));
 }
 
 void DataDialog::changeEvent(QEvent* event) {
@@ -93,7 +88,7 @@ void DataDialog::changeEvent(QEvent* event) {
         QEvent restyled(QEvent::StyleChange);
         QCoreApplication::sendEvent(set_, &restyled);
     }
-    QDialog::changeEvent(event);
+    ViewPanel::changeEvent(event);
 }
 
 void DataDialog::showSource() {

@@ -8,15 +8,15 @@
 #include <functional>
 
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 
 #include "present/data_input.h"
+#include "window/view_panel.h"
 
 namespace velmarine {
 
-class DataDialog : public QDialog {
+class DataDialog : public ViewPanel {
     Q_OBJECT
 
 public:

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "window/ui_text.h"
-#include "window/view_scale.h"
 
 namespace velmarine {
 namespace {
@@ -44,11 +43,9 @@ std::vector<std::size_t> ShownOrder(const QTableWidget& table) {
 
 }  // namespace
 
-FitTableWindow::FitTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("FitTableWindow"));
-    setWindowTitle(UiText(present::kFitTableHeading));
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    auto* layout = new QVBoxLayout(this);
+FitTableWindow::FitTableWindow(QWidget* parent)
+    : ViewPanel(present::views::ViewId::Table, parent, QSize(560, 640)) {
+    QVBoxLayout* layout = content();
     auto* note = new QLabel(UiText(present::kFitTableNote), this);
     note->setObjectName(QStringLiteral("FitTableNote"));
     note->setWordWrap(true);
@@ -70,12 +67,11 @@ FitTableWindow::FitTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     copy_ = new QPushButton(UiText(present::kCopyTable), this);
     copy_->setObjectName(QStringLiteral("CopyTable"));
     copy_->setToolTip(UiText(present::kCopyTableTip));
-    layout->addWidget(copy_, 0, Qt::AlignLeft);
+    addButton(copy_);
     connect(copy_, &QPushButton::clicked, this, &FitTableWindow::copyTable);
     auto* shortcut = new QShortcut(QKeySequence::Copy, this);
     connect(shortcut, &QShortcut::activated, this, &FitTableWindow::copyTable);
     fitRowHeights();
-    SizeForViewScale(*this, QSize(560, 640));
 }
 
 void FitTableWindow::fitRowHeights() {
@@ -88,7 +84,7 @@ void FitTableWindow::fitRowHeights() {
 void FitTableWindow::changeEvent(QEvent* event) {
     // The view scale changed the font: the rows follow it.
     if (event->type() == QEvent::FontChange) fitRowHeights();
-    QWidget::changeEvent(event);
+    ViewPanel::changeEvent(event);
 }
 
 void FitTableWindow::fill(Part& part, const present::TablePart& data) {

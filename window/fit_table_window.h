@@ -10,17 +10,17 @@
 #include <QPushButton>
 #include <QString>
 #include <QTableWidget>
-#include <QWidget>
 
 #include "present/fit_table.h"
+#include "window/view_panel.h"
 
 namespace velmarine {
 
-class FitTableWindow : public QWidget {
+class FitTableWindow : public ViewPanel {
     Q_OBJECT
 
 public:
-    // A window of its own, over parent and closed with it.
+    // A window of its own (ViewPanel), over parent and closed with it.
     explicit FitTableWindow(QWidget* parent);
 
     // Shows table; an empty table (no run plotted) shows its headers alone.

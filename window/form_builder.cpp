@@ -203,7 +203,7 @@ void TForm1::BuildControls() {
     // The probability calculator and the table, over the tally chart; Enter
     // on the focused chart opens the table too (TForm1::eventFilter).
     calculator_ = new ProbabilityCalculator(*this, *chart2_);
-    binomial_ = new BinomialView(*this, *chart2_, series_[present::Series::Binomial]);
+    binomial_ = new BinomialView(*chart2_, series_[present::Series::Binomial]);
     AddTableAction(*chart2_, [this] { OpenTable(); });
     AddUrnAction(
         *chart2_, [this] { OpenUrn(); }, [this] { return present::HasUrn(urnRun_); },
@@ -300,8 +300,11 @@ void TForm1::BuildTabOrder() {
         const std::string_view stop(name);
         if (stop == "RadioGroup1.0" || stop == "RadioGroup1.1")
             order.append(radioGroup1_->item(stop.back() - '0'));
-        else
-            order.append(findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly));
+        else if (auto* direct =
+                     findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+            order.append(direct);
+        else  // a view's control, in its row under a chart's title
+            order.append(findChild<QWidget*>(QLatin1String(name)));
     }
     // "Aide" after the table's stops, as the page has it after the form's controls.
     order.append(helpButton_);
@@ -317,7 +320,7 @@ void TForm1::PlaceCharts(const QSize& client) {
     chart1_->setGeometry(rect(places.values));
     KeepValueLabelsInside(*chart1_, -places.values.left);
     chart2_->setGeometry(rect(places.tally));
-    if (binomial_) binomial_->place(scale_, chart1_->geometry(), chart2_->geometry());
+    if (binomial_) binomial_->setScale(scale_);
 }
 
 }  // namespace velmarine

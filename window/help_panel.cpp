@@ -4,12 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <QDialogButtonBox>
-#include <QVBoxLayout>
-
 #include "present/help.h"
 #include "window/design_look.h"
-#include "window/view_scale.h"
 
 namespace velmarine {
 namespace {
@@ -29,11 +25,9 @@ QString Section(const std::string& heading, const std::vector<present::help::Hel
 
 }  // namespace
 
-HelpPanel::HelpPanel(QWidget* parent) : QDialog(parent) {
+HelpPanel::HelpPanel(QWidget* parent)
+    : ViewPanel(present::views::ViewId::Help, parent, QSize(460, 560)) {
     const present::help::HelpTexts help = present::help::Help();
-    setObjectName(QStringLiteral("HelpPanel"));
-    setWindowTitle(QString::fromStdString(help.caption));
-    setAccessibleName(QString::fromStdString(help.caption));
     text_ = new QTextBrowser(this);
     text_->setObjectName(QStringLiteral("HelpText"));
     text_->setAccessibleName(QString::fromStdString(help.caption));
@@ -44,16 +38,7 @@ HelpPanel::HelpPanel(QWidget* parent) : QDialog(parent) {
     QFont family;
     family.setFamilies(FontForText(text_->font(), text_->toPlainText()).families());
     text_->setFont(family);
-    close_ = new QPushButton(QString::fromStdString(help.close), this);
-    close_->setObjectName(QStringLiteral("CloseHelp"));
-    close_->setAutoDefault(false);
-    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(close_, QDialogButtonBox::RejectRole);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text_);
-    layout->addWidget(buttons);
-    SizeForViewScale(*this, QSize(460, 560));
+    content()->addWidget(text_);
     setFocusProxy(text_);
 }
 

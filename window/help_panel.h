@@ -5,13 +5,13 @@
 // program's words (present/help.h), in a dialog beside the window. It takes
 // the focus, and closes with its button or Escape.
 
-#include <QDialog>
-#include <QPushButton>
 #include <QTextBrowser>
+
+#include "window/view_panel.h"
 
 namespace velmarine {
 
-class HelpPanel : public QDialog {
+class HelpPanel : public ViewPanel {
     Q_OBJECT
 
 public:
@@ -22,7 +22,6 @@ public:
 
 private:
     QTextBrowser* text_ = nullptr;
-    QPushButton* close_ = nullptr;
 };
 
 }  // namespace velmarine

@@ -101,18 +101,14 @@ TForm1::~TForm1() {
 void TForm1::OpenTable() {
     if (!table_) table_ = new FitTableWindow(this);
     ShowTallyExtras(series_[Series::TallyBars].count() + series_[Series::TallyArea].count() > 0);
-    table_->show();
-    table_->raise();
-    table_->activateWindow();
+    table_->bringForward();
 }
 
 void TForm1::OpenUrn() {
     if (!present::HasUrn(urnRun_)) return;
     if (!urn_) urn_ = new UrnWindow(this);
     urn_->setUrn(present::MakeUrnView(urnRun_));
-    urn_->show();
-    urn_->raise();
-    urn_->activateWindow();
+    urn_->bringForward();
 }
 
 void TForm1::ShowTallyExtras(bool plotted) {
@@ -150,10 +146,7 @@ void TForm1::OpenHelp() {
             helpButton_->setFocus(Qt::OtherFocusReason);
         });
     }
-    help_->show();
-    help_->raise();
-    help_->activateWindow();
-    help_->setFocus(Qt::OtherFocusReason);
+    help_->bringForward();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -259,9 +252,7 @@ void TForm1::OpenData() {
     if (!dataDialog_)
         dataDialog_ = new DataDialog(
             this, [this](present::DataSample sample) { return ShowDataSample(std::move(sample)); });
-    dataDialog_->show();
-    dataDialog_->raise();
-    dataDialog_->activateWindow();
+    dataDialog_->bringForward();
 }
 
 bool TForm1::ShowDataSample(present::DataSample sample) {

@@ -3,14 +3,11 @@
 
 #include <algorithm>
 
-#include <QKeySequence>
-#include <QShortcut>
 #include <QStringList>
 #include <QVBoxLayout>
 
 #include "window/charts.h"
 #include "window/ui_text.h"
-#include "window/view_scale.h"
 
 namespace velmarine {
 namespace {
@@ -29,12 +26,9 @@ QLabel* TextLabel(QWidget* parent, const char* name) {
 
 }  // namespace
 
-UrnWindow::UrnWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("UrnWindow"));
-    setWindowTitle(UiText(present::kUrnHeading));
-    setAccessibleName(UiText(present::kUrnHeading));
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    auto* layout = new QVBoxLayout(this);
+UrnWindow::UrnWindow(QWidget* parent)
+    : ViewPanel(present::views::ViewId::Urn, parent, QSize(640, 560)) {
+    QVBoxLayout* layout = content();
 
     // The chart's description repeats the caption: the keyboard starts at the chart.
     caption_ = TextLabel(this, "UrnCaption");
@@ -80,26 +74,16 @@ UrnWindow::UrnWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     why_ = TextLabel(this, "UrnWhy");
     layout->addWidget(why_);
 
-    close_ = new QPushButton(UiText(present::kCloseUrn), this);
-    close_->setObjectName(QStringLiteral("CloseUrn"));
-    close_->setToolTip(UiText(present::kCloseUrnTip));
-    layout->addWidget(close_, 0, Qt::AlignRight);
-    connect(close_, &QPushButton::clicked, this, &QWidget::close);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setObjectName(QStringLiteral("CloseUrnKey"));
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
-
     setTabOrder(chart_, figures_);
     setTabOrder(figures_, why_);
-    setTabOrder(why_, close_);
+    setTabOrder(why_, closeButton());
     SetChartFont(*chart_, font());
-    SizeForViewScale(*this, QSize(640, 560));
 }
 
 void UrnWindow::changeEvent(QEvent* event) {
     // The chart's texts take the window's font, which follows the view scale.
     if (event->type() == QEvent::FontChange) SetChartFont(*chart_, font());
-    QWidget::changeEvent(event);
+    ViewPanel::changeEvent(event);
 }
 
 void UrnWindow::setUrn(const present::UrnView& urn) {

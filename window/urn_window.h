@@ -7,19 +7,18 @@
 // and Échap close it.
 
 #include <QLabel>
-#include <QPushButton>
-#include <QWidget>
 #include <qcustomplot.h>
 
 #include "present/urn_view.h"
+#include "window/view_panel.h"
 
 namespace velmarine {
 
-class UrnWindow : public QWidget {
+class UrnWindow : public ViewPanel {
     Q_OBJECT
 
 public:
-    // A window of its own, over parent and closed with it.
+    // A window of its own (ViewPanel), over parent and closed with it.
     explicit UrnWindow(QWidget* parent);
 
     void setUrn(const present::UrnView& urn);
@@ -34,7 +33,6 @@ private:
     QCPGraph* shares_ = nullptr;
     QLabel* figures_ = nullptr;
     QLabel* why_ = nullptr;
-    QPushButton* close_ = nullptr;
 };
 
 }  // namespace velmarine

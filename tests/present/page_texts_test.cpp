@@ -28,7 +28,7 @@ TEST(PageTexts, EveryControlOfTheStripInOneLandmark) {
         if (const auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
         if (!seen.insert(name).second) continue;
         // The charts are their own landmark; the binomial's box stands in Chart2's.
-        if (name == "Chart1" || name == "Chart2" || name == form::kBinomialN.place.name) {
+        if (name == "Chart1" || name == "Chart2" || name == form::kBinomialN.name) {
             EXPECT_FALSE(landmarksOf.contains(name)) << name;
             continue;
         }

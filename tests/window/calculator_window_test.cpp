@@ -103,18 +103,20 @@ void CalculatorWindowTest::controlsAtTheirPlaces() {
         QVERIFY(control->geometry().bottom() < form::kChart2.top);
         QVERIFY(label->geometry().bottom() < form::kChart2.top);
     }
-    // The binomial's box, under the quantile box in the room right of Chart2.
+    // The binomial's box opens its view's row under Chart2's title, whole
+    // inside the chart, its label left of it.
     {
-        const present::form::CalculatorPlace& c = present::form::kBinomialN;
-        auto* box = Child<QLineEdit>(form_, QLatin1String(c.place.name));
-        auto* label = Child<QLabel>(form_, QLatin1String(c.label.name));
-        QVERIFY(box && label);
-        QCOMPARE(box->geometry(), form::RectOf(c.place));
+        const present::form::RowControl& c = present::form::kBinomialN;
+        auto* chart = Child<QCustomPlot>(form_, QStringLiteral("Chart2"));
+        auto* box = Child<QLineEdit>(form_, QLatin1String(c.name));
+        auto* label = Child<QLabel>(form_, QLatin1String(c.labelName));
+        QVERIFY(chart && box && label);
+        QCOMPARE(box->parentWidget(), chart);
         QCOMPARE(box->accessibleName(), label->text());
         QCOMPARE(label->buddy(), box);
         QVERIFY(label->geometry().right() < box->geometry().left());
-        QVERIFY(box->geometry().right() < form::kDesignSize.width());
-        QVERIFY(label->geometry().left() > form::kChart2.left + form::kChart2.width);
+        QVERIFY(chart->rect().contains(box->geometry()));
+        QVERIFY(chart->rect().contains(label->geometry()));
         QVERIFY(box->text().isEmpty());
     }
     // Tab goes on from the shown seed to the calculator, in reading order.
@@ -224,7 +226,7 @@ void CalculatorWindowTest::escapeKeepsTheRange() {
     kept("Chart2");
     // The help panel closes on Escape; the range stays.
     Child<QPushButton>(form_, QStringLiteral("HelpButton"))->click();
-    auto* panel = form_->findChild<QWidget*>(QStringLiteral("HelpPanel"));
+    auto* panel = form_->findChild<QWidget*>(QStringLiteral("HelpView"));
     QVERIFY(panel);
     QTRY_VERIFY(panel->isVisible());
     QTRY_VERIFY(QApplication::focusWidget() && panel->isAncestorOf(QApplication::focusWidget()));
@@ -249,7 +251,7 @@ void CalculatorWindowTest::boundsOutsideThePlotWindowStayAsTyped() {
     QCOMPARE(to->bound(), std::optional<int>(6));
 
     Child<QPushButton>(form_, QStringLiteral("DataButton"))->click();
-    auto* dialog = form_->findChild<QDialog*>(QStringLiteral("DataDialog"));
+    auto* dialog = form_->findChild<QDialog*>(QStringLiteral("DataView"));
     QVERIFY(dialog);
     auto* sets = Child<QComboBox>(dialog, QStringLiteral("DataSet"));
     const int kicks = sets->findText(UiText(present::ClassicSetById("chevaux")->title));
@@ -384,7 +386,7 @@ void CalculatorWindowTest::tableAddsUpSortsAndCopies() {
     QMetaObject::invokeMethod(menu, "aboutToShow");
     QVERIFY(open->isEnabled());
     open->trigger();
-    auto* window = form_->findChild<FitTableWindow*>(QStringLiteral("FitTableWindow"));
+    auto* window = form_->findChild<FitTableWindow*>(QStringLiteral("TableView"));
     QVERIFY(window && window->isVisible());
     auto* classes = window->findChild<QTableWidget*>(QStringLiteral("FitClassTable"));
     auto* values = window->findChild<QTableWidget*>(QStringLiteral("FitValueTable"));
@@ -465,7 +467,7 @@ void CalculatorWindowTest::urnShowsTheRunsSlotsAndClosesOnEscape() {
     QMetaObject::invokeMethod(menu, "aboutToShow");
     QVERIFY(open->isEnabled());
     open->trigger();
-    auto* window = form_->findChild<UrnWindow*>(QStringLiteral("UrnWindow"));
+    auto* window = form_->findChild<UrnWindow*>(QStringLiteral("UrnView"));
     QVERIFY(window && window->isVisible());
     auto* urnChart = Child<QCustomPlot>(window, QStringLiteral("UrnChart"));
     QVERIFY(!urnChart->accessibleName().isEmpty());
@@ -523,7 +525,7 @@ void CalculatorWindowTest::loadedDataHasItsBinomialAndNoUrn() {
 
     // The horse kicks, from "Données…".
     Child<QPushButton>(form_, QStringLiteral("DataButton"))->click();
-    auto* dialog = form_->findChild<DataDialog*>(QStringLiteral("DataDialog"));
+    auto* dialog = form_->findChild<DataDialog*>(QStringLiteral("DataView"));
     QVERIFY(dialog);
     Child<QPlainTextEdit>(dialog, QStringLiteral("DataInput"))->setPlainText(QString());
     Child<QComboBox>(dialog, QStringLiteral("DataSet"))->setCurrentIndex(1);

@@ -508,7 +508,7 @@ void ChartReadingWindowTest::helpFocusTipsAndEnterOnTheTally() {
 
     help->setFocus(Qt::TabFocusReason);
     QTest::keyClick(help, Qt::Key_Space);
-    auto* panel = form_->findChild<HelpPanel*>(QStringLiteral("HelpPanel"));
+    auto* panel = form_->findChild<HelpPanel*>(QStringLiteral("HelpView"));
     QVERIFY(panel);
     QTRY_VERIFY(panel->isVisible());
     const auto flat = [](QString text) {
@@ -549,7 +549,7 @@ void ChartReadingWindowTest::helpFocusTipsAndEnterOnTheTally() {
     tally->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(tally->hasFocus());
     QTest::keyClick(tally, Qt::Key_Return);
-    auto* table = form_->findChild<FitTableWindow*>(QStringLiteral("FitTableWindow"));
+    auto* table = form_->findChild<FitTableWindow*>(QStringLiteral("TableView"));
     QVERIFY(table);
     QTRY_VERIFY(table->isVisible());
     table->close();

@@ -185,7 +185,7 @@ QStringList BoxLines(TForm1& form) {
 // "Données…", then "Appliquer" with the set of that index (0: the text).
 DataDialog* ApplyData(TForm1& form, int set, const QString& text = {}) {
     Child<QPushButton>(&form, QStringLiteral("DataButton"))->click();
-    auto* dialog = form.findChild<DataDialog*>(QStringLiteral("DataDialog"));
+    auto* dialog = form.findChild<DataDialog*>(QStringLiteral("DataView"));
     if (!dialog) return nullptr;
     Child<QPlainTextEdit>(dialog, QStringLiteral("DataInput"))->setPlainText(text);
     Child<QComboBox>(dialog, QStringLiteral("DataSet"))->setCurrentIndex(set);
@@ -282,7 +282,9 @@ void CliAgreementTest::sameLines() {
         QCOMPARE(cli.box(QStringLiteral("BinomialN"))[u"text"].toString(),
                  Child<QLineEdit>(&form, QStringLiteral("BinomialN"))->text());
     } else {
-        QVERIFY(!Child<QCPTextElement>(&form, QStringLiteral("BinomialLine")));
+        // The row stays for the box, its line blank.
+        const auto* b = Child<QCPTextElement>(&form, QStringLiteral("BinomialLine"));
+        QVERIFY(!b || b->text().trimmed().isEmpty());
         QVERIFY(cli.line(QStringLiteral("BinomialLine")).isUndefined());
         QCOMPARE(series8->data()->size(), 0);
         QVERIFY(!series8->parentPlot()->legend->hasItemWithPlottable(series8));

@@ -119,10 +119,10 @@ void WindowScaleTest::openEveryWindow() {
 }
 
 QList<QWidget*> WindowScaleTest::windows() const {
-    return {form_->findChild<HelpPanel*>(QStringLiteral("HelpPanel")),
-            form_->findChild<DataDialog*>(QStringLiteral("DataDialog")),
-            form_->findChild<FitTableWindow*>(QStringLiteral("FitTableWindow")),
-            form_->findChild<UrnWindow*>(QStringLiteral("UrnWindow"))};
+    return {form_->findChild<HelpPanel*>(QStringLiteral("HelpView")),
+            form_->findChild<DataDialog*>(QStringLiteral("DataView")),
+            form_->findChild<FitTableWindow*>(QStringLiteral("TableView")),
+            form_->findChild<UrnWindow*>(QStringLiteral("UrnView"))};
 }
 
 void WindowScaleTest::everyWindowMenuAndTipTakesTheScale_data() {
@@ -236,7 +236,7 @@ void WindowScaleTest::urnTicksFallOnWholeNumbers() {
     QFETCH(int, lambda);
     run(lambda, 1000, false);
     entry(present::kOpenUrn.name)->trigger();
-    auto* window = form_->findChild<UrnWindow*>(QStringLiteral("UrnWindow"));
+    auto* window = form_->findChild<UrnWindow*>(QStringLiteral("UrnView"));
     QVERIFY(window && window->isVisible());
     auto* urnChart = Child<QCustomPlot>(window, QStringLiteral("UrnChart"));
     urnChart->replot();
@@ -260,7 +260,7 @@ void WindowScaleTest::urnTicksFallOnWholeNumbers() {
 // picture and in "Aide" the hat adds ink above the λ, never to its right.
 void WindowScaleTest::estimateHatSitsOnItsLetter() {
     Child<QPushButton>(form_, QLatin1String(present::form::kDataButtonControl.place.name))->click();
-    auto* dialog = form_->findChild<DataDialog*>(QStringLiteral("DataDialog"));
+    auto* dialog = form_->findChild<DataDialog*>(QStringLiteral("DataView"));
     QVERIFY(dialog);
     Child<QComboBox>(dialog, QLatin1String(present::form::kDataSetName))->setCurrentIndex(1);
     dialog->apply();

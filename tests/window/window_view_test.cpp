@@ -101,22 +101,15 @@ void WindowViewTest::chartsFollowTheWindow() {
     QTRY_COMPARE(form_->size(), client);
     QCOMPARE(chart1->geometry(), values);
     QCOMPARE(chart2->geometry(), tally);
-    // The binomial's box and label sit right of Chart2 only where the
-    // design leaves room; elsewhere they open its line under Chart2's title.
-    const auto binomial = [](const QWidget* w) {
-        return w->objectName() == QLatin1String("BinomialN") ||
-               w->objectName() == QLatin1String("LabelBinomialN");
-    };
-    for (const auto& [w, place] : controls) {
-        if (binomial(w) && client != TForm1::kDesignSize) {
-            QCOMPARE(w->parentWidget(), chart2);
-            QVERIFY(w->isVisible());
-            QVERIFY2(w->geometry().bottom() <
-                         static_cast<QCustomPlot*>(chart2)->axisRect()->rect().top(),
-                     qPrintable(w->objectName()));
-            continue;
-        }
+    for (const auto& [w, place] : controls)
         QVERIFY2(w->geometry() == place, qPrintable(w->objectName()));
+    // The binomial's box and label open its row under Chart2's title, above the plot.
+    for (const char* name : {"BinomialN", "LabelBinomialN"}) {
+        const auto* w = chart2->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(w && w->isVisible(), name);
+        QVERIFY2(
+            w->geometry().bottom() < static_cast<QCustomPlot*>(chart2)->axisRect()->rect().top(),
+            name);
     }
 
     // Back at the design size, the designed places again.

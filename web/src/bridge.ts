@@ -161,7 +161,6 @@ export interface FormTable {
         maximum?: number;
     })[];
     // The binomial's box, "B(n ; λ/n), n =".
-    binomial: Place & { label: string; labelText: string; tip: string };
     chartLines: string[];
     menu: { name: string; text: string }[];
     animation: Place & {
@@ -196,6 +195,33 @@ export interface FormTable {
         fileRefused: string;
     };
     tabOrder: string[];
+    // The strip's controls in the lines they flow in, narrower than the design.
+    flow: string[][];
+    views: ViewDescription[];
+}
+
+// A view beyond the designed form (present/views.h, ViewsJson).
+export interface ViewControl {
+    name: string;
+    kind: "text" | "whole" | "textArea" | "choice" | "file" | "button";
+    label: string;
+    labelName: string | null;
+    tip: string | null;
+    initial: string;
+}
+
+export interface ViewDescription {
+    name: string;
+    title: string;
+    slot: "chartRow" | "side" | "below";
+    chart: string | null;
+    link: string | null;
+    opener: string | null;
+    close: string | null;
+    closeName: string | null;
+    closeTip: string | null;
+    controls: ViewControl[];
+    lines: string[];
 }
 
 // A language there are texts for: its code ("en") and its own name ("English").

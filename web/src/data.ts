@@ -5,14 +5,15 @@
 // leaves the run on show as it was.
 
 import { element } from "./dom";
-import { FormTable } from "./bridge";
+import { FormTable, ViewDescription } from "./bridge";
+import { makeControl, ViewPanel } from "./views";
 
 // 60000 counts of at most five digits with room for rows: a larger file is
 // not counts, and is not read.
 const kLargestFile = 4 * 1024 * 1024;
 
 export class DataPanel {
-    readonly element: HTMLElement;
+    readonly panel: ViewPanel;
     private readonly input: HTMLTextAreaElement;
     private readonly set: HTMLSelectElement;
     private readonly source: HTMLElement;
@@ -21,56 +22,42 @@ export class DataPanel {
 
     // apply shows the data (the set's number, 0 for the text) and gives the
     // reason it was refused, or "".
-    constructor(t: FormTable["data"], button: HTMLButtonElement,
+    constructor(t: FormTable["data"], view: ViewDescription,
         private readonly apply: (text: string, set: number) => Promise<string>) {
-        this.element = element("section", { id: "DataPanel", role: "dialog",
-            "aria-labelledby": "DataPanelHeading", tabindex: "-1" });
-        this.element.hidden = true;
+        this.panel = new ViewPanel(view);
         this.fileRefused = t.fileRefused;
-        const bar = element("div", { class: "bar" });
-        const heading = element("h2", { id: "DataPanelHeading" }, t.title);
-        const close = element("button", { id: "DataClose", type: "button", "aria-label": "×" }, "×");
-        close.addEventListener("click", () => this.hide(button));
-        bar.append(heading, close);
+        const made = new Map(view.controls.map((c) => [c.name, makeControl(c)]));
+        const control = (name: string) => made.get(name)!;
 
-        this.input = element("textarea", { id: t.input, rows: "8", spellcheck: "false",
-            autocomplete: "off" });
-        const inputLabel = element("label", { for: t.input }, t.inputLabel);
+        const inputPart = control(t.input);
+        this.input = inputPart.control as HTMLTextAreaElement;
         // "Ouvrir…": the browser's file picker, the file read into the text box.
-        const file = element("input", { id: t.open, type: "file", accept: ".txt,.csv,.tsv,text/*",
-            class: "visually-hidden" });
-        const fileLabel = element("label", { for: t.open, class: "file-button" }, t.openCaption);
-        fileLabel.append(file);
+        const fileLabel = control(t.open).control;
+        const file = fileLabel.querySelector("input")!;
+        file.accept = ".txt,.csv,.tsv,text/*";
         file.addEventListener("change", () => void this.readFile(file));
 
-        this.set = element("select", { id: t.set });
+        const setPart = control(t.set);
+        this.set = setPart.control as HTMLSelectElement;
         this.set.append(element("option", { value: "0" }, t.typed));
         t.sets.forEach((s, i) => this.set.append(element("option", { value: String(i + 1) }, s.title)));
-        const setLabel = element("label", { for: t.set }, t.setLabel);
-        this.source = element("p", { id: t.source, class: "source" });
+        const [sourceName, errorName] = view.lines;
+        this.source = element("p", { id: sourceName, class: "source" });
         this.set.addEventListener("change", () => {
             const i = this.set.selectedIndex;
             this.source.textContent = i > 0 ? t.sets[i - 1].source : "";
             this.input.disabled = i > 0;
         });
 
-        this.error = element("p", { id: t.error, role: "alert", class: "error" });
-        const applyButton = element("button", { id: t.apply, type: "button" }, t.applyCaption);
-        applyButton.addEventListener("click", () => void this.applyNow(button));
+        this.error = element("p", { id: errorName, role: "alert", class: "error" });
+        const applyButton = control(t.apply).control;
+        applyButton.addEventListener("click", () => void this.applyNow());
 
         const setRow = element("div", { class: "row" });
-        setRow.append(setLabel, this.set);
+        setRow.append(setPart.label!, this.set);
         const actions = element("div", { class: "row" });
         actions.append(fileLabel, applyButton);
-        this.element.append(bar, inputLabel, this.input, setRow, this.source, this.error, actions);
-        this.element.addEventListener("keydown", (e) => {
-            if (e.key === "Escape") {
-                // Escape closes the panel, and only that.
-                e.stopPropagation();
-                this.hide(button);
-            }
-        });
-        button.addEventListener("click", () => (this.element.hidden ? this.show() : this.hide(button)));
+        this.panel.element.append(inputPart.label!, this.input, setRow, this.source, this.error, actions);
     }
 
     // The panel as it would have been applied: the classic set numbered set
@@ -82,14 +69,12 @@ export class DataPanel {
         this.error.textContent = "";
     }
 
-    show(): void {
-        this.element.hidden = false;
-        (this.input.disabled ? this.set : this.input).focus();
+    get element(): HTMLElement {
+        return this.panel.element;
     }
 
-    private hide(button: HTMLButtonElement): void {
-        this.element.hidden = true;
-        button.focus();
+    show(): void {
+        this.panel.show(this.input.disabled ? this.set : this.input);
     }
 
     private async readFile(file: HTMLInputElement): Promise<void> {
@@ -106,10 +91,10 @@ export class DataPanel {
         this.error.textContent = "";
     }
 
-    private async applyNow(button: HTMLButtonElement): Promise<void> {
+    private async applyNow(): Promise<void> {
         this.error.textContent = "";
         const error = await this.apply(this.input.value, this.set.selectedIndex);
         if (error !== "") this.error.textContent = error;
-        else this.hide(button);
+        else this.panel.hide();
     }
 }

@@ -12,16 +12,6 @@ export function element<K extends keyof HTMLElementTagNameMap>(
     return e;
 }
 
-// A part of the page below the charts, hidden until shown: a section named
-// by its heading, which opens a bar for the part's buttons.
-export function belowChartsPart(id: string, headingText: string): { section: HTMLElement; bar: HTMLElement } {
-    const section = element("section", { id, "aria-labelledby": `${id}Heading`, tabindex: "-1" });
-    section.hidden = true;
-    const bar = element("div", { class: "bar" });
-    bar.append(element("h2", { id: `${id}Heading` }, headingText));
-    return { section, bar };
-}
-
 // Puts e at its designed place (wide layout); the narrow layout ignores it.
 export function place(e: HTMLElement, left: number, top: number, width?: number, height?: number): void {
     e.classList.add("placed");

@@ -6,6 +6,7 @@
 
 import { Chart } from "./charts";
 import { element, place, showBox } from "./dom";
+import { chartRow } from "./views";
 import { BoxKey, chartLooks, FormTable, Language, PageTexts, Bridge } from "./bridge";
 
 // A result box, Edit<number>, which the page finds by its key.
@@ -62,6 +63,25 @@ export interface Form {
     tally: Chart;
 }
 
+// Narrower than the design, the strip's fields flow in the layer's lines
+// (FormTable.flow): each field takes its place in its line, and a break
+// ends each line but the last. Every field is in the document by then.
+export function flowStrip(form: Form): void {
+    let order = 0;
+    for (const [i, line] of form.table.flow.entries()) {
+        for (const name of line) {
+            const e = document.getElementById(name);
+            const f = e?.parentElement === form.controls ? e : e?.closest<HTMLElement>(".field");
+            if (f) f.style.order = String(order++);
+        }
+        if (i + 1 < form.table.flow.length) {
+            const lineBreak = element("div", { class: "line-break" });
+            lineBreak.style.order = String(order++);
+            form.controls.append(lineBreak);
+        }
+    }
+}
+
 // The result box of that key.
 export function boxOf(form: Form, key: BoxKey): HTMLInputElement {
     return form.boxes.find((b) => b.key === key)!.input;
@@ -80,12 +100,9 @@ export function buildForm(t: FormTable, bridge: Bridge, languageBox: LanguageBox
     const controls = element("div", { id: "controls" });
     root.append(controls);
 
-    // Narrower than the design, the fields flow in reading order: by
-    // rows of the designed form, then from left to right.
-    const field = (left = 0, top = 0) => {
+    // Narrower than the design, the fields flow in the layer's order (flowStrip).
+    const field = () => {
         const f = element("div", { class: "field" });
-        const row = top < 25 ? 0 : top < 45 ? 1 : top < 70 ? 2 : 3;
-        f.style.order = String(row * 1000 + left);
         controls.append(f);
         return f;
     };
@@ -118,20 +135,16 @@ export function buildForm(t: FormTable, bridge: Bridge, languageBox: LanguageBox
         group.append(cell);
         return radio;
     });
-    // Narrower, the buttons and the radio group come first, on a line of their own.
-    ["Button3Trace", t.radioGroup.name, "Button1Depart", "Button2Fin"].forEach((name, i) => {
+    // Narrower, the buttons and the radio group come on a line of their own.
+    for (const name of ["Button3Trace", t.radioGroup.name, "Button1Depart", "Button2Fin"]) {
         const f = field();
         f.classList.add("head");
-        f.style.order = String(i - 5);
         f.append(name === t.radioGroup.name ? group : buttons.get(name)!);
-    });
-    const lineBreak = element("div", { class: "line-break" });
-    lineBreak.style.order = "-1";
-    controls.append(lineBreak);
+    }
 
     // The two spin boxes: N and lambda.
     const spins = t.spins.map((s): SpinBox => {
-        const f = field(s.left, s.top);
+        const f = field();
         addLabel(f, s.label, s.name);
         const wrap = element("span", { class: "spin" });
         place(wrap, s.left, s.top, s.width, s.height);
@@ -160,7 +173,7 @@ export function buildForm(t: FormTable, bridge: Bridge, languageBox: LanguageBox
     // label keep it for the first and name the second for screen readers.
     const shared = new Set(t.boxes.filter((b) => b.bound).map((b) => b.label));
     const boxes = t.boxes.map((b): ResultBox => {
-        const f = field(b.left, b.top);
+        const f = field();
         const input = element("input", {
             id: b.name,
             type: "text",
@@ -185,7 +198,7 @@ export function buildForm(t: FormTable, bridge: Bridge, languageBox: LanguageBox
 
     // The seed a run is asked to use, and the one it used.
     const seedBox = (s: FormTable["seedShown"], attributes: Record<string, string>) => {
-        const f = field(s.left, s.top);
+        const f = field();
         addLabel(f, s.label, s.name);
         const input = element("input", { id: s.name, type: "text", ...attributes });
         place(input, s.left, s.top, s.width, s.height);
@@ -202,15 +215,14 @@ export function buildForm(t: FormTable, bridge: Bridge, languageBox: LanguageBox
     const replay = element("button", { id: r.name, type: "button", title: r.tip,
         "aria-label": r.accessibleName }, r.caption);
     place(replay, r.left, r.top, r.width, r.height);
-    const replayField = field(r.left, r.top);
-    replayField.style.order = String(Number(seedShown.closest<HTMLElement>(".field")!.style.order) + 1);
+    const replayField = field();
     replayField.append(replay);
 
     // The probability calculator: the two bounds of a range of values,
     // empty and disabled until a run is plotted, and the quantile box.
     const calculator = new Map<string, HTMLInputElement>();
     for (const c of t.calculator) {
-        const f = field(c.left, c.top);
+        const f = field();
         const label = element("label", { id: c.label, for: c.name }, c.labelText);
         place(label, c.labelLeft, c.labelTop);
         f.append(label);
@@ -229,7 +241,7 @@ export function buildForm(t: FormTable, bridge: Bridge, languageBox: LanguageBox
     // unless an animated run is in progress. Asked for less motion, the
     // page starts with "non".
     const a = t.animation;
-    const f = field(a.left, a.top);
+    const f = field();
     const label = element("label", { id: a.label, for: a.name }, a.labelText);
     place(label, a.labelLeft, a.labelTop);
     const speed = element("select", { id: a.name, title: a.tip });
@@ -243,9 +255,8 @@ export function buildForm(t: FormTable, bridge: Bridge, languageBox: LanguageBox
         const button = element("button", { id: b.name, type: "button", title: b.tip }, b.caption);
         button.disabled = true;
         place(button, b.left, b.top, b.width, b.height);
-        const g = field(b.left, b.top);
+        const g = field();
         g.classList.add("live");
-        g.style.order = String(Number(f.style.order) + 1 + i);
         g.append(button);
         return button;
     });
@@ -253,23 +264,15 @@ export function buildForm(t: FormTable, bridge: Bridge, languageBox: LanguageBox
     // The charts, and the lines under Chart2's title.
     const charts = element("div", { id: "charts" });
     root.append(charts);
-    const [fitName, estimateName, rangeName, quantileName, binomialName] = t.chartLines;
+    const [fitName, estimateName, rangeName, quantileName] = t.chartLines;
     const fitLine = element("output", { id: fitName, "aria-live": "polite" });
     const estimateLine = element("output", { id: estimateName, "aria-live": "polite" });
     const rangeLine = element("output", { id: rangeName, "aria-live": "polite",
         class: "calculator-line" });
     const quantileLine = element("output", { id: quantileName, "aria-live": "polite",
         class: "calculator-line" });
-    // The binomial's box opens its line's row under the calculator's lines:
-    // in the page the charts take the room right of Chart2's designed place.
-    const b = t.binomial;
-    const binomialRow = element("div", { class: "binomial-row" });
-    const binomialLabel = element("label", { id: b.label, for: b.name }, b.labelText);
-    const binomialInput = element("input", { id: b.name, type: "text", inputmode: "numeric",
-        autocomplete: "off", spellcheck: "false", title: b.tip, "aria-label": b.labelText });
-    const binomialLine = element("output", { id: binomialName, "aria-live": "polite",
-        class: "calculator-line" });
-    binomialRow.append(binomialLabel, binomialInput, binomialLine);
+    // The views that open a row under a chart's title: the binomial's.
+    const rows = t.views.filter((v) => v.slot === "chartRow").map((view) => ({ view, ...chartRow(view) }));
     const makeChart = (index: number) => {
         const c = t.charts[index];
         const figure = element("figure", {
@@ -281,7 +284,8 @@ export function buildForm(t: FormTable, bridge: Bridge, languageBox: LanguageBox
         const title = element("figcaption", { id: `${c.name}Title`,
             class: index === 0 ? "title center" : "title" }, c.title);
         figure.append(title);
-        if (index === 1) figure.append(fitLine, estimateLine, rangeLine, quantileLine, binomialRow);
+        if (index === 1) figure.append(fitLine, estimateLine, rangeLine, quantileLine);
+        for (const r of rows) if (r.view.chart === c.name) figure.append(r.row);
         figure.append(element("div", { class: "plot" }));
         charts.append(figure);
         const kind = index === 0 ? "values" : "tally";
@@ -289,13 +293,16 @@ export function buildForm(t: FormTable, bridge: Bridge, languageBox: LanguageBox
     };
     const values = makeChart(0);
     const tally = makeChart(1);
+    const binomialRow = rows.find((r) => r.view.name === "BinomialView")!;
+    const binomialInput = binomialRow.row.querySelector("input")!;
+    const binomialLine = binomialRow.lines[0];
 
     // "Données…", right of the live run's buttons.
     const d = t.data;
     const dataButton = element("button", { id: d.name, type: "button", title: d.tip,
         "aria-haspopup": "dialog" }, d.caption);
     place(dataButton, d.left, d.top, d.width, d.height);
-    field(d.left, d.top).append(dataButton);
+    field().append(dataButton);
 
     // The window's tab order, as the order of the fields in the document
     // (their places come from the style sheet, not from that order). The
@@ -316,7 +323,7 @@ export function buildForm(t: FormTable, bridge: Bridge, languageBox: LanguageBox
         language.append(element("option", { value: code, lang: code.replace("_", "-") }, name));
     language.value = languageBox.current;
     place(language, l.left, l.top, l.width, l.height);
-    field(l.left, l.top).append(language);
+    field().append(language);
 
     return {
         table: t,

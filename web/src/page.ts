@@ -6,7 +6,7 @@
 
 import { Calculator } from "./calculator";
 import { Chart } from "./charts";
-import { buildForm, followDesignWidth, placeCharts } from "./form";
+import { buildForm, flowStrip, followDesignWidth, placeCharts } from "./form";
 import { addHelp } from "./help";
 import { seedBehaviour, spinBehaviour } from "./inputs";
 import { decimalOf, focusAfterSwitch, languageBehaviour, useLanguage } from "./language";
@@ -14,7 +14,7 @@ import { Listening } from "./listen";
 import { addressLink, addressOf, asksForRun, followShownRun, LinkOpener, LinkView, openLink,
     shownRunFragment } from "./link";
 import { ChartMenu } from "./menu";
-import { phoneOrder } from "./phone";
+import { copyFitLines } from "./phone";
 import { chartLooks, Bridge, Spin } from "./bridge";
 import { Projector } from "./projector";
 import { allowReading } from "./reader";
@@ -25,6 +25,7 @@ import { DataPanel } from "./data";
 import { addLandmarks } from "./landmarks";
 import { tipsOnFocusAndTap } from "./tips";
 import { UrnPart } from "./urn";
+import { viewNamed } from "./views";
 
 export class Page {
     private readonly run: PageRun;
@@ -57,37 +58,16 @@ export class Page {
         // The table behind the fit line, below the charts, shown from Chart2's
         // menu; then the status line, which says when a copy or a save fails.
         const status = new StatusLine(texts.failedBecause);
-        const fitTable = new FitTableView(bridge, status, texts.copyFailed, texts.copied);
+        const view = (name: string) => viewNamed(t.views, name);
+        const fitTable = new FitTableView(bridge, view("TableView"), status, texts.copyFailed, texts.copied);
+        fitTable.panel.canOpen = () => form.tally.hasPoints();
         // The urn of the completed run takes the table's place below Chart2.
-        const urn = new UrnPart(bridge);
-        const showTable = () => {
-            urn.hide();
-            fitTable.show();
-        };
+        const urn = new UrnPart(bridge, view("UrnView"));
+        const showTable = () => fitTable.show();
         form.root.append(fitTable.element, urn.element, status.element);
         // "Données…": real data in place of a run.
-        const data = new DataPanel(t.data, form.dataButton, (text, set) => this.run.showData(text, set));
+        const data = new DataPanel(t.data, view("DataView"), (text, set) => this.run.showData(text, set));
         form.root.append(data.element);
-        // The views a link may leave open, the panels over the page first.
-        let helpButton: HTMLButtonElement | null = null;
-        const helpPanel = () => document.getElementById("HelpPanel");
-        const views: LinkView[] = [
-            { name: "donnees", shown: () => !data.element.hidden, open: () => data.show() },
-            { name: "aide", shown: () => helpPanel()?.hidden === false,
-                open: () => {
-                    if (helpPanel()?.hidden) helpButton?.click();
-                } },
-            { name: "urne", shown: () => urn.shown,
-                open: () => {
-                    if (!bridge.hasUrn()) return;
-                    fitTable.hide();
-                    urn.show();
-                } },
-            { name: "tableau", shown: () => fitTable.shown,
-                open: () => {
-                    if (form.tally.hasPoints()) showTable();
-                } },
-        ];
         const looks = chartLooks(t);
         const menu = new ChartMenu(looks.menu, status, texts);
         const listening = new Listening();
@@ -99,10 +79,7 @@ export class Page {
                     picture: () => chart.picture(bridge.caption()),
                     fileName: `${looks.charts[i].fileName}.png`,
                     table: chart.kind === "tally" ? showTable : undefined,
-                    urn: chart.kind === "tally" ? () => {
-                        fitTable.hide();
-                        urn.show();
-                    } : undefined,
+                    urn: chart.kind === "tally" ? () => urn.show() : undefined,
                     hasUrn: bridge.hasUrn(),
                     urnTip: bridge.urnMenuTip(),
                     link: () => {
@@ -124,12 +101,22 @@ export class Page {
         placeCharts(bridge);
         addEventListener("resize", () => placeCharts(bridge));
         tipsOnFocusAndTap(form.root);
-        phoneOrder(form);
-        helpButton = addHelp(bridge.help(), form.controls, form.root);
+        copyFitLines(form);
+        const help = addHelp(bridge.help(), view("HelpView"), form.controls, form.root);
         // "Projecteur", after the language box.
         const projector = new Projector(texts.projectorChoice, form.controls,
             () => bridge.chartPlaces(innerWidth, 0)[0].top, [form.values, form.tally]);
         addLandmarks(form, texts.landmarks);
+        flowStrip(form);
+        // The views a link may leave open: every panel the layer names for a link.
+        const panels = [help, data.panel, fitTable.panel, urn.panel];
+        const views: LinkView[] = panels.filter((p) => p.view.link !== null).map((p) => ({
+            name: p.view.link!,
+            shown: () => p.shown,
+            open: () => {
+                if (p.canOpen()) p.show();
+            },
+        }));
 
         this.run = new PageRun(bridge, form, calculator, fitTable);
         // The address follows the lesson on screen and the view open: the
@@ -144,8 +131,7 @@ export class Page {
             urn.follow();
         };
         const opened = new MutationObserver(follow);
-        for (const e of [data.element, helpPanel(), fitTable.element, urn.element])
-            if (e) opened.observe(e, { attributes: true, attributeFilter: ["hidden"] });
+        for (const p of panels) opened.observe(p.element, { attributes: true, attributeFilter: ["hidden"] });
         this.run.onShown = allowReading(bridge, form);
         form.depart.addEventListener("click", () => void this.depart());
         form.fin.addEventListener("click", () => this.run.fin());

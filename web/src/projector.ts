@@ -66,9 +66,7 @@ export class Projector {
         this.button = element("button", { id: texts.name, type: "button", title: texts.tip,
             "aria-pressed": String(this.on) }, texts.label);
         place(this.button, texts.left, texts.top, texts.width, texts.height);
-        // Narrower than the design, it flows last, after the language box.
         const field = element("div", { class: "field" });
-        field.style.order = String(3000 + texts.left);
         field.append(this.button);
         controls.append(field);
         this.button.addEventListener("click", () => {

@@ -6,9 +6,9 @@
 // Ctrl+C inside the table) copies both parts in the order shown, as the
 // layer writes them (bridge.fitTableText). This file only places and orders.
 
-import { belowChartsPart } from "./dom";
 import { copyText } from "./menu";
-import { FitTableData, FitTablePart, Bridge } from "./bridge";
+import { FitTableData, FitTablePart, Bridge, ViewDescription } from "./bridge";
+import { ViewPanel } from "./views";
 import { attempt, StatusLine } from "./status";
 
 interface PartView {
@@ -25,6 +25,7 @@ interface PartView {
 }
 
 export class FitTableView {
+    readonly panel: ViewPanel;
     readonly element: HTMLElement;
     private readonly parts: PartView[] = [];
     // Whether the charts hold the completed run's plot.
@@ -34,17 +35,16 @@ export class FitTableView {
 
     // copyFailed and copied: what the status line says when the copy fails
     // and when it works.
-    constructor(private readonly bridge: Bridge, private readonly status: StatusLine,
+    constructor(private readonly bridge: Bridge, view: ViewDescription, private readonly status: StatusLine,
         private readonly copyFailed: string, private readonly copied: string) {
         const empty = bridge.fitTable(false);
-        const { section, bar } = belowChartsPart("FitTable", empty.heading);
-        this.element = section;
+        this.panel = new ViewPanel(view);
+        this.panel.onShow = () => this.refresh();
+        this.element = this.panel.element;
         const copy = this.button("CopyTable", empty.copy);
         copy.title = empty.copyTip;
         copy.addEventListener("click", () => void this.copy());
-        const close = this.button("CloseTable", empty.close);
-        close.addEventListener("click", () => this.hide());
-        bar.append(copy, close);
+        this.panel.addToBar(copy);
         const note = document.createElement("p");
         note.id = "FitTableNote";
         note.className = "note";
@@ -53,7 +53,7 @@ export class FitTableView {
         const parts = document.createElement("div");
         parts.className = "parts";
         for (const data of empty.parts) parts.append(this.part(data));
-        this.element.append(bar, note, parts);
+        this.element.append(note, parts);
 
         this.element.addEventListener("keydown", (e) => {
             // Ctrl+C copies the whole table, unless some text is selected.
@@ -71,21 +71,11 @@ export class FitTableView {
 
     // Shows the table of what the charts hold now, and moves to it.
     show(): void {
-        this.refresh();
-        if (this.element.hidden) {
-            this.element.hidden = false;
-            this.layout();
-        }
-        this.element.scrollIntoView({ block: "nearest" });
-        this.element.focus({ preventScroll: true });
+        this.panel.show();
     }
 
     hide(): void {
-        if (this.element.hidden) return;
-        const inside = this.element.contains(document.activeElement);
-        this.element.hidden = true;
-        this.layout();
-        if (inside) document.getElementById("Chart2")?.focus();
+        this.panel.hide();
     }
 
     // The charts now hold the completed run's plot, or nothing: the table,
@@ -114,10 +104,6 @@ export class FitTableView {
     }
 
     // The charts make room for the table while it shows (the style sheet).
-    private layout(): void {
-        document.documentElement.classList.toggle("fit-table-open", this.shown);
-    }
-
     private copy(): Promise<void> {
         return attempt(this.status, this.copyFailed, () => copyText(this.text()), this.copied);
     }

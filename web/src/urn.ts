@@ -6,9 +6,9 @@
 // This file only places and draws.
 
 import uPlot from "uplot";
-import { belowChartsPart } from "./dom";
 import { fontOf } from "./picture";
-import { Bridge, UrnData } from "./bridge";
+import { Bridge, UrnData, ViewDescription } from "./bridge";
+import { ViewPanel } from "./views";
 import { currentScale, onScaleChange } from "./projector";
 
 // "#rrggbb" moved share of the way to white: an opaque fill under the line,
@@ -22,6 +22,7 @@ function towardsWhite(hex: string, share: number): string {
 }
 
 export class UrnPart {
+    readonly panel: ViewPanel;
     readonly element: HTMLElement;
     private readonly caption: HTMLElement;
     private readonly figure: HTMLElement;
@@ -31,18 +32,19 @@ export class UrnPart {
     private chart: uPlot | null = null;
     private data: UrnData;
 
-    constructor(private readonly bridge: Bridge) {
+    constructor(private readonly bridge: Bridge, view: ViewDescription) {
         const d = (this.data = bridge.urn());
-        const { section, bar } = belowChartsPart("UrnPart", d.heading);
-        this.element = section;
-        const close = document.createElement("button");
-        close.type = "button";
-        close.id = "CloseUrn";
-        close.textContent = d.close;
-        close.title = d.closeTip;
-        close.setAttribute("aria-keyshortcuts", "Escape");
-        close.addEventListener("click", () => this.hide());
-        bar.append(close);
+        this.panel = new ViewPanel(view);
+        this.element = this.panel.element;
+        this.panel.canOpen = () => bridge.hasUrn();
+        this.panel.onShow = () => {
+            this.data = this.bridge.urn();
+            this.fill();
+        };
+        this.panel.onHide = () => {
+            this.chart?.destroy();
+            this.chart = null;
+        };
 
         this.caption = document.createElement("p");
         this.caption.id = "UrnCaption";
@@ -84,15 +86,7 @@ export class UrnPart {
         const body = document.createElement("div");
         body.className = "body";
         body.append(this.figure, text);
-        this.element.append(bar, this.caption, body);
-
-        this.element.addEventListener("keydown", (e) => {
-            if (e.key === "Escape") {
-                // Escape closes the urn, and only that.
-                e.stopPropagation();
-                this.hide();
-            }
-        });
+        this.element.append(this.caption, body);
         addEventListener("resize", () => {
             if (this.shown) this.draw();
         });
@@ -109,23 +103,12 @@ export class UrnPart {
 
     // Shows the urn of the completed run, and moves to it.
     show(): void {
-        this.data = this.bridge.urn();
-        this.element.hidden = false;
-        this.layout();
-        this.fill();
+        this.panel.show();
         this.draw();
-        this.element.scrollIntoView({ block: "nearest" });
-        this.element.focus({ preventScroll: true });
     }
 
     hide(): void {
-        if (this.element.hidden) return;
-        const inside = this.element.contains(document.activeElement);
-        this.element.hidden = true;
-        this.layout();
-        this.chart?.destroy();
-        this.chart = null;
-        if (inside) document.getElementById("Chart2")?.focus();
+        this.panel.hide();
     }
 
     // A run has completed or the page went back to the last one: the urn,
@@ -138,10 +121,6 @@ export class UrnPart {
     }
 
     // The tally chart makes room for the part while it shows (the style sheet).
-    private layout(): void {
-        document.documentElement.classList.toggle("urn-open", this.shown);
-    }
-
     private fill(): void {
         const d = this.data;
         this.caption.textContent = d.caption;

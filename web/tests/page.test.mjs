@@ -96,7 +96,7 @@ function TextFaults(page, selector, least) {
                     for (const r of range.getClientRects()) {
                         if (clip && !inside(r, clip.getBoundingClientRect()))
                             found.push(`${name}: cut by ${clip.tagName}#${clip.id}`);
-                        else if (!e.closest("[id] .scroll, #UrnPart .text, #HelpPanel") &&
+                        else if (!e.closest("[id] .scroll, #UrnView .text, #HelpView") &&
                             (r.left < -1 || r.right > view.right + 1))
                             found.push(`${name}: beyond the viewport`);
                     }
@@ -321,21 +321,21 @@ describe("the page from file://, in French", () => {
     test("Aide opens every box's tip and the glossary, and Escape closes it", async () => {
         await page.click("#HelpButton");
         const open = await page.evaluate(() => {
-            const panel = document.getElementById("HelpPanel");
+            const panel = document.getElementById("HelpView");
             const terms = [...panel.querySelectorAll("dt")].map((dt) => [dt.textContent, dt.nextElementSibling.textContent]);
             return { hidden: panel.hidden, focused: document.activeElement.id, terms,
                 expanded: document.getElementById("HelpButton").getAttribute("aria-expanded"),
                 tip: document.getElementById("Edit2").dataset.tip };
         });
         assert.equal(open.hidden, false);
-        assert.equal(open.focused, "HelpPanel");
+        assert.equal(open.focused, "HelpView");
         assert.equal(open.expanded, "true");
         const terms = new Map(open.terms);
         assert.equal(terms.get("moyenne experimentale"), open.tip, "a box's tip under its name");
         for (const term of ["ect", "Largeur/8*ect", "Bornes du générateur de nb aléa..", "Manip", "χ²", "ddl"])
             assert.ok(terms.has(term), term);
         await page.keyboard.press("Escape");
-        assert.deepEqual(await page.evaluate(() => [document.getElementById("HelpPanel").hidden,
+        assert.deepEqual(await page.evaluate(() => [document.getElementById("HelpView").hidden,
             document.activeElement.id]), [true, "HelpButton"]);
     });
 
@@ -532,7 +532,7 @@ describe("the page from file://, in French", () => {
     });
 
     // The table's two parts as the page shows them.
-    const ShownTable = () => page.evaluate(() => [...document.querySelectorAll("#FitTable table")]
+    const ShownTable = () => page.evaluate(() => [...document.querySelectorAll("#TableView table")]
         .map((t) => ({
             id: t.id,
             caption: t.caption.textContent,
@@ -542,7 +542,7 @@ describe("the page from file://, in French", () => {
             summary: document.getElementById(`${t.id}Summary`).textContent,
         })));
     const TableReady = () => page.waitForFunction(() => {
-        const t = document.getElementById("FitTable");
+        const t = document.getElementById("TableView");
         return !t.hidden && !t.hasAttribute("aria-busy");
     });
     const Figure = (text) => Number(text.replace(",", "."));
@@ -560,14 +560,14 @@ describe("the page from file://, in French", () => {
         await TableReady();
 
         // Below Chart2, in its column, inside the viewport.
-        const [chart, box] = await page.evaluate(() => ["Chart2", "FitTable"].map((id) => {
+        const [chart, box] = await page.evaluate(() => ["Chart2", "TableView"].map((id) => {
             const r = document.getElementById(id).getBoundingClientRect();
             return { left: r.left, right: r.right, top: r.top, bottom: r.bottom };
         }));
         assert.ok(box.top >= chart.bottom - 0.5 && box.top > 300, `${JSON.stringify([chart, box])}`);
         assert.deepEqual([box.left, box.right, box.bottom], [chart.left, chart.right, 800]);
         // Under its heading, shown: which law it reads.
-        assert.equal(await page.isVisible("#FitTable #FitTableNote"), true);
+        assert.equal(await page.isVisible("#TableView #FitTableNote"), true);
         assert.match(await page.textContent("#FitTableNote"), /moyenne celle du tirage, et non celle de la moyenne λ demandée/);
 
         const want = await Reference(root, { ...run, decimal: "," });
@@ -661,7 +661,7 @@ describe("the page from file://, in French", () => {
 
         // Closed, it gives Chart2 its height back.
         await page.click("#CloseTable");
-        assert.equal(await page.isVisible("#FitTable"), false);
+        assert.equal(await page.isVisible("#TableView"), false);
         assert.equal(await page.evaluate(() => document.getElementById("Chart2").getBoundingClientRect().bottom), 800);
     });
 
@@ -676,8 +676,8 @@ describe("the page from file://, in French", () => {
         assert.equal(await page.textContent("#OpenUrn"), "Urne…");
         assert.equal(await page.isDisabled("#OpenTable"), true);
         await page.click("#OpenUrn");
-        await page.waitForSelector("#UrnPart:not([hidden]) #UrnChart canvas");
-        const [chart, part] = await page.evaluate(() => ["Chart2", "UrnPart"].map((id) => {
+        await page.waitForSelector("#UrnView:not([hidden]) #UrnChart canvas");
+        const [chart, part] = await page.evaluate(() => ["Chart2", "UrnView"].map((id) => {
             const r = document.getElementById(id).getBoundingClientRect();
             return { left: r.left, right: r.right, top: r.top, bottom: r.bottom };
         }));
@@ -699,7 +699,7 @@ describe("the page from file://, in French", () => {
             want.source);
         assert.deepEqual(shown.urn.values.map((v, i) => [v, shown.urn.slots[i]]), want.rows, want.source);
         assert.deepEqual([shown.urn.values[0], shown.urn.values.at(-1)], [881, 1123]);
-        assert.equal(shown.focus, "UrnPart");
+        assert.equal(shown.focus, "UrnView");
         assert.equal(shown.chart[0], "img");
         assert.equal(shown.chart[1], "Cases de l'urne par valeur");
         assert.match(shown.chart[2], /valeurs 881 à 1123 ; λ = 1000 ; N = 5000 ; graine 271828$/);
@@ -711,7 +711,7 @@ describe("the page from file://, in French", () => {
         // Escape inside it closes it and gives the focus back to Chart2.
         await page.focus("#UrnChart");
         await page.keyboard.press("Escape");
-        assert.equal(await page.isVisible("#UrnPart"), false);
+        assert.equal(await page.isVisible("#UrnView"), false);
         assert.equal(await page.evaluate(() => document.activeElement.id), "Chart2");
         assert.equal(await page.evaluate(() => document.getElementById("Chart2").getBoundingClientRect().bottom), 800);
     });
@@ -724,7 +724,7 @@ describe("the page from file://, in French", () => {
         await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
         const before = await Shown(page);
         const apply = (text, set) => page.evaluate(async ([value, index]) => {
-            const panel = document.getElementById("DataPanel");
+            const panel = document.getElementById("DataView");
             if (panel.hidden) document.getElementById("DataButton").click();
             const shown = !panel.hidden;
             document.getElementById("DataInput").value = value;
@@ -739,7 +739,7 @@ describe("the page from file://, in French", () => {
         await page.waitForFunction(() => document.getElementById("DataError").textContent !== "");
         assert.equal(await page.textContent("#DataError"),
             "ligne 7 : « 3.5 » n'est pas un nombre entier ≥ 0");
-        assert.equal(await page.isVisible("#DataPanel"), true);
+        assert.equal(await page.isVisible("#DataView"), true);
         assert.deepEqual(await Shown(page), before);
         for (const [i, id] of ["chevaux", "particules", "bombes"].entries()) {
             const want = ReferenceDataSet(root, id);
@@ -748,7 +748,7 @@ describe("the page from file://, in French", () => {
             assert.notEqual(source, "", `${id}: its source line`);
             await page.waitForFunction(() => !document.documentElement.dataset.busy &&
                 document.getElementById("EstimateLine").value !== "" &&
-                document.getElementById("DataPanel").hidden);
+                document.getElementById("DataView").hidden);
             const got = await Shown(page);
             AssertSameFigures(WithoutDurations(got.boxes), WithoutDurations(want.boxes), id);
             assert.equal(got.fit, want.fit, id);
@@ -765,7 +765,7 @@ describe("the page from file://, in French", () => {
         await page.waitForFunction(() => document.getElementById("DataInput").value !== "");
         await page.click("#DataApply");
         await page.waitForFunction(() => !document.documentElement.dataset.busy &&
-            document.getElementById("DataPanel").hidden);
+            document.getElementById("DataView").hidden);
         assert.equal(await page.evaluate(() => document.getElementById("EstimateLine").value),
             ReferenceDataSet(root, "chevaux").estimate);
         // A link to loaded data carries the data in place of a run's λ, N and seed.
@@ -802,7 +802,7 @@ describe("the page from file://, in French", () => {
         });
         await page.waitForFunction(() => !document.documentElement.dataset.busy &&
             document.getElementById("EstimateLine").value !== "" &&
-            document.getElementById("DataPanel").hidden);
+            document.getElementById("DataView").hidden);
         const binomial = () => page.evaluate(() => ({
             box: document.getElementById("BinomialN").value,
             line: document.getElementById("BinomialLine").value,
@@ -883,7 +883,7 @@ describe("the page from file://, in French", () => {
         await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
         await page.focus("#Chart2");
         await page.keyboard.press("Enter");
-        assert.equal(await page.isVisible("#FitTable"), true);
+        assert.equal(await page.isVisible("#TableView"), true);
         await page.click("#CloseTable");
     });
 
@@ -1126,7 +1126,7 @@ describe("the page from file://, in French", () => {
         // [what, how it opens, whether it is open]
         const targets = [
             ["Chart2's menu", () => page.click("#Chart2 .u-over", { button: "right" }), visible("#ChartMenu")],
-            ["the Aide panel", () => page.click("#HelpButton"), visible("#HelpPanel")],
+            ["the Aide panel", () => page.click("#HelpButton"), visible("#HelpView")],
             ["a box's tip", async () => {
                 await page.focus("#SpinEdit2");
                 await page.keyboard.press("Shift+Tab");
@@ -1134,9 +1134,9 @@ describe("the page from file://, in French", () => {
             ["the urn part", async () => {
                 await page.click("#Chart2 .u-over", { button: "right" });
                 await page.click("#OpenUrn");
-                await page.waitForSelector("#UrnPart:not([hidden]) #UrnChart canvas");
-            }, visible("#UrnPart")],
-            ["the data panel", () => page.click("#DataButton"), visible("#DataPanel")],
+                await page.waitForSelector("#UrnView:not([hidden]) #UrnChart canvas");
+            }, visible("#UrnView")],
+            ["the data panel", () => page.click("#DataButton"), visible("#DataView")],
             ["Chart2's cursor", async () => {
                 await page.focus("#Chart2");
                 await page.keyboard.press("End");
@@ -1185,7 +1185,7 @@ describe("the page from file://, in French", () => {
         await page.selectOption("#DataSet", { index: 1 });
         await page.click("#DataApply");
         await page.waitForFunction(() => !document.documentElement.dataset.busy &&
-            document.getElementById("EstimateLine").value !== "" && document.getElementById("DataPanel").hidden);
+            document.getElementById("EstimateLine").value !== "" && document.getElementById("DataView").hidden);
         const kicks = await state();
         assert.deepEqual(kicks.bounds, ["2", "6"], "à stays 6");
         // P(2 ≤ X ≤ 6) for the law of the data's mean 0,61; 22 + 3 + 1 of the 200 years.
@@ -1950,7 +1950,7 @@ describe("links to a run", () => {
         const open = (id) => !document.getElementById(id).hidden;
         return { seed: value("SeedInput"), shown: value("SeedShown"), estimate: value("EstimateLine"),
             range: value("RangeLine"), binomial: value("BinomialN"), binomialLine: value("BinomialLine"),
-            table: open("FitTable"), urn: open("UrnPart"), data: open("DataPanel"), help: open("HelpPanel"),
+            table: open("TableView"), urn: open("UrnView"), data: open("DataView"), help: open("HelpView"),
             hash: location.hash };
     });
 
@@ -1982,7 +1982,7 @@ describe("links to a run", () => {
     // Applies the data panel's text or classic set (its number, 1 for the first).
     const ApplyData = async (p, text, set) => {
         await p.evaluate(([value, index]) => {
-            const panel = document.getElementById("DataPanel");
+            const panel = document.getElementById("DataView");
             if (panel.hidden) document.getElementById("DataButton").click();
             document.getElementById("DataInput").value = value;
             const sets = document.getElementById("DataSet");
@@ -1991,7 +1991,7 @@ describe("links to a run", () => {
             document.getElementById("DataApply").click();
         }, [text, set]);
         await p.waitForFunction(() => !document.documentElement.dataset.busy &&
-            document.getElementById("EstimateLine").value !== "" && document.getElementById("DataPanel").hidden);
+            document.getElementById("EstimateLine").value !== "" && document.getElementById("DataView").hidden);
     };
     const CopiedLink = async (p) => {
         await p.evaluate(() => navigator.clipboard.writeText("before"));
@@ -2250,11 +2250,11 @@ describe("the keyboard and a screen reader", () => {
             };
             await page.click("#Chart2 .u-over", { button: "right" });
             await page.click("#OpenTable");
-            await page.waitForFunction(() => !document.getElementById("FitTable").hidden);
+            await page.waitForFunction(() => !document.getElementById("TableView").hidden);
             const withTable = await stops();
             await page.click("#Chart2 .u-over", { button: "right" });
             await page.click("#OpenUrn");
-            await page.waitForSelector("#UrnPart:not([hidden]) #UrnChart canvas");
+            await page.waitForSelector("#UrnView:not([hidden]) #UrnChart canvas");
             await page.click("#DataButton");
             const withUrn = await stops();
             for (const [what, seen] of [["with the table", withTable], ["with the urn and the data panel", withUrn]]) {
@@ -2268,7 +2268,7 @@ describe("the keyboard and a screen reader", () => {
                 "FitClassTableSort4", "FitValueTableSort1", "FitValueTableSort2", "FitValueTableSort3",
                 "FitValueTableSort4", "FitValueTableSort5", "FitValueTableSort6"]);
             assert.deepEqual(ids(withUrn).slice(ids(withUrn).indexOf("Chart2")), ["Chart2", "BinomialN",
-                "CloseUrn", "UrnChart", "DataClose", "DataInput", "DataSet", "DataOpen", "DataApply"]);
+                "CloseUrn", "UrnChart", "CloseData", "DataInput", "DataSet", "DataOpen", "DataApply"]);
             assert.deepEqual(browser.errors, []);
         } finally {
             await browser.close();
@@ -2529,7 +2529,7 @@ describe("touch screens: a phone either way up and a tablet", () => {
                 // The controls a finger aims at, with the data panel's, open.
                 await page.tap("#DataButton");
                 const targets = "#controls :is(input, button, select), #controls fieldset .item, " +
-                    ".chart input, #DataPanel :is(button, select, textarea, .file-button)";
+                    ".chart input, #DataView :is(button, select, textarea, .file-button)";
                 const small = await page.evaluate((sel) =>
                     [...document.querySelectorAll(sel)]
                         .filter((e) => e.getClientRects().length > 0 && e.type !== "radio" && e.type !== "file")
@@ -2537,7 +2537,7 @@ describe("touch screens: a phone either way up and a tablet", () => {
                         .filter(([, r]) => r.width < 44 || r.height < 44)
                         .map(([name, r]) => `${name}: ${Math.round(r.width)}×${Math.round(r.height)}`), targets);
                 assert.deepEqual(small, []);
-                await page.tap("#DataClose");
+                await page.tap("#CloseData");
                 const boxes = await ControlBoxes(page);
                 assert.deepEqual(Overlapping(boxes), [], "no control over another");
                 for (const b of boxes)
@@ -2591,16 +2591,16 @@ describe("the table on a phone", () => {
             await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
             await page.click("#Chart2 .u-over", { button: "right" });
             await page.click("#OpenTable");
-            await page.waitForFunction(() => !document.getElementById("FitTable").hasAttribute("aria-busy"));
+            await page.waitForFunction(() => !document.getElementById("TableView").hasAttribute("aria-busy"));
             const r = await page.evaluate(() => {
                 const rect = (e) => e.getBoundingClientRect();
                 const scroll = document.querySelector("#FitValueTable").parentElement;
                 return {
                     chart: rect(document.getElementById("Chart2")).bottom,
-                    box: rect(document.getElementById("FitTable")),
+                    box: rect(document.getElementById("TableView")),
                     page: document.documentElement.scrollWidth,
                     scroll: [scroll.clientWidth, scroll.scrollWidth],
-                    inView: rect(document.getElementById("FitTable")).top < innerHeight,
+                    inView: rect(document.getElementById("TableView")).top < innerHeight,
                     buttons: ["CopyTable", "CloseTable"].map((id) => rect(document.getElementById(id)).right),
                 };
             });
@@ -2694,19 +2694,19 @@ describe("Projecteur", () => {
             assert.deepEqual(await TextFaults(page, "#Chart2 .binomial-row", 20), []);
 
             await page.click("#DataButton");
-            assert.deepEqual(await TextFaults(page, "#DataPanel", 20), [], "the data panel");
-            assert.deepEqual(await ControlsUnder(page, "DataPanel"), [], "the panel leaves the strip's controls free");
-            await page.click("#DataClose");
+            assert.deepEqual(await TextFaults(page, "#DataView", 20), [], "the data panel");
+            assert.deepEqual(await ControlsUnder(page, "DataView"), [], "the panel leaves the strip's controls free");
+            await page.click("#CloseData");
 
             await page.click("#Chart2 .u-over", { button: "right", position: { x: 100, y: 100 } });
             assert.deepEqual(await TextFaults(page, "#ChartMenu", 20), [], "the chart's menu");
             await page.click("#OpenTable");
-            await page.waitForFunction(() => !document.getElementById("FitTable").hasAttribute("aria-busy"));
-            assert.deepEqual(await TextFaults(page, "#FitTable", 20), [], "the table");
+            await page.waitForFunction(() => !document.getElementById("TableView").hasAttribute("aria-busy"));
+            assert.deepEqual(await TextFaults(page, "#TableView", 20), [], "the table");
 
             await page.click("#Chart2 .u-over", { button: "right", position: { x: 100, y: 100 } });
             await page.click("#OpenUrn");
-            assert.deepEqual(await TextFaults(page, "#UrnPart", 20), [], "the urn's part");
+            assert.deepEqual(await TextFaults(page, "#UrnView", 20), [], "the urn's part");
             // The urn chart's tick texts, as drawn: the height of the first
             // band of ink under its plot (digits stand about 0.7 of their font).
             const ink = await page.evaluate(() => {
@@ -2744,7 +2744,7 @@ describe("Projecteur", () => {
             assert.equal(await page.isVisible("#TipBubble"), true);
             assert.deepEqual(await TextFaults(page, "#TipBubble", 20), [], "a box's tip");
             await page.click("#HelpButton");
-            assert.deepEqual(await TextFaults(page, "#HelpPanel", 20), [], "the help");
+            assert.deepEqual(await TextFaults(page, "#HelpView", 20), [], "the help");
         } finally {
             await browser.close();
         }
@@ -3173,7 +3173,7 @@ describe("the built site", () => {
                 // With the urn shown in the table's place.
                 await page.click("#Chart2 .u-over", { button: "right" });
                 await page.click("#OpenUrn");
-                await page.waitForSelector("#UrnPart:not([hidden]) #UrnChart canvas");
+                await page.waitForSelector("#UrnView:not([hidden]) #UrnChart canvas");
                 await check("with the urn shown");
             } finally {
                 await browser.close();
