@@ -1979,6 +1979,38 @@ describe("links to a run", () => {
         }
     });
 
+    // Every view the layer names for a link, through the one container: it
+    // opens in its slot with its heading, one view a slot; Escape inside it
+    // closes it alone, the focus goes back to its opener or its chart, and
+    // the address drops its "vue=".
+    test("every view a link names opens in its slot, and Escape closes it alone", async () => {
+        const views = await page.evaluate(() =>
+            window.velmarinePage.bridge.formTable().views.filter((v) => v.link !== null));
+        assert.deepEqual(views.map((v) => v.link).sort(), ["aide", "donnees", "tableau", "urne"]);
+        for (const v of views) {
+            await Open(page, `#lambda=4&n=200&graine=3&trace=oui&de=2&a=5&vue=${v.link}`);
+            const opened = await page.evaluate((name) => {
+                const e = document.getElementById(name);
+                return { hidden: e.hidden, inSlot: [...e.classList], heading: e.querySelector("h2").textContent,
+                    open: [...document.querySelectorAll("section.view")].filter((x) => !x.hidden).map((x) => x.id) };
+            }, v.name);
+            assert.equal(opened.hidden, false, v.name);
+            assert.ok(opened.inSlot.includes(`view-${v.slot}`), v.name);
+            assert.equal(opened.heading, v.title);
+            assert.deepEqual(opened.open, [v.name]);
+            await page.focus(`#${v.closeName}`);
+            await page.keyboard.press("Escape");
+            const closed = await page.evaluate(([name, opener, chart]) => ({
+                hidden: document.getElementById(name).hidden, focused: document.activeElement.id,
+                from: document.getElementById("RangeFrom").value, hash: location.hash,
+                expanded: opener ? document.getElementById(opener).getAttribute("aria-expanded") : null,
+            }), [v.name, v.opener, v.chart]);
+            assert.deepEqual(closed, { hidden: true, focused: v.opener ?? v.chart, from: "2",
+                hash: "#lambda=4&n=200&graine=3&trace=oui&de=2&a=5",
+                expanded: v.opener ? "false" : null }, v.name);
+        }
+    });
+
     // Applies the data panel's text or classic set (its number, 1 for the first).
     const ApplyData = async (p, text, set) => {
         await p.evaluate(([value, index]) => {
