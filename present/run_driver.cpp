@@ -79,6 +79,14 @@ std::optional<Next> RunDriver::WindowWait(Next next) const {
     return pace_ == Pace::EachValue ? std::optional<Next>(next) : std::nullopt;
 }
 
+void RunDriver::BlankFigures(RunView& view) {
+    // The buttons of a live run this one took over from act no more.
+    if (overtookLive_) view.ShowLiveControls(false, false);
+    overtookLive_ = false;
+    for (const Box box : kAllBoxes) view.ShowBox(box, kBlankText);
+    view.ShowSeed(kBlankText);
+}
+
 Next RunDriver::Advance(RunView& view) {
     for (;;) {
         if (step_ == Step::Idle) return Next::Done;
@@ -92,13 +100,9 @@ std::optional<Next> RunDriver::DoStep(RunView& view) {
             return Next::Done;
 
         case Step::Blank:
-            // The buttons of a live run this one took over from act no more.
-            if (overtookLive_) view.ShowLiveControls(false, false);
-            overtookLive_ = false;
             startMs_ = view.NowMilliseconds();
             drawn_->Summary.StartTick = static_cast<std::uint32_t>(startMs_);
-            for (const Box box : kAllBoxes) view.ShowBox(box, kBlankText);
-            view.ShowSeed(kBlankText);
+            BlankFigures(view);
             step_ = Step::Draw;
             return Wait(Next::Yield);
 
@@ -161,45 +165,40 @@ std::optional<Next> RunDriver::DoStep(RunView& view) {
             return Next::Frame;
         }
 
-        case Step::Finish: {
-            figures_ = FinishRun(*drawn_, lambda_);
-            const PerBox<std::string> texts = FigureTexts(figures_, style_);
-            for (const Box box : kFillOrder)
-                view.ShowBox(box,
-                             box == Box::RunSeconds
-                                 ? FormatMilliseconds(MillisecondsSince(startMs_, view), style_)
-                                 : texts[box]);
-            if (drawn_ != shown_) std::swap(drawn_, shown_);
-            everFinished_ = true;
-            view.OfferTrace();
-            if (traceAuto_) {
-                plotStartMs_ = view.NowMilliseconds();
-                step_ = Step::PlotValues;
-                return std::nullopt;
-            }
-            step_ = Step::End;
-            return WindowWait(Next::Yield);
-        }
-
-        case Step::Data: {
-            if (overtookLive_) view.ShowLiveControls(false, false);
-            overtookLive_ = false;
-            for (const Box box : kAllBoxes) view.ShowBox(box, kBlankText);
-            view.ShowSeed(kBlankText);
+        case Step::Data:
+            // As a run's start, and its charts cleared at once: no draw follows.
+            BlankFigures(view);
             view.ClearCharts();
             style_ = view.ReadInputs().style;
             LoadSample(*drawn_, data_);
             data_ = {};
-            figures_ = FinishData(*drawn_);
+            step_ = Step::Finish;
+            return std::nullopt;
+
+        case Step::Finish: {
+            // Loaded data's figures are a run's, the mean standing for λ and
+            // "Durée s" left blank; it is always plotted.
+            const bool loaded = IsLoaded(drawn_->Summary);
+            figures_ = loaded ? FinishData(*drawn_) : FinishRun(*drawn_, lambda_);
             const PerBox<std::string> texts = FigureTexts(figures_, style_);
+            // The run's time is read when its box's turn comes.
+            const auto seconds = [&] {
+                return loaded ? std::string(kBlankText)
+                              : FormatMilliseconds(MillisecondsSince(startMs_, view), style_);
+            };
             for (const Box box : kFillOrder)
-                view.ShowBox(box, box == Box::RunSeconds ? kBlankText : texts[box]);
+                view.ShowBox(box, box == Box::RunSeconds ? seconds() : texts[box]);
             if (drawn_ != shown_) std::swap(drawn_, shown_);
             everFinished_ = true;
             view.OfferTrace();
-            plotStartMs_ = view.NowMilliseconds();
-            step_ = Step::PlotValues;
-            return Wait(Next::Yield);
+            if (loaded || traceAuto_) {
+                plotStartMs_ = view.NowMilliseconds();
+                step_ = Step::PlotValues;
+                // The page shows loaded data's figures before its charts.
+                return loaded ? Wait(Next::Yield) : std::nullopt;
+            }
+            step_ = Step::End;
+            return WindowWait(Next::Yield);
         }
 
         case Step::ReplotClear:

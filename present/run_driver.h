@@ -167,6 +167,9 @@ private:
 
     // Each performs one step and says whether to wait before the next.
     std::optional<Next> DoStep(RunView& view);
+    // The start of a run or of loaded data: a live run it takes over from
+    // stopped, the boxes and the shown seed blank.
+    void BlankFigures(RunView& view);
     std::optional<Next> Wait(Next next) const;
     std::optional<Next> WindowWait(Next next) const;
     std::uint32_t MillisecondsSince(double start, RunView& view) const;

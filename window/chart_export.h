@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The charts' context menu and what it exports: the picture onto the
-// clipboard or into a PNG, SVG or PDF file, and the plotted numbers onto the
-// clipboard as tab-separated text.
+// What a chart exports: its picture, as an image or into a PNG, SVG or PDF
+// file, with a caption line saying which run it shows, and its plotted
+// numbers as tab-separated text. The context menu that offers them is
+// window/chart_menu.h.
 
 #include <cstdint>
 #include <functional>
@@ -18,34 +19,18 @@
 
 namespace velmarine {
 
-// Which chart a menu serves: it picks the numbers copied and the file name
+// Which chart is exported: it picks the numbers copied and the file name
 // offered.
 enum class ChartKind { Values, Tally };
 
 enum class ChartImageFormat { Png, Svg, Pdf };
 
-// Gives the chart its context menu "ChartMenu" with "Copier l'image"
-// (CopyImage), "Copier les données" (CopyData) and "Enregistrer l'image…"
-// (SaveImage). The menu and the save dialog open without a loop of their own,
-// so a run goes on while they are open. "Copier les données" is disabled while
-// the chart holds no point.
-void AddChartMenu(QCustomPlot& chart, ChartKind kind);
-
-// Adds "Tableau…" (OpenTable) to the chart's menu, after AddChartMenu: it
-// calls open, and like "Copier les données" it is disabled while the chart
-// holds no point.
-void AddTableAction(QCustomPlot& chart, std::function<void()> open);
-
-// Adds "Urne…" (OpenUrn) after the table's entry: it calls open, and is
-// disabled while available says there is no urn to show; its tip, shown in
-// the menu, is tip's (what it shows, or why it is greyed).
-void AddUrnAction(QCustomPlot& chart, std::function<void()> open, std::function<bool()> available,
-                  std::function<QString()> tip);
-
 // Sets the text of the line that copied and saved pictures carry under the
 // chart's title, asked for at each export. No line when the text is empty or
 // no provider is set; an empty function removes the provider.
 void SetImageCaption(QCustomPlot& chart, std::function<QString()> caption);
+// The caption line's text as the provider gives it now; empty without one.
+QString ImageCaptionOf(const QCustomPlot& chart);
 
 // The caption text, for instance "λ = 49 ; N = 1000 ; graine 123456789".
 QString ImageCaption(std::int32_t lambda, std::int32_t n, std::uint32_t seed);

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The texts of the charts' tooltips, read from the stored run. Each takes the
-// pointer's place on the chart's horizontal axis and speaks of the nearest
-// whole number there; it is empty when that number lies outside what the
-// chart shows.
+// The charts' tooltips: their texts, read from the stored run, and the
+// pointer's tips that show them. Each text takes the pointer's place on the
+// chart's horizontal axis and speaks of the nearest whole number there; it is
+// empty when that number lies outside what the chart shows.
+
+#include <functional>
 
 #include <QString>
+#include <qcustomplot.h>
 
 #include "core/run_data.h"
 
@@ -20,5 +23,10 @@ QString ValueTip(const RunData& run, double key);
 // k, "valeur 49\ntirages : 57\nPoisson : ...\nGauss : ...", for k inside
 // the plot window.
 QString TallyTip(const RunData& run, double key);
+
+// Shows the chart's tooltip where the pointer rests over its plot area: the
+// text tip gives for the key there, none when it is empty. The tip goes when
+// the pointer leaves the plot area; moving inside it brings the next key's.
+void ShowTipsOver(QCustomPlot& chart, std::function<QString(double key)> tip);
 
 }  // namespace velmarine

@@ -9,7 +9,7 @@
 #include "present/chart_layout.h"
 #include "present/chart_looks.h"
 #include "present/form.h"
-#include "window/chart_export.h"
+#include "window/chart_menu.h"
 #include "window/design_look.h"
 #include "window/pixel_ratio.h"
 #include "window/ui_text.h"

@@ -26,7 +26,7 @@ using SeriesSet = present::PerSeries<ChartSeries>;
 // wheel scaling their top and a drag moving only the values. A double-click
 // fits the axes to the whole run again. Their context menu copies the
 // picture or the plotted numbers and saves the picture to a file
-// (window/chart_export.h). A chart's accessible name is its title, or the
+// (window/chart_menu.h). A chart's accessible name is its title, or the
 // words of its keyboard cursor while it has one (window/chart_reader.h).
 
 // Chart1, "Liste des valeurs": the drawn values in drawing order (Series1).

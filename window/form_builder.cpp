@@ -9,7 +9,6 @@
 #include <utility>
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QScreen>
 #include <QShortcut>
 
@@ -19,12 +18,13 @@
 #include "present/help.h"
 #include "present/texts.h"
 #include "present/urn_view.h"
-#include "window/chart_export.h"
 #include "window/chart_reader.h"
 #include "window/chart_tips.h"
 #include "window/design_look.h"
 #include "window/fitted_label.h"
+#include "window/focus_tips.h"
 #include "window/form_description.h"
+#include "window/form_parts.h"
 #include "window/main_window.h"
 #include "window/number_format.h"
 #include "window/ui_text.h"
@@ -36,45 +36,6 @@ namespace {
 using namespace form;
 using present::Box;
 using present::Series;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-// A label at its place, sized to its text, condensed if the text would run
-// under the control to its right.
-FittedLabel* MakeLabel(QWidget* parent, const LabelPlace& l) {
-    auto* label = Named(new FittedLabel(UiText(l.text), parent), l.name);
-    label->move(l.left, l.top);
-    label->adjustSize();
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const ButtonPlace& b) {
-    auto* button = Named(new QPushButton(UiText(b.caption), parent), b.place.name);
-    button->setGeometry(RectOf(b.place));
-    if (!b.initiallyVisible) button->setVisible(false);
-    return button;
-}
-
-SpinEdit* MakeSpin(QWidget* parent, const SpinPlace& s) {
-    auto* box = Named(new SpinEdit(parent), s.place.name);
-    box->setGeometry(RectOf(s.place));
-    box->setRange(s.minimum, s.maximum);
-    box->setValue(s.initial);
-    box->setAccessibleName(Text(present::form::LabelText(s.label)));
-    box->setToolTip(UiText(s.tip));
-    // A typed value outside the range is brought to the nearest bound, and
-    // an empty box to the minimum, when the box loses the focus.
-    box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    return box;
-}
 
 }  // namespace
 
@@ -88,70 +49,70 @@ void TForm1::BuildControls() {
 
     QStringList choices;
     for (const char* item : kRadioGroup1Items) choices.append(UiText(item));
-    radioGroup1_ =
-        Named(new RadioGroup(UiText(kRadioGroup1Caption), choices, kRadioGroup1Columns, this),
-              kRadioGroup1.name);
+    radioGroup1_ = new RadioGroup(UiText(kRadioGroup1Caption), choices, kRadioGroup1Columns, this);
+    radioGroup1_->setObjectName(QLatin1String(kRadioGroup1.name));
     radioGroup1_->setGeometry(RectOf(kRadioGroup1));
     radioGroup1_->setItemIndex(kRadioGroup1Initial);
 
     spinEdit1_ = MakeSpin(this, kSpinEdit1);
     spinEdit2_ = MakeSpin(this, kSpinEdit2);
 
-    for (const BoxPlace& b : kBoxes) {
-        auto* box = new ResultBox(this);
-        box->setObjectName(QString::fromStdString(present::ObjectName(b.box)));
-        box->setGeometry(b.left, b.top, b.width, kBoxHeight);
-        box->setAccessibleName(QString::fromStdString(present::form::AccessibleName(b.box)));
-        box->setDescription(UiText(b.tip));
-        edits_[b.box] = box;
-        ShowBox(b.box, present::Translated(b.initialText));
-    }
+    results_ = std::make_unique<ResultsView>(*this);
+    seed_ = std::make_unique<SeedView>(*this);
+    live_ = std::make_unique<LiveView>(*this);
 
-    // Replay: an input for the seed, empty by default, and the seed a run used.
-    for (const LabelPlace& l : {kSeedInputLabel, kSeedShownLabel}) MakeLabel(this, l);
-    seedInput_ = Named(new QLineEdit(this), kSeedInput.name);
-    seedInput_->setGeometry(RectOf(kSeedInput));
-    seedInput_->setValidator(new SeedValidator(seedInput_));
-    seedInput_->setAccessibleName(UiText(kSeedInputLabel.text));
-    seedInput_->setToolTip(UiText(kSeedInputTip));
-    // Enter here runs too: the seed is typed to replay a run.
-    connect(seedInput_, &QLineEdit::returnPressed, this, &TForm1::Button1DepartClick);
-    seedShown_ = Named(new ResultBox(this), kSeedShown.name);
-    seedShown_->setGeometry(RectOf(kSeedShown));
-    seedShown_->setAccessibleName(UiText(kSeedShownLabel.text));
-    seedShown_->setDescription(UiText(kSeedShownTip));
-    // "Rejouer cette graine": the shown seed, imposed on the next runs.
-    QPushButton* replay = MakeButton(this, kButtonReplayControl);
-    replay->setAccessibleName(UiText(kButtonReplayName));
-    replay->setToolTip(UiText(kButtonReplayTip));
-    connect(replay, &QPushButton::clicked, this, [this] {
-        const QString seed = seedShown_->text().trimmed();
-        if (!seed.isEmpty()) seedInput_->setText(seed);
+    // Real data, in the live count's place while no live run shows it.
+    dataButton_ = MakeButton(this, present::form::kDataButtonControl);
+    dataButton_->setAccessibleName(UiText(present::form::kDataButtonControl.caption));
+    dataButton_->setToolTip(UiText(present::form::kDataButtonTip));
+    connect(dataButton_, &QPushButton::clicked, this, &TForm1::OpenData);
+    live_->shareCountPlace(*dataButton_);
+    ShowLiveControls(false, false);
+    BuildScaleKeys();
+
+    chart1_ = MakeValuesChart(this, font(), series_);
+    chart2_ = MakeTallyChart(this, font(), series_);
+    // The tooltips read the stored run, which a chart with points shows: a
+    // run clears the series, with no yield in between, right after it
+    // overwrites the drawn values, and only the fill from the stored run
+    // puts points back.
+    ShowTipsOver(*chart1_, [this](double key) {
+        return series_[Series::Values].count() > 0 ? ValueTip(TheRunData(), key) : QString();
     });
-    // A seed in the box is in force, every run using it: its tip says so and
-    // its background marks it.
-    connect(seedInput_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const bool imposed = !text.trimmed().isEmpty();
-        seedInput_->setToolTip(UiText(imposed ? kSeedImposedTip : kSeedInputTip));
-        QPalette look = palette();
-        if (imposed) look.setColor(QPalette::Base, QColor(0xff, 0xf3, 0xc4));
-        seedInput_->setPalette(look);
+    ShowTipsOver(*chart2_, [this](double key) {
+        return series_[Series::TallyBars].count() + series_[Series::TallyArea].count() > 0
+                   ? TallyTip(TheRunData(), key)
+                   : QString();
     });
 
-    // The animation: its speed and the two buttons that act on a live run.
-    FittedLabel* animationLabel = MakeLabel(this, kAnimationLabel);
-    animationSpeed_ = Named(new QComboBox(this), kAnimationSpeed.name);
-    animationLabel->setBuddy(animationSpeed_);
-    animationSpeed_->setGeometry(RectOf(kAnimationSpeed));
-    for (const char* item : present::kAnimationSpeedItems) animationSpeed_->addItem(UiText(item));
-    animationSpeed_->setAccessibleName(UiText(kAnimationLabel.text));
-    animationSpeed_->setToolTip(UiText(kAnimationSpeedTip));
-    buttonPause_ = MakeButton(this, kButtonPauseControl);
-    buttonPause_->setAccessibleName(UiText(kButtonPauseControl.caption));
-    buttonPause_->setToolTip(UiText(kButtonPauseTip));
-    buttonStep_ = MakeButton(this, kButtonStepControl);
-    buttonStep_->setAccessibleName(UiText(kButtonStepControl.caption));
-    buttonStep_->setToolTip(UiText(kButtonStepTip));
+    BuildReading();
+
+    // The probability calculator and the table, over the tally chart.
+    calculator_ = new ProbabilityCalculator(*this, *chart2_);
+    binomial_ = new BinomialView(*chart2_, series_[present::Series::Binomial]);
+    MenusView::Openers open;
+    open.table = [this] { OpenTable(); };
+    open.urn = [this] { OpenUrn(); };
+    open.hasUrn = [this] { return present::HasUrn(urnRun_); };
+    open.urnTip = [this] { return QString::fromStdString(present::UrnMenuTip(urnRun_)); };
+    menus_ = std::make_unique<MenusView>(*chart1_, *chart2_, std::move(open));
+
+    // "Aide": every tip and the glossary, for a reader with no hover.
+    helpButton_ = new QPushButton(UiText(present::help::kHelpCaption), this);
+    helpButton_->setObjectName(QLatin1String(present::help::kHelpButton.name));
+    helpButton_->setGeometry(RectOf(present::help::kHelpButton));
+    helpButton_->setAccessibleName(helpButton_->text());
+    helpButton_->setToolTip(UiText(present::help::kHelpTip));
+    connect(helpButton_, &QPushButton::clicked, this, &TForm1::OpenHelp);
+    // A control's tip shows when the keyboard brings the focus to it, not
+    // on hover only; the charts' cursors show their own.
+    QList<QWidget*> controls;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w != chart1_ && w != chart2_ && w->focusPolicy() != Qt::NoFocus) controls.append(w);
+    ShowTipsOnKeyboardFocus(*this, controls);
+}
+
+void TForm1::BuildScaleKeys() {
     // The view scale, for a projector.
     const auto scaleKey = [this](const char* name, QList<QKeySequence> keys, int step) {
         auto* shortcut = new QShortcut(this);
@@ -169,58 +130,6 @@ void TForm1::BuildControls() {
              {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, +1);
     scaleKey("ScaleDown", {QKeySequence(QKeySequence::ZoomOut)}, -1);
     scaleKey("ScaleReset", {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0);
-
-    // The live run's progress, under its buttons.
-    liveCount_ = Named(new QLabel(this), kLiveCount.name);
-    liveCount_->setGeometry(RectOf(kLiveCount));
-    liveCount_->setAlignment(Qt::AlignCenter);
-    liveCount_->setAccessibleName(UiText(kLiveCountName));
-    // Real data, in the count's place while no live run shows it.
-    dataButton_ = MakeButton(this, present::form::kDataButtonControl);
-    dataButton_->setAccessibleName(UiText(present::form::kDataButtonControl.caption));
-    dataButton_->setToolTip(UiText(present::form::kDataButtonTip));
-    connect(dataButton_, &QPushButton::clicked, this, &TForm1::OpenData);
-    // The space bar pauses and resumes a live run, unless a text box takes it.
-    pauseKey_ = new QShortcut(QKeySequence(Qt::Key_Space), this);
-    pauseKey_->setObjectName(QStringLiteral("PauseKey"));
-    connect(pauseKey_, &QShortcut::activated, this, &TForm1::ButtonPauseClick);
-    ShowLiveControls(false, false);
-
-    chart1_ = MakeValuesChart(this, font(), series_);
-    chart2_ = MakeTallyChart(this, font(), series_);
-    // Copied and saved pictures say which run they show.
-    for (QCustomPlot* chart : {chart1_, chart2_})
-        SetImageCaption(*chart, [] {
-            const RunSummary& s = TheRunData().Summary;
-            return s.N == 0 ? QString() : QString::fromStdString(present::CaptionOf(s));
-        });
-    // The charts' tooltips are written here, where the run data is read.
-    chart1_->installEventFilter(this);
-    chart2_->installEventFilter(this);
-
-    BuildReading();
-
-    // The probability calculator and the table, over the tally chart; Enter
-    // on the focused chart opens the table too (TForm1::eventFilter).
-    calculator_ = new ProbabilityCalculator(*this, *chart2_);
-    binomial_ = new BinomialView(*chart2_, series_[present::Series::Binomial]);
-    AddTableAction(*chart2_, [this] { OpenTable(); });
-    AddUrnAction(
-        *chart2_, [this] { OpenUrn(); }, [this] { return present::HasUrn(urnRun_); },
-        [this] { return QString::fromStdString(present::UrnMenuTip(urnRun_)); });
-
-    // "Aide": every tip and the glossary, for a reader with no hover.
-    helpButton_ = Named(new QPushButton(UiText(present::help::kHelpCaption), this),
-                        present::help::kHelpButton.name);
-    helpButton_->setGeometry(RectOf(present::help::kHelpButton));
-    helpButton_->setAccessibleName(helpButton_->text());
-    helpButton_->setToolTip(UiText(present::help::kHelpTip));
-    connect(helpButton_, &QPushButton::clicked, this, &TForm1::OpenHelp);
-    // A control's tip shows when the keyboard brings the focus to it, not
-    // on hover only; the charts' cursors show their own.
-    for (QWidget* w : findChildren<QWidget*>())
-        if (w != chart1_ && w != chart2_ && w->focusPolicy() != Qt::NoFocus)
-            w->installEventFilter(this);
 }
 
 void TForm1::BuildReading() {

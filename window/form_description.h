@@ -3,7 +3,7 @@
 
 // The window's form: the presentation layer's table of places and texts
 // (present/form.h), with the sizes and rectangles in Qt's types. Behaviour
-// lives in main_window.cpp.
+// lives in the window (main_window.cpp) and its views.
 
 #include <QRect>
 #include <QSize>

@@ -1,79 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// An animated run in the window: its frames, and the buttons that act on it.
+#include "window/live_view.h"
 
-#include <QElapsedTimer>
+#include <QKeySequence>
 
-#include "present/texts.h"
-#include "window/charts.h"
+#include "present/live_run.h"
 #include "window/form_description.h"
-#include "window/main_window.h"
+#include "window/form_parts.h"
 #include "window/ui_text.h"
 
 namespace velmarine {
-namespace {
 
-// Half the time of a frame of a 60 Hz display.
-constexpr qint64 kHalfFrameMilliseconds = 8;
+using namespace form;
 
-}  // namespace
+LiveView::LiveView(QWidget& form) {
+    // The animation's speed, and the two buttons that act on a live run.
+    FittedLabel* label = MakeLabel(&form, kAnimationLabel);
+    speed_ = new QComboBox(&form);
+    speed_->setObjectName(QLatin1String(kAnimationSpeed.name));
+    label->setBuddy(speed_);
+    speed_->setGeometry(RectOf(kAnimationSpeed));
+    for (const char* item : present::kAnimationSpeedItems) speed_->addItem(UiText(item));
+    speed_->setAccessibleName(UiText(kAnimationLabel.text));
+    speed_->setToolTip(UiText(kAnimationSpeedTip));
+    pause_ = MakeButton(&form, kButtonPauseControl);
+    pause_->setAccessibleName(UiText(kButtonPauseControl.caption));
+    pause_->setToolTip(UiText(kButtonPauseTip));
+    step_ = MakeButton(&form, kButtonStepControl);
+    step_->setAccessibleName(UiText(kButtonStepControl.caption));
+    step_->setToolTip(UiText(kButtonStepTip));
 
-void TForm1::ShowLiveFrame(const present::LiveFrame& frame) {
-    using present::Series;
-    Fill(Series::Values, frame.newValues);
-    for (const Series series : present::kAllSeries)
-        if (series != Series::Values) series_[series].clearPointsOnly();
-    Fill(frame.tally.tally, frame.tally.tallyPoints);
-    Fill(frame.tally.poisson, frame.tally.poissonPoints);
-    Fill(frame.tally.gauss, frame.tally.gaussPoints);
-    ShowLegendOf(series_, frame.tally.tally, frame.tally.gauss, frame.tally.poisson);
-    for (const auto& [box, text] : frame.figures) ShowBox(box, text);
-    liveCount_->setText(QString::fromStdString(present::LiveCountText(frame.shown, frame.total)));
-    FrameChart(*chart1_, frame.valuesFrame);
-    FrameChart(*chart2_, frame.tallyFrame);
-    // Both charts are drawn each frame while that takes under half a frame;
-    // past that (a large run, a slow machine) they take turns, each drawn
-    // every other frame, so that a frame keeps within the display's. A
-    // paused run shows both at once.
-    QElapsedTimer drawing;
-    drawing.start();
-    const bool both = !chartsTakeTurns_ || driver_.Live().Paused();
-    if (both || !tallyDrawnNext_) chart1_->replot(QCustomPlot::rpImmediateRefresh);
-    if (both || tallyDrawnNext_) chart2_->replot(QCustomPlot::rpImmediateRefresh);
-    tallyDrawnNext_ = !tallyDrawnNext_;
-    if (both && drawing.elapsed() > kHalfFrameMilliseconds) chartsTakeTurns_ = true;
+    // The live run's progress, under its buttons.
+    count_ = new QLabel(&form);
+    count_->setObjectName(QLatin1String(kLiveCount.name));
+    count_->setGeometry(RectOf(kLiveCount));
+    count_->setAlignment(Qt::AlignCenter);
+    count_->setAccessibleName(UiText(kLiveCountName));
+    // The space bar, unless a text box takes it.
+    pauseKey_ = new QShortcut(QKeySequence(Qt::Key_Space), &form);
+    pauseKey_->setObjectName(QStringLiteral("PauseKey"));
 }
 
-void TForm1::ShowLiveControls(bool running, bool paused) {
+void LiveView::show(bool running, bool paused, const QString& count) const {
     // The count's text follows every frame; a screen reader reads it from the
     // description, which changes only here (a start, a pause, a step), not
     // sixty times a second.
-    const QString count = running ? QString::fromStdString(present::LiveCountText(
-                                        driver_.Live().Shown(), driver_.Live().Total()))
-                                  : QString();
-    liveCount_->setVisible(running);
-    dataButton_->setVisible(!running);
-    liveCount_->setText(count);
-    liveCount_->setAccessibleDescription(count);
+    count_->setVisible(running);
+    if (inCountsPlace_) inCountsPlace_->setVisible(!running);
+    count_->setText(count);
+    count_->setAccessibleDescription(count);
     pauseKey_->setEnabled(running);
-    buttonPause_->setEnabled(running);
-    buttonStep_->setEnabled(running);
-    buttonPause_->setText(
-        UiText(running && paused ? form::kResumeCaption : form::kButtonPauseControl.caption));
+    pause_->setEnabled(running);
+    step_->setEnabled(running);
+    pause_->setText(UiText(running && paused ? kResumeCaption : kButtonPauseControl.caption));
 }
-
-void TForm1::ButtonPauseClick() {
-    driver_.TogglePause(*this);
-    // Charts that took turns both show the values so far.
-    chart1_->replot(QCustomPlot::rpQueuedReplot);
-    chart2_->replot(QCustomPlot::rpQueuedReplot);
-}
-
-void TForm1::ButtonStepClick() {
-    if (!driver_.Animating()) return;
-    driver_.StepOnce(*this);
-    Drive();
-}
-
-void TForm1::SpeedChanged(int index) { driver_.SetSpeed(present::SpeedAt(index), *this); }
 
 }  // namespace velmarine

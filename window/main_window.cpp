@@ -9,15 +9,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFocusEvent>
 #include <QFont>
-#include <QHelpEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
-#include <QToolTip>
 
 #include "core/run_data.h"
 #include "core/run_statistics.h"
@@ -29,8 +25,6 @@
 #include "present/inputs.h"
 #include "present/texts.h"
 #include "present/urn_view.h"
-#include "window/chart_export.h"
-#include "window/chart_tips.h"
 #include "window/design_look.h"
 #include "window/fitted_label.h"
 #include "window/form_description.h"
@@ -54,6 +48,9 @@ double Milliseconds() {
     }();
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
+
+// Half the time of a frame of a 60 Hz display.
+constexpr qint64 kHalfFrameMilliseconds = 8;
 
 }  // namespace
 
@@ -80,18 +77,22 @@ TForm1::TForm1(QWidget* parent)
     connect(button1Depart_, &QPushButton::clicked, this, &TForm1::Button1DepartClick);
     connect(button2Fin_, &QPushButton::clicked, this, &TForm1::Button2FinClick);
     connect(button3Trace_, &QPushButton::clicked, this, &TForm1::Button3TraceClick);
-    connect(buttonPause_, &QPushButton::clicked, this, &TForm1::ButtonPauseClick);
-    connect(buttonStep_, &QPushButton::clicked, this, &TForm1::ButtonStepClick);
-    connect(animationSpeed_, &QComboBox::currentIndexChanged, this, &TForm1::SpeedChanged);
+    connect(live_->pauseButton(), &QPushButton::clicked, this, &TForm1::ButtonPauseClick);
+    connect(live_->stepButton(), &QPushButton::clicked, this, &TForm1::ButtonStepClick);
+    connect(live_->speed(), &QComboBox::currentIndexChanged, this, &TForm1::SpeedChanged);
+    // The space bar pauses and resumes a live run, unless a text box takes it.
+    connect(live_->pauseKey(), &QShortcut::activated, this, &TForm1::ButtonPauseClick);
     // Frames of an animated run, about sixty a second.
     frameTimer_ = new QTimer(this);
     frameTimer_->setObjectName(QStringLiteral("FrameTimer"));
     frameTimer_->setTimerType(Qt::PreciseTimer);
     frameTimer_->setInterval(16);
     connect(frameTimer_, &QTimer::timeout, this, &TForm1::NextFrame);
-    // Enter in either input box runs, as "Depart" does.
+    // Enter in either input box runs, as "Depart" does, and in the seed's:
+    // the seed is typed to replay a run.
     for (SpinEdit* box : {spinEdit1_, spinEdit2_})
         connect(box, &SpinEdit::enterPressed, this, &TForm1::Button1DepartClick);
+    connect(seed_->input(), &QLineEdit::returnPressed, this, &TForm1::Button1DepartClick);
 }
 
 TForm1::~TForm1() {
@@ -147,65 +148,6 @@ void TForm1::OpenHelp() {
         });
     }
     help_->bringForward();
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ToolTip && (watched == chart1_ || watched == chart2_)) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        ShowChartTip(*static_cast<QCustomPlot*>(watched), help->pos(), help->globalPos());
-        return true;
-    }
-    if (watched == chart2_ && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            OpenTable();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        // The tip of a control the keyboard brings the focus to, under it.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        const auto* focus = static_cast<QFocusEvent*>(event);
-        const bool byKeyboard = focus->reason() == Qt::TabFocusReason ||
-                                focus->reason() == Qt::BacktabFocusReason ||
-                                focus->reason() == Qt::ShortcutFocusReason;
-        if (widget && widget != chart1_ && widget != chart2_) {
-            // Once the focus has moved: the move itself hides any tip.
-            if (event->type() == QEvent::FocusIn && byKeyboard)
-                QTimer::singleShot(0, widget, [widget] {
-                    if (widget->hasFocus() && !widget->toolTip().isEmpty())
-                        QToolTip::showText(widget->mapToGlobal(QPoint(0, widget->height())),
-                                           widget->toolTip(), widget);
-                });
-            else if (event->type() == QEvent::FocusOut && QToolTip::isVisible())
-                QToolTip::hideText();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::ShowChartTip(QCustomPlot& chart, const QPoint& pos, const QPoint& globalPos) {
-    // A chart with points shows the stored run: a run clears the series, with
-    // no yield in between, right after it overwrites the drawn values, and
-    // only the fill from the stored run puts points back.
-    const QRect plotArea = chart.axisRect()->rect();
-    QString text;
-    if (plotArea.contains(pos)) {
-        const double key = chart.xAxis->pixelToCoord(pos.x());
-        if (&chart == chart1_ && series_[Series::Values].count() > 0)
-            text = ValueTip(TheRunData(), key);
-        if (&chart == chart2_ &&
-            series_[Series::TallyBars].count() + series_[Series::TallyArea].count() > 0)
-            text = TallyTip(TheRunData(), key);
-    }
-    if (text.isEmpty()) {
-        QToolTip::hideText();
-        return;
-    }
-    // The tip goes when the pointer leaves the plot area; moving inside it
-    // brings the tip of the next value.
-    QToolTip::showText(globalPos, text, &chart, plotArea);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -332,22 +274,18 @@ present::RunInputs TForm1::ReadInputs() {
     present::RunInputs in;
     in.points = ReadSpinValue(*spinEdit1_);
     in.lambda = ReadSpinValue(*spinEdit2_);
-    in.seed = seedInput_->text().toStdString();
+    in.seed = seed_->imposed();
     in.traceAuto = radioGroup1_->itemIndex() == 0;
-    in.speed = present::SpeedAt(animationSpeed_->currentIndex());
+    in.speed = present::SpeedAt(live_->speed()->currentIndex());
     in.style = NumberStyleOf();
     return in;
 }
 
 double TForm1::NowMilliseconds() { return Milliseconds(); }
 
-void TForm1::ShowBox(Box box, const std::string& text) {
-    Edit(box)->showFigure(QString::fromStdString(text));
-}
+void TForm1::ShowBox(Box box, const std::string& text) { results_->show(box, text); }
 
-void TForm1::ShowSeed(const std::string& text) {
-    seedShown_->showFigure(QString::fromStdString(text));
-}
+void TForm1::ShowSeed(const std::string& text) { seed_->showSeed(QString::fromStdString(text)); }
 
 void TForm1::ShowValues(const present::Points& values, const present::ChartFrame& frame) {
     Fill(Series::Values, values);
@@ -380,5 +318,52 @@ void TForm1::OfferTrace() {
     setAccessibleDescription(
         QString::fromStdString(present::RunEndAnnouncement(TheRunData(), NumberStyleOf())));
 }
+
+void TForm1::ShowLiveFrame(const present::LiveFrame& frame) {
+    Fill(Series::Values, frame.newValues);
+    for (const Series series : present::kAllSeries)
+        if (series != Series::Values) series_[series].clearPointsOnly();
+    Fill(frame.tally.tally, frame.tally.tallyPoints);
+    Fill(frame.tally.poisson, frame.tally.poissonPoints);
+    Fill(frame.tally.gauss, frame.tally.gaussPoints);
+    ShowLegendOf(series_, frame.tally.tally, frame.tally.gauss, frame.tally.poisson);
+    for (const auto& [box, text] : frame.figures) ShowBox(box, text);
+    live_->showCount(QString::fromStdString(present::LiveCountText(frame.shown, frame.total)));
+    FrameChart(*chart1_, frame.valuesFrame);
+    FrameChart(*chart2_, frame.tallyFrame);
+    // Both charts are drawn each frame while that takes under half a frame;
+    // past that (a large run, a slow machine) they take turns, each drawn
+    // every other frame, so that a frame keeps within the display's. A
+    // paused run shows both at once.
+    QElapsedTimer drawing;
+    drawing.start();
+    const bool both = !chartsTakeTurns_ || driver_.Live().Paused();
+    if (both || !tallyDrawnNext_) chart1_->replot(QCustomPlot::rpImmediateRefresh);
+    if (both || tallyDrawnNext_) chart2_->replot(QCustomPlot::rpImmediateRefresh);
+    tallyDrawnNext_ = !tallyDrawnNext_;
+    if (both && drawing.elapsed() > kHalfFrameMilliseconds) chartsTakeTurns_ = true;
+}
+
+void TForm1::ShowLiveControls(bool running, bool paused) {
+    live_->show(running, paused,
+                running ? QString::fromStdString(present::LiveCountText(driver_.Live().Shown(),
+                                                                        driver_.Live().Total()))
+                        : QString());
+}
+
+void TForm1::ButtonPauseClick() {
+    driver_.TogglePause(*this);
+    // Charts that took turns both show the values so far.
+    chart1_->replot(QCustomPlot::rpQueuedReplot);
+    chart2_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TForm1::ButtonStepClick() {
+    if (!driver_.Animating()) return;
+    driver_.StepOnce(*this);
+    Drive();
+}
+
+void TForm1::SpeedChanged(int index) { driver_.SetSpeed(present::SpeedAt(index), *this); }
 
 }  // namespace velmarine

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The program's one window: the inputs, the three commands, the fourteen
-// result boxes and the two charts, and the run and replot that drive them.
+// The program's one window: the inputs, the three commands, the two charts,
+// and the run and replot that drive them. The window assembles the views of
+// the results, the seed, the live run's controls and the charts' menus
+// (window/*_view.h), and is the presentation layer's view of a run.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <QComboBox>
@@ -33,7 +36,11 @@
 #include "window/form_controls.h"
 #include "window/form_description.h"
 #include "window/help_panel.h"
+#include "window/live_view.h"
+#include "window/menus_view.h"
 #include "window/radio_group.h"
+#include "window/results_view.h"
+#include "window/seed_view.h"
 #include "window/urn_window.h"
 
 namespace velmarine {
@@ -90,8 +97,6 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
-    // Shows the charts' tooltips.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -105,10 +110,10 @@ private:
     // The controls, their places, texts and tab order (window/form_builder.cpp).
     void BuildControls();
     void BuildTabOrder();
+    // Ctrl++, Ctrl+− and Ctrl+0, from any of the program's windows.
+    void BuildScaleKeys();
     // Puts the charts in place for the given client size.
     void PlaceCharts(const QSize& client);
-    // The tooltip of a chart at the pointer's place, or none.
-    void ShowChartTip(QCustomPlot& chart, const QPoint& pos, const QPoint& globalPos);
 
     // Advances the driver until it waits for a frame or is done, letting the
     // event loop in where it says. Stops at once when the window closes or is
@@ -140,7 +145,6 @@ private:
     void OpenHelp();
     // The calculator, the table and the lines follow what Chart2 shows.
     void ShowTallyExtras(bool plotted);
-    ResultBox* Edit(present::Box box) const { return edits_[box]; }
     // Fills a series with points.
     void Fill(present::Series series, const present::Points& points);
 
@@ -152,31 +156,27 @@ private:
     void ClearCharts() override { ClearAllSeries(); }
     void ShowValues(const present::Points& values, const present::ChartFrame& frame) override;
     void ShowTally(const present::TallyPlot& plot, const present::ChartFrame& frame) override;
-    // A frame of an animated run (window/live_view.cpp).
+    // A frame of an animated run.
     void ShowLiveFrame(const present::LiveFrame& frame) override;
     void OfferTrace() override;
     void ShowLiveControls(bool running, bool paused) override;
 
-    present::PerBox<ResultBox*> edits_{};  // Edit1..Edit14
-    SpinEdit* spinEdit1_ = nullptr;        // N, the number of values
-    SpinEdit* spinEdit2_ = nullptr;        // lambda, the requested mean
+    SpinEdit* spinEdit1_ = nullptr;  // N, the number of values
+    SpinEdit* spinEdit2_ = nullptr;  // lambda, the requested mean
     QPushButton* button1Depart_ = nullptr;
     QPushButton* button2Fin_ = nullptr;
     QPushButton* button3Trace_ = nullptr;
     RadioGroup* radioGroup1_ = nullptr;
-    QLineEdit* seedInput_ = nullptr;  // "graine imposée"
-    ResultBox* seedShown_ = nullptr;  // "graine du tirage"
+    std::unique_ptr<ResultsView> results_;  // Edit1..Edit14
+    std::unique_ptr<SeedView> seed_;
+    std::unique_ptr<LiveView> live_;
+    std::unique_ptr<MenusView> menus_;
     QCustomPlot* chart1_ = nullptr;
     QCustomPlot* chart2_ = nullptr;
     SeriesSet series_;
-    QComboBox* animationSpeed_ = nullptr;
-    QPushButton* buttonPause_ = nullptr;
-    QPushButton* buttonStep_ = nullptr;
     QTimer* frameTimer_ = nullptr;
-    QLabel* liveCount_ = nullptr;        // "211 / 1000" during a live run
-    QPushButton* dataButton_ = nullptr;  // "Données…", in the count's place
+    QPushButton* dataButton_ = nullptr;  // "Données…", in the live count's place
     QPointer<DataDialog> dataDialog_;
-    QShortcut* pauseKey_ = nullptr;   // the space bar, "Pause" / "Reprendre"
     ChartReader* reader1_ = nullptr;  // Chart1's keyboard cursor
     ChartReader* reader2_ = nullptr;  // Chart2's
     // The fit line Chart2 shows, for its description.

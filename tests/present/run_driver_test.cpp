@@ -107,6 +107,7 @@ struct Order {
     Pace pace;
     bool traceAuto;
     const char* expected;
+    bool data = false;  // loaded data in place of "Depart"
 };
 
 class DriverOrder : public ::testing::TestWithParam<Order> {};
@@ -117,12 +118,18 @@ TEST_P(DriverOrder, StepsAndWaits) {
     RunDriver driver(*run, *run, o.pace, false);
     LogView view;
     view.inputs = Inputs(49, 3, "7", o.traceAuto);
-    ASSERT_TRUE(driver.Depart());
+    DataSample sample;
+    sample.counts = {3, 2};
+    sample.n = 5;
+    ASSERT_TRUE(o.data ? driver.ShowData(sample) : driver.Depart());
     RunToEnd(driver, view);
     EXPECT_EQ(Squeezed(view.log), o.expected);
 }
 
 // Thirteen figures, then "Tracé" offered; the plot reads the points box again.
+// Loaded data blanks and clears at once, leaves "Durée s" blank among its
+// figures and is plotted whatever "Tracé auto" says, without reading the
+// points box for the normal curve.
 INSTANTIATE_TEST_SUITE_P(
     Paces, DriverOrder,
     ::testing::Values(
@@ -132,7 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
               "blank×14 blank seed read seed clear |×3 box×13 trace values | read tally box |"},
         Order{"page", Pace::Steps, false, "blank×14 blank seed | read seed clear |×2 box×13 trace"},
         Order{"pagePlotted", Pace::Steps, true,
-              "blank×14 blank seed | read seed clear |×2 box×13 trace values read tally box"}),
+              "blank×14 blank seed | read seed clear |×2 box×13 trace values read tally box"},
+        Order{"windowData", Pace::EachValue, false,
+              "blank×14 blank seed clear read box blank box×11 trace values | tally box |", true},
+        Order{"windowDataPlotted", Pace::EachValue, true,
+              "blank×14 blank seed clear read box blank box×11 trace values | tally box |", true},
+        Order{"pageData", Pace::Steps, false,
+              "blank×14 blank seed clear read box blank box×11 trace | values tally box", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunDriver, ReplotDelaysClearsThenFillsEachChart) {
