@@ -285,8 +285,6 @@ export class Bridge {
         const k = this.withText(text, (p) => this.m._VmQuantileK(p));
         return k < 0 ? null : k;
     }
-    // The completed run's table when it is plotted, else the empty one; the
-    // copy that follows reads this table.
     // The urn of the completed run; hasUrn: whether a run has completed.
     urn(): UrnData {
         return JSON.parse(this.text(this.m._VmUrnJson())) as UrnData;
@@ -298,6 +296,8 @@ export class Bridge {
     urnMenuTip(): string {
         return this.text(this.m._VmUrnMenuTip());
     }
+    // The completed run's table when it is plotted, else the empty one; the
+    // copy that follows reads this table.
     fitTable(plotted: boolean): FitTableData {
         return JSON.parse(this.text(this.m._VmFitTableJson(plotted ? 1 : 0))) as FitTableData;
     }

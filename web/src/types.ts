@@ -150,9 +150,6 @@ export interface PageTexts {
     landmarks: { name: string; label: string; controls: string[] }[];
 }
 
-// The table behind the fit line (present/fit_table.h, FitTableJson): each
-// cell's shown text and the number its column sorts on; a row's index is its
-// place in its part, which the copy's orders list.
 // The urn of the completed run (present/urn_view.h): its texts, and one
 // entry a value of the urn in values, slots and shares (64000·P(X = k)).
 export interface UrnData {
@@ -176,6 +173,9 @@ export interface UrnData {
     shares: number[];
 }
 
+// The table behind the fit line (present/fit_table.h, FitTableJson): each
+// cell's shown text and the number its column sorts on; a row's index is its
+// place in its part, which the copy's orders list.
 export interface FitTableData {
     heading: string;
     // Which law the table reads: the run's mean, not lambda.
