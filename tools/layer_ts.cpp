@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <iostream>
 #include <ostream>
-#include <string>
-#include <string_view>
 
 #include "present/names.h"
 #include "tools/write_atomically.h"
@@ -21,15 +19,13 @@ namespace {
 
 using namespace velmarine::present;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 void WriteModule(std::ostream& out) {
     out << "// Written by tools/layer_ts from the presentation layer's tables; do not edit.\n"
            "// web/build.mjs writes it again at every build of the page.\n\n";
 
     out << "// The result boxes by their names in the presentation layer (Box).\n"
            "export type BoxKey =\n";
-    for (const Box box : kAllBoxes) out << "    | " << Quoted(BoxKey(box)) << "\n";
+    for (const Box box : kAllBoxes) out << "    | \"" << BoxKey(box) << "\"\n";
     out << "    ;\n\n";
 
     out << "// Series1..Series" << kSeriesCount << ": Chart1 draws Series" << Number(Series::Values)
