@@ -14,7 +14,8 @@
 
 namespace velmarine::present::form {
 
-const char* const kTabOrder[34] = {
+namespace {
+const char* const kTabStops[] = {
     "Edit1",          "SpinEdit1",     "Chart1",     "SpinEdit2",  "Button1Depart", "Button2Fin",
     "Chart2",         "Edit2",         "Edit3",      "Edit4",      "Edit5",         "Edit6",
     "Edit7",          "Edit8",         "Edit9",      "Edit10",     "Edit13",        "Button3Trace",
@@ -22,6 +23,8 @@ const char* const kTabOrder[34] = {
     "SeedShown",      "ButtonReplay",  "RangeFrom",  "RangeTo",    "QuantileInput", "BinomialN",
     "AnimationSpeed", "ButtonPause",   "ButtonStep", "DataButton",
 };
+}  // namespace
+constinit const std::span<const char* const> kTabOrder{kTabStops};
 
 const BoxPlace& PlaceOf(Box box) { return kBoxes[Number(box) - 1]; }
 

@@ -8,6 +8,7 @@
 // binomial's box, the help button) is described in this layer too.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -290,7 +291,7 @@ inline constexpr const char* kDataFileRefused =
 
 // Tab stops in order, by object name; the radio group's stop is its two
 // choices, "RadioGroup1.0" and "RadioGroup1.1".
-extern const char* const kTabOrder[34];
+extern const std::span<const char* const> kTabOrder;
 
 // The whole table above as one JSON object, UTF-8:
 // {"designSize":{"width":812,"height":612},"frameMargin":0.5,

@@ -26,7 +26,7 @@ velmarine_install_deps "${velmarine_web_packages[@]}"
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build/wasm -DCMAKE_BUILD_TYPE=Release \
     "$(velmarine_boost_only build/wasm-include)" "${velmarine_launcher[@]}" > build/wasm-configure.log
-cmake --build build/wasm -j "$velmarine_jobs" --target velmarine_wasm urn_digests_wasm
+cmake --build build/wasm -j "$velmarine_jobs" --target velmarine_wasm urn_digests_wasm layer_ts
 
 # The page's npm packages, as pinned in package-lock.json.
 # A copy of the lock file in node_modules says which lock it was installed from.

@@ -5,6 +5,8 @@
 # package-lock.json changed), type-checks the TypeScript, then runs under node:
 #   - the urn test: the WebAssembly urns against tests/data/urn_digests.txt
 #     (every mean up to 300, every 25th above; VELMARINE_URN_ALL=1: all 50000);
+#   - the schema test: every JSON the module writes against its interface in
+#     web/src/types.ts;
 #   - the marker plugin against uPlot's own points, in headless chromium;
 #   - the page in headless chromium from file://, and served over http
 #     (installed, offline);
@@ -20,5 +22,6 @@ velmarine_install_deps "${velmarine_web_packages[@]}" "${velmarine_web_test_pack
 (cd web && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.velmarine-lock.json)
 bash scripts/web.sh test-build
 (cd web && npx tsc --noEmit -p .)
-node --test --test-concurrency=1 web/tests/urn_digests.test.mjs web/tests/markers.test.mjs \
+node --test --test-concurrency=1 web/tests/urn_digests.test.mjs web/tests/schema.test.mjs \
+    web/tests/markers.test.mjs \
     web/tests/page.test.mjs web/tests/firefox.test.mjs

@@ -9,6 +9,12 @@
 // drawn from the SVG icon by rsvg-convert, and the service worker sw.js that
 // keeps the site's files for offline use.
 //
+// First it writes the page's generated modules (web/src/generated/, not kept
+// in the repository): layer.ts, the presentation layer's names and numbers,
+// by the module's tool layer_ts (tools/layer_ts.cpp), and exports.ts, the
+// module's exports as binding.cpp declares them, after checking that the
+// built module exports exactly those (wasm/exports.mjs).
+//
 //   node build.mjs [--debug] OUTPUT_DIR WASM_DIR [TEST_DIR]
 //
 // With TEST_DIR it also builds there the marker test page (tests/markers_page.ts).
@@ -25,6 +31,8 @@ import { constants, gzipSync } from "node:zlib";
 
 import * as esbuild from "esbuild";
 
+import { comparedWithModule, declaredExports, exportsModule } from "./wasm/exports.mjs";
+
 const here = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
 const debug = args.includes("--debug");
@@ -34,6 +42,37 @@ if (!outDir || !wasmDir) {
     process.exit(2);
 }
 mkdirSync(outDir, { recursive: true });
+
+// A generated module, written only when its text changed.
+const generated = join(here, "src/generated");
+mkdirSync(generated, { recursive: true });
+function writeGenerated(name, text) {
+    const path = join(generated, name);
+    let old = null;
+    try {
+        old = readFileSync(path, "utf8");
+    } catch {
+        // not written yet
+    }
+    if (old !== text) writeFileSync(path, text);
+}
+const layer = spawnSync(process.execPath, [join(wasmDir, "layer_ts.js")], { encoding: "utf8" });
+if (layer.error || layer.status !== 0) {
+    console.error(`${join(wasmDir, "layer_ts.js")} failed:`, layer.error?.message ?? layer.stderr);
+    process.exit(1);
+}
+writeGenerated("layer.ts", layer.stdout);
+const declared = declaredExports(join(here, "wasm/binding.cpp"));
+const { undeclared, missing } = await comparedWithModule(declared, join(wasmDir, "velmarine.js"),
+    readFileSync(join(wasmDir, "velmarine.wasm")));
+if (undeclared.length > 0 || missing.length > 0) {
+    console.error("The built module's exports and web/wasm/binding.cpp's EMSCRIPTEN_KEEPALIVE " +
+        "functions differ (is the module built from this binding.cpp?)");
+    if (undeclared.length > 0) console.error(`  exported, not read as declared: ${undeclared.join(", ")}`);
+    if (missing.length > 0) console.error(`  declared, not exported: ${missing.join(", ")}`);
+    process.exit(1);
+}
+writeGenerated("exports.ts", exportsModule(declared));
 
 // The module compressed, beside nothing of the site: esbuild embeds it from there.
 const scratch = mkdtempSync(join(tmpdir(), "velmarine-build-"));

@@ -1,413 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The WebAssembly module (web/wasm/binding.cpp) as typed calls. Every number
 // and text the page shows comes through here, from the presentation layer.
+// The calls' types are binding.cpp's own (generated/exports.ts, written by
+// the build), and the shapes of their answers are in types.ts.
 
 import createVelmarine from "velmarine-wasm-glue";
 import wasmBinary from "velmarine-wasm-binary";
 
-interface Exports {
-    HEAPU8: Uint8Array;
-    HEAPF64: Float64Array;
-    _malloc(size: number): number;
-    _free(pointer: number): void;
-    _VmFormJson(): number;
-    _VmSetLanguage(tag: number): number;
-    _VmLanguages(): number;
-    _VmLanguage(): number;
-    _VmPageTexts(): number;
-    _VmHelp(): number;
-    _VmShownMean(): number;
-    _VmSetDecimal(decimal: number): void;
-    _VmReadSpin(text: number, spin: number): number;
-    _VmSpinTextAcceptable(text: number, spin: number): number;
-    _VmClampSpin(value: number, spin: number): number;
-    _VmSeedAcceptable(text: number): number;
-    _VmSetInputs(points: number, lambda: number, seed: number, traceAuto: number, speed: number): void;
-    _VmDepart(): number;
-    _VmReplot(): number;
-    _VmStop(): void;
-    _VmBusy(): number;
-    _VmAnimating(): number;
-    _VmAdvance(): number;
-    _VmShown(): number;
-    _VmTogglePause(): void;
-    _VmStepOnce(): void;
-    _VmSetSpeed(speed: number): void;
-    _VmLivePaused(): number;
-    _VmSeriesCount(series: number): number;
-    _VmSeriesData(series: number): number;
-    _VmFitLine(): number;
-    _VmEstimateLine(): number;
-    _VmDataApply(text: number, set: number): number;
-    _VmDataError(): number;
-    _VmValueTip(key: number): number;
-    _VmTallyTip(key: number): number;
-    _VmValueReadout(key: number): number;
-    _VmTallyReadout(key: number): number;
-    _VmChartDescription(which: number, plotted: number, fitLine: number): number;
-    _VmRunEndAnnouncement(): number;
-    _VmLiveCountText(): number;
-    _VmMovedCursor(low: number, high: number, at: number, hasAt: number, key: number): number;
-    _VmKeyZoom(chart: number, zoomIn: number, xLow: number, xHigh: number, yLow: number,
-        yHigh: number, key: number, height: number): number;
-    _VmValuesData(): number;
-    _VmTallyData(): number;
-    _VmCaption(): number;
-    _VmLinkClear(): void;
-    _VmLinkAdd(name: number, value: number): void;
-    _VmLinkRead(): number;
-    _VmLinkOfShownRun(): number;
-    _VmLinkLeftOut(): number;
-    _VmSeedForNextRun(seed: number): void;
-    _VmBoundsLow(): number;
-    _VmBoundsHigh(): number;
-    _VmRangeLine(a: number, b: number): number;
-    _VmDraggedRange(a: number, b: number): number;
-    _VmRangeShade(a: number, b: number): number;
-    _VmQuantileLine(text: number): number;
-    _VmQuantileK(text: number): number;
-    _VmBinomialSet(text: number): void;
-    _VmBinomialLine(): number;
-    _VmBinomialN(): number;
-    _VmBinomialTop(): number;
-    _VmBinomialCount(): number;
-    _VmBinomialData(): number;
-    _VmFitTableJson(plotted: number): number;
-    _VmFitTableText(classOrder: number, classCount: number, valueOrder: number, valueCount: number): number;
-    _VmUrnJson(): number;
-    _VmHasUrn(): number;
-    _VmUrnMenuTip(): number;
-    // The last frame of a live run.
-    _VmLiveFrameAgain(): void;
-    _VmChartPlaces(width: number, height: number): number;
-    _VmChartFrame(chart: number, hasPoints: number, keyLow: number, keyHigh: number,
-        valueLow: number, valueHigh: number): number;
-    _VmLiveNewCount(): number;
-    _VmLiveNewData(): number;
-    _VmLiveSeries(index: number): number;
-    _VmLiveSeriesCount(index: number): number;
-    _VmLiveSeriesData(index: number): number;
-    _VmLiveFrameShown(): number;
-    _VmLiveFrameTotal(): number;
-}
+import type { Exports } from "./generated/exports";
+import type {
+    ChartFrame,
+    Extent,
+    FitTableData,
+    FormTable,
+    HelpTexts,
+    Language,
+    LiveFrame,
+    PageTexts,
+    Rect,
+    RunInputs,
+    RunLink,
+    SeriesPoints,
+    Shown,
+    Spin,
+    UrnData,
+} from "./types";
+import { CursorKey, Next } from "./types";
 
-// The form table of present/form.h (FormJson).
-export interface FormTable {
-    designSize: { width: number; height: number };
-    // Half a value: the margin the charts' frames keep at each end.
-    frameMargin: number;
-    labels: { name: string; text: string; left: number; top: number }[];
-    boxes: {
-        name: string;
-        // The box's name in the presentation layer ("RunSeconds"), by which the page finds it.
-        key: BoxKey;
-        number: number;
-        left: number;
-        top: number;
-        width: number;
-        height: number;
-        initialText: string;
-        label: string;
-        accessibleName: string;
-        bound: string | null;
-        tip: string;
-    }[];
-    spins: {
-        name: string;
-        left: number;
-        top: number;
-        width: number;
-        height: number;
-        minimum: number;
-        maximum: number;
-        initial: number;
-        label: string;
-        tip: string;
-    }[];
-    buttons: {
-        name: string;
-        left: number;
-        top: number;
-        width: number;
-        height: number;
-        caption: string;
-        visible: boolean;
-    }[];
-    radioGroup: {
-        name: string;
-        left: number;
-        top: number;
-        width: number;
-        height: number;
-        caption: string;
-        items: string[];
-        initial: number;
-    };
-    seedInput: Place & { label: string; labelText: string; tip: string; imposedTip: string;
-        initialText: string };
-    seedShown: Place & { label: string; labelText: string; tip: string; initialText: string };
-    // "Rejouer cette graine", beside the shown seed.
-    replay: Place & { caption: string; accessibleName: string; tip: string };
-    charts: (Place & { title: string })[];
-    series: { name: string; number: number; chart: string; legendName: string; inLegend: boolean }[];
-    calculator: (Place & {
-        label: string;
-        labelText: string;
-        labelLeft: number;
-        labelTop: number;
-        tip: string;
-        // The range's bounds: the values they take.
-        minimum?: number;
-        maximum?: number;
-    })[];
-    // The binomial's box, "B(n ; λ/n), n =".
-    chartLines: string[];
-    menu: { name: string; text: string }[];
-    animation: Place & {
-        label: string;
-        labelText: string;
-        labelLeft: number;
-        labelTop: number;
-        tip: string;
-        items: string[];
-        initial: number;
-        buttons: (Place & { caption: string; tip: string })[];
-        resumeCaption: string;
-        liveCount: { name: string; accessibleName: string };
-    };
-    // "Données…" and its panel's names and texts.
-    data: Place & {
-        caption: string;
-        tip: string;
-        title: string;
-        input: string;
-        inputLabel: string;
-        open: string;
-        openCaption: string;
-        set: string;
-        setLabel: string;
-        typed: string;
-        sets: { id: string; title: string; source: string }[];
-        source: string;
-        apply: string;
-        applyCaption: string;
-        error: string;
-        fileRefused: string;
-    };
-    tabOrder: string[];
-    // The strip's controls in the lines they flow in, narrower than the design.
-    flow: string[][];
-    views: ViewDescription[];
-}
-
-// A view beyond the designed form (present/views.h, ViewsJson).
-export interface ViewControl {
-    name: string;
-    kind: "text" | "whole" | "textArea" | "choice" | "file" | "button";
-    label: string;
-    labelName: string | null;
-    tip: string | null;
-    initial: string;
-}
-
-export interface ViewDescription {
-    name: string;
-    title: string;
-    slot: "chartRow" | "side" | "below";
-    chart: string | null;
-    link: string | null;
-    opener: string | null;
-    close: string | null;
-    closeName: string | null;
-    closeTip: string | null;
-    controls: ViewControl[];
-    lines: string[];
-}
-
-// A language there are texts for: its code ("en") and its own name ("English").
-export interface Language {
-    code: string;
-    name: string;
-}
-
-// The help (present/help.h, HelpJson): every box's tip, and the glossary.
-export interface HelpTexts {
-    button: Place & { caption: string; tip: string };
-    boxesHeading: string;
-    glossaryHeading: string;
-    close: string;
-    boxes: { term: string; text: string }[];
-    glossary: { term: string; text: string }[];
-}
-
-// The page's own texts (present/page_texts.h, PageTextsJson).
-export interface PageTexts {
-    languageChoice: Place & { label: string; tip: string };
-    // "Projecteur", right of the language box beyond the design width.
-    projectorChoice: Place & { label: string; tip: string };
-    copyFailed: string;
-    saveFailed: string;
-    // "{what} : {reason}".
-    failedBecause: string;
-    imageNotEncoded: string;
-    // What the status line says when a copy worked.
-    copied: string;
-    description: string;
-    // The landmarks: each gathers the controls it names, or is the element
-    // of its name when it names none.
-    landmarks: { name: string; label: string; controls: string[] }[];
-}
-
-// The table behind the fit line (present/fit_table.h, FitTableJson): each
-// cell's shown text and the number its column sorts on; a row's index is its
-// place in its part, which the copy's orders list.
-// The urn of the completed run (present/urn_view.h): its texts, and one
-// entry a value of the urn in values, slots and shares (64000·P(X = k)).
-export interface UrnData {
-    heading: string;
-    close: string;
-    closeTip: string;
-    chartTitle: string;
-    valueAxis: string;
-    slotsAxis: string;
-    slotsName: string;
-    shareName: string;
-    slotsColour: string;
-    shareColour: string;
-    hasRun: boolean;
-    caption: string;
-    figures: string[];
-    why: string;
-    description: string;
-    values: number[];
-    slots: number[];
-    shares: number[];
-}
-
-export interface FitTableData {
-    heading: string;
-    // Which law the table reads: the run's mean, not lambda.
-    note: string;
-    copy: string;
-    copyTip: string;
-    close: string;
-    parts: FitTablePart[];
-}
-
-export interface FitTablePart {
-    name: string;
-    title: string;
-    headers: string[];
-    rows: { index: number; cells: { text: string; value: number | null }[] }[];
-    summary: string;
-}
-
-// The result boxes by their names in the presentation layer (present/names.h).
-export type BoxKey =
-    | "InWindowCount"
-    | "Mean"
-    | "RunSeconds"
-    | "Std"
-    | "TheoStd"
-    | "Min"
-    | "Max"
-    | "Width"
-    | "GeneratorLow"
-    | "GeneratorHigh"
-    | "WindowHigh"
-    | "WindowLow"
-    | "InWindowShare"
-    | "PlotSeconds";
-
-// The two spin boxes, as the binding numbers them: N, then lambda.
-export type Spin = 1 | 2;
-
-export interface Place {
-    name: string;
-    left: number;
-    top: number;
-    width: number;
-    height: number;
-}
-
-export type SeriesPoints = { x: Float64Array; y: Float64Array };
-
-// A frame of a live run (present/live_run.h): Chart1's new points and Chart2
-// for the values so far; its boxes and frames come with what was shown.
-export interface LiveFrame {
-    newX: Float64Array;
-    newY: Float64Array;
-    // Chart2's series, by series number, over one x.
-    tally: { number: number; points: SeriesPoints }[];
-    shown: number;
-    total: number;
-}
-
-// What the page set in the form, as the run driver reads it.
-export interface RunInputs {
-    points: string;
-    lambda: string;
-    seed: string;
-    traceAuto: boolean;
-    speed: number;
-}
-
-// The run a link describes (present/link.h, ReadRunLink): only the
-// parameters that apply, each clamped as the form clamps it.
-export interface RunLink {
-    lambda?: number;
-    n?: number;
-    graine?: number;
-    trace?: boolean;
-    animation?: number;
-    de?: number;
-    a?: number;
-    quantile?: string;
-    binomiale?: number;
-    // Loaded data as the data panel applies it: a classic set's number (1 for
-    // the first), or 0 and the text it reads.
-    donnees?: { set: number; text: string };
-    vue?: string;
-    lang?: string;
-    projecteur?: boolean;
-}
-
-// The keys that move a chart's keyboard cursor (present/chart_layout.h).
-export enum CursorKey {
-    Previous = 0,
-    Next = 1,
-    PageBack = 2,
-    PageForward = 3,
-    First = 4,
-    Last = 5,
-}
-
-// What the page does before advancing the driver again.
-export enum Next {
-    Yield = 0,
-    Frame = 1,
-    Done = 2,
-}
-
-// A chart's axes.
-export interface Frame {
-    xLow: number;
-    xHigh: number;
-    yLow: number;
-    yHigh: number;
-}
-
-// What the driver showed in its last steps, in the order to apply it.
-export interface Shown {
-    live?: { running: boolean; paused: boolean };
-    clear?: boolean;
-    boxes: Record<string, string>;
-    seed?: string;
-    values?: Frame;
-    tally?: Frame;
-    frame?: { values: Frame; tally: Frame };
-    trace?: boolean;
-}
+// The shapes of the module's answers, for the page's other modules.
+export type { BoxKey } from "./generated/layer";
+export type * from "./types";
+export { chartLooks, CursorKey, Next } from "./types";
 
 // The presentation layer (present/) through the binding.
 export class Bridge {
@@ -662,8 +285,6 @@ export class Bridge {
         const k = this.withText(text, (p) => this.m._VmQuantileK(p));
         return k < 0 ? null : k;
     }
-    // The completed run's table when it is plotted, else the empty one; the
-    // copy that follows reads this table.
     // The urn of the completed run; hasUrn: whether a run has completed.
     urn(): UrnData {
         return JSON.parse(this.text(this.m._VmUrnJson())) as UrnData;
@@ -675,6 +296,8 @@ export class Bridge {
     urnMenuTip(): string {
         return this.text(this.m._VmUrnMenuTip());
     }
+    // The completed run's table when it is plotted, else the empty one; the
+    // copy that follows reads this table.
     fitTable(plotted: boolean): FitTableData {
         return JSON.parse(this.text(this.m._VmFitTableJson(plotted ? 1 : 0))) as FitTableData;
     }
@@ -739,43 +362,3 @@ async function inflated(bytes: Uint8Array<ArrayBuffer>): Promise<Uint8Array> {
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
 
-// The charts' rules: their places and frames through the binding, their looks,
-// menu and file names from FormJson.
-
-
-export type Rect = { left: number; top: number; width: number; height: number };
-export type AxisRange = { min: number; max: number };
-export type ChartFrame = { x: AxisRange; y: AxisRange };
-// What a chart's points span, keys and values.
-export type Extent = { keyLow: number; keyHigh: number; valueLow: number; valueHigh: number };
-
-// How a series looks (present/chart_looks.h); colours as "#rrggbb", sizes in pixels.
-export interface SeriesLook {
-    name: string;
-    number: number;
-    chart: string;
-    kind: "points" | "line" | "bars" | "area";
-    stroke: string;
-    stroked: boolean;
-    strokeWidth: number;
-    fill: string;
-    marker: "none" | "circle" | "square";
-    markerSize: number;
-    barWidth: number;
-    legendName: string;
-    inLegend: boolean;
-}
-
-// The parts of FormJson that say how the charts look and what their menu holds.
-export interface ChartLooks {
-    designSize: { width: number; height: number };
-    series: SeriesLook[];
-    hatch: { colour: string; spacing: number };
-    menu: { name: string; text: string }[];
-    // The name a saved picture is offered under, without its suffix.
-    charts: { name: string; fileName: string }[];
-}
-
-export function chartLooks(t: FormTable): ChartLooks {
-    return t as unknown as ChartLooks;
-}

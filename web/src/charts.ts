@@ -13,10 +13,10 @@ import { ChartFrame, ChartLooks, Extent, SeriesLook } from "./bridge";
 
 export type ChartKind = "values" | "tally";
 
-// Series1..Series8 in uPlot's order (index 0 is the shared x).
-export const kSeriesCount = 8;
-// Series8, the binomial's counts, which the calculator lays over the tally.
-const kBinomialIndex = 8 - 2;
+// Series1..Series8 in uPlot's order (index 0 is the shared x); Series8, the
+// binomial's counts, which the calculator lays over the tally, at kBinomialIndex.
+import { kBinomialIndex, kSeriesCount } from "./generated/layer";
+export { kSeriesCount };
 
 // A series of points as the marker plugin draws it, its size times scale.
 function markerStyleOf(look: SeriesLook, scale: number): MarkerStyle {

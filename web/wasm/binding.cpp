@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's binding: plain C functions over the presentation layer, called
-// from web/src/presenter.ts. Texts come back as NUL-terminated UTF-8 in a buffer
+// from web/src/bridge.ts. Texts come back as NUL-terminated UTF-8 in a buffer
 // that the next call returning text overwrites; points as two columns of
 // doubles, their x's then their y's, in a buffer that the next call returning
 // points overwrites, which the page copies at once.
