@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "core/quad.h"
@@ -165,7 +166,9 @@ std::vector<std::int32_t> CountsOfLength(std::uint32_t seed, std::span<const std
 
 CountFit FitCounts(std::span<const std::int32_t> counts, Extended mean, bool estimated) {
     CountFit fit;
-    if (counts.empty() || counts.size() > static_cast<std::size_t>(INT32_MAX)) return fit;
+    if (counts.empty() ||
+        counts.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return fit;
     // 260 KB: on the heap.
     const auto tally = std::make_unique<HistogramArray>();
     tally->fill(0);
@@ -221,9 +224,13 @@ GapFit FitGaps(std::uint32_t seed, std::span<const std::int32_t> counts, std::in
                 haveFirst = true;
                 first = t;
             } else if (fitted) {
+                // The bounds at or below the gap, counted without a branch:
+                // a search's mispredicted branches cost more than the 19
+                // comparisons.
                 const double gap = t - previous;
-                const auto at = std::upper_bound(bounds.begin() + 1, bounds.end() - 1, gap);
-                ++observed[static_cast<std::size_t>(at - bounds.begin() - 1)];
+                std::size_t below = 0;
+                for (std::size_t b = 1; b + 1 < bounds.size(); ++b) below += gap >= bounds[b];
+                ++observed[below];
             }
             previous = t;
         }
