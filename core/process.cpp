@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -40,7 +41,14 @@ double TimeIn(std::int32_t window, std::uint64_t u53) {
     const double t = start + static_cast<double>(u53) * kTwoToMinus53;
     const double end = window;
     if (t < end) return t;
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(end) - 1);
+    // The bits of a positive double, less one: the next double down
+    // (emscripten's libc++ has no std::bit_cast).
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &end, sizeof bits);
+    --bits;
+    double below = 0;
+    std::memcpy(&below, &bits, sizeof below);
+    return below;
 }
 
 }  // namespace
