@@ -290,9 +290,8 @@ ProcessView MakeProcessView(const RunData& run, const ProcessSettings& asked,
             source.shuffled
                 ? ToTranslate(
                       "Données chargées : les instants des arrivées sont inventés, seuls les "
-                      "comptes "
-                      "sont réels ; un tableau d'effectifs n'a pas d'ordre, celui des fenêtres est "
-                      "inventé aussi")
+                      "comptes sont réels ; un tableau d'effectifs n'a pas d'ordre, celui des "
+                      "fenêtres est inventé aussi")
                 : ToTranslate(
                       "Données chargées : les instants des arrivées sont inventés, seuls les "
                       "comptes sont réels"));
