@@ -11,8 +11,10 @@
 #include <malloc.h>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "core/poisson_fit.h"
+#include "core/process.h"
 #include "core/reference_curves.h"
 #include "core/run_data.h"
 #include "core/run_statistics.h"
@@ -150,6 +152,24 @@ void BM_ComputeReferenceCurvesFirstCall(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (run.summary.PlotHigh - run.summary.PlotLow + 1));
 }
 
+// The gaps of a seeded 60000-value run's Poisson process against the
+// exponential, from its first windows up to the budget of 10^6 arrivals
+// (about 20 windows at lambda = 50000), times and all.
+void BM_ProcessGaps(benchmark::State& state) {
+    const auto lambda = static_cast<std::int32_t>(state.range(0));
+    auto run = std::make_unique<velmarine::RunData>();
+    velmarine::TirageUrne(lambda, kRunSize, run->SampleList, 7);
+    run->Summary.N = kRunSize;
+    run->Summary.Lambda = lambda;
+    const std::vector<std::int32_t> counts = velmarine::UnitWindowCounts(*run);
+    const std::int32_t windows = velmarine::WindowsWithin(counts, velmarine::kProcessArrivalBudget);
+    for (auto _ : state) {
+        const velmarine::GapFit fit = velmarine::FitGaps(7, counts, windows, lambda, false);
+        benchmark::DoNotOptimize(fit.ChiSquare);
+    }
+    state.SetItemsProcessed(state.iterations() * velmarine::ArrivalsIn(counts, windows));
+}
+
 void Means(benchmark::internal::Benchmark* b) {
     for (const std::int64_t lambda : {1, 49, 1000, 50000}) b->Arg(lambda);
     b->ArgName("lambda")->Unit(benchmark::kMicrosecond);
@@ -163,6 +183,7 @@ BENCHMARK(BM_RunStatistics)->Apply(Means);
 BENCHMARK(BM_FitPoisson)->Apply(Means);
 BENCHMARK(BM_ComputeReferenceCurves)->Apply(Means);
 BENCHMARK(BM_ComputeReferenceCurvesFirstCall)->Apply(Means);
+BENCHMARK(BM_ProcessGaps)->Arg(50000)->ArgName("lambda")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "present/data_input.h"
 #include "present/form.h"
 #include "present/inputs.h"
+#include "present/process.h"
 
 namespace velmarine::cli {
 namespace {
@@ -21,6 +22,7 @@ constexpr NumberOption kPoints{"--n", present::kPointsRange.minimum, present::kP
 constexpr NumberOption kSeed{"--seed", 0, present::kSeedLast};
 // Below λ it is raised to λ, as the window's box raises it.
 constexpr NumberOption kBinomial{"--binomial", 1, present::kBinomialLast};
+constexpr NumberOption kArrivals{"--arrivals", 0, present::kShownArrivalsLast};
 
 std::string Expected(const NumberOption& o) {
     return present::Filled(
@@ -61,6 +63,8 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
     p.kind = Parsed::Kind::Run;
     bool haveLambda = false;
     bool havePoints = false;
+    // The options that shape --process, refused without it.
+    std::optional<std::string_view> processOnly;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         std::optional<std::string_view> attached;
@@ -71,7 +75,7 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
         }
 
         const NumberOption* number = nullptr;
-        for (const NumberOption* o : {&kLambda, &kPoints, &kSeed, &kBinomial})
+        for (const NumberOption* o : {&kLambda, &kPoints, &kSeed, &kBinomial, &kArrivals})
             if (argument == o->name) number = o;
         if (number) {
             std::string_view text;
@@ -95,6 +99,9 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
                 havePoints = true;
             } else if (number == &kBinomial) {
                 p.options.binomial = *value;
+            } else if (number == &kArrivals) {
+                p.options.processArrivals = *value;
+                processOnly = number->name;
             } else {
                 p.options.seed = static_cast<std::uint32_t>(*value);
             }
@@ -132,6 +139,38 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
             continue;
         }
 
+        if (argument == "--window" || argument == "--thin") {
+            const bool window = argument == "--window";
+            const char* expected = present::Translated(window ? present::kWindowLengthExpected
+                                                              : present::kThinExpected);
+            std::string_view value;
+            if (attached) {
+                value = *attached;
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                return Error(
+                    present::Filled(present::Translated("{option} : valeur manquante ; {expected}"),
+                                    {{"option", argument}, {"expected", expected}}));
+            }
+            const auto refused = [&] {
+                return Error(present::Filled(
+                    present::Translated("{option} : « {text} » n'est pas admis ; {expected}"),
+                    {{"option", argument}, {"text", value}, {"expected", expected}}));
+            };
+            if (window) {
+                const std::optional<std::int32_t> quarters = present::ParseWindowLength(value);
+                if (!quarters) return refused();
+                p.options.processQuarters = *quarters;
+            } else {
+                const std::optional<double> thin = present::ParseThinProbability(value);
+                if (!thin) return refused();
+                p.options.processThin = *thin;
+            }
+            processOnly = argument;
+            continue;
+        }
+
         if (argument == "--format") {
             const char* expected = present::Translated("text ou json");
             std::string_view value;
@@ -158,7 +197,8 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
         }
 
         const bool flag = argument == "--values" || argument == "--tally" || argument == "--urn" ||
-                          argument == "--help" || argument == "--version";
+                          argument == "--process" || argument == "--help" ||
+                          argument == "--version";
         if (flag && attached)
             return Error(present::Filled(present::Translated("{option} : ne prend pas de valeur"),
                                          {{"option", argument}}));
@@ -168,6 +208,8 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
             p.options.tally = true;
         } else if (argument == "--urn") {
             p.options.urn = true;
+        } else if (argument == "--process") {
+            p.options.process = true;
         } else if (argument == "--help") {
             p.kind = Parsed::Kind::Help;
         } else if (argument == "--version") {
@@ -184,6 +226,9 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
                 {{"argument", arguments[i]}}));
         }
     }
+    if (p.kind == Parsed::Kind::Run && processOnly && !p.options.process)
+        return Error(present::Filled(present::Translated("{option} : ne sert qu'avec --process"),
+                                     {{"option", *processOnly}}));
     if (p.kind != Parsed::Kind::Run || p.options.link || p.options.data || p.options.dataSet)
         return p;
     if (!haveLambda)
@@ -217,6 +262,7 @@ std::string HelpText() {
         "                      [--urn]\n"
         "        velmarine-run --link ADRESSE [--binomial B] [--values] [--tally] [--urn]\n"
         "        velmarine-run --data FICHIER | --data-set JEU [--values] [--tally]\n"
+        "        velmarine-run … --process [--window T] [--thin P] [--arrivals K]\n"
         "Tire N valeurs de la loi de Poisson de moyenne L et écrit ce que la fenêtre\n"
         "de Velmarine montre après ce tirage : une ligne par case de résultat\n"
         "(nom, tabulation, libellé, tabulation, texte), la graine du tirage, puis\n"
@@ -247,11 +293,23 @@ std::string HelpText() {
         "  --urn        ajoute l'urne du tirage : m, ses valeurs, les pioches refaites,\n"
         "               puis les cases de chaque valeur (en-tête « valeur\tcases\t64000·P »)\n"
         "               chacun après la légende du tirage (λ = … ; N = … ; graine …)\n"
+        "  --process    ajoute le processus de Poisson du tirage : la valeur i est le\n"
+        "               nombre d'arrivées dans [i − 1 ; i[ ; la ligne de λ, T, p et des\n"
+        "               arrivées utilisées (au plus 1000000), les K premières arrivées\n"
+        "               (en-tête « arrivée\tinstant\tfenêtre\tcouleur »), les lignes des\n"
+        "               couleurs, les fenêtres de longueur T (« fenêtre\tarrivées ») et\n"
+        "               leur χ² contre P(λT), les écarts entre arrivées\n"
+        "               (« écart de\tà\tobservés\tattendus ») et leur χ² contre la loi\n"
+        "               exponentielle de taux λ ; pour des données chargées, λ̂\n"
+        "  --window T   longueur des fenêtres : 0,25, 0,5, 1 (le défaut), 2 ou 5\n"
+        "  --thin P     probabilité qu'une arrivée soit colorée, de 0 à 1 (0,5 par défaut)\n"
+        "  --arrivals K nombre d'arrivées listées, de 0 à 1000000 (100 par défaut)\n"
         "  --format json\n"
         "               écrit le rapport en un seul objet JSON dont chaque partie se lit\n"
         "               par son nom : boxes (Edit1…, SeedShown : label, text), lambda,\n"
         "               n, seed, lines (FitLine…), values, tally, urn (caption, header,\n"
-        "               rows) ; --format text, le défaut, écrit les lignes ci-dessus\n"
+        "               rows), process ; --format text, le défaut, écrit les lignes\n"
+        "               ci-dessus\n"
         "  --help       affiche cette aide et quitte\n"
         "  --version    affiche la version et quitte\n"
         "\n"

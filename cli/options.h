@@ -31,6 +31,10 @@ struct Options {
     std::optional<std::string> dataSet;    // --data-set: a classic set's id
     Format format = Format::Text;          // --format text|json
     std::optional<std::string> linkData;   // a link's data written out, read as --data's text
+    bool process = false;                  // --process: append the run's Poisson process
+    std::int32_t processQuarters = 4;      // --window T, in quarters of a unit
+    double processThin = 0.5;              // --thin P
+    std::int64_t processArrivals = 100;    // --arrivals K
 };
 
 // Exit statuses: a run or --help/--version succeeded, the output could not be
@@ -49,7 +53,8 @@ struct Parsed {
 // Reads the arguments after the program's name: --lambda L and --n N
 // (required unless --link, --data or --data-set gives the values), --seed S,
 // --link URL, --binomial B, --data FILE, --data-set ID, --values,
-// --tally, --urn, --format text|json, --help, --version. A value follows
+// --tally, --urn, --process with --window T, --thin P and --arrivals K,
+// --format text|json, --help, --version. A value follows
 // its option as the next argument or after '='. A later option overrides an
 // earlier one. --help or --version anywhere wins over everything else but an
 // error met before it.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/report.h"
 
+#include <array>
 #include <vector>
 
 #include "present/binomial.h"
@@ -8,6 +9,7 @@
 #include "present/data_input.h"
 #include "present/form.h"
 #include "present/json.h"
+#include "present/process.h"
 #include "present/texts.h"
 #include "present/urn_view.h"
 
@@ -39,6 +41,7 @@ struct ReportParts {
     std::optional<std::string> values, tally;  // the charts' "Copier les données"
     std::optional<present::UrnView> urn;
     std::string urnText;
+    std::optional<present::ProcessView> process;
 };
 
 ReportParts Gather(const present::RunResult& result, const RunData& run, const Options& options,
@@ -71,12 +74,19 @@ ReportParts Gather(const present::RunResult& result, const RunData& run, const O
         parts.urn = present::MakeUrnView(run.Summary);
         parts.urnText = present::UrnText(*parts.urn, style);
     }
+    if (options.process) {
+        present::ProcessSettings settings;
+        settings.quarters = options.processQuarters;
+        settings.thin = options.processThin;
+        settings.shownArrivals = options.processArrivals;
+        parts.process = present::MakeProcessView(run, settings, style);
+    }
     return parts;
 }
 
 // Each part is let go once written, so that the text and the parts it was
 // made from are not all held at once.
-std::string TextOf(ReportParts parts) {
+std::string TextOf(ReportParts parts, const present::NumberStyle& style) {
     std::string out;
     for (const BoxText& box : parts.boxes) {
         out += box.name;
@@ -96,6 +106,7 @@ std::string TextOf(ReportParts parts) {
         part->reset();
     }
     if (parts.urn) out += parts.urnText;
+    if (parts.process) out += present::ProcessText(*parts.process, style);
     return out;
 }
 
@@ -149,7 +160,41 @@ void BoxObject(present::Json& json, const BoxText& box) {
     json.Key(box.name).Open('{').Field("label", box.label).Field("text", box.text).Close('}');
 }
 
-std::string JsonOf(const ReportParts& parts) {
+template <std::size_t n>
+void RowOf(present::Json& json, const std::array<std::string, n>& cells) {
+    json.Open('[');
+    for (const std::string& cell : cells) json.Item(cell);
+    json.Close(']');
+}
+
+// The process: its lines by name, and each table's header and rows as the
+// text format writes them.
+void ProcessObject(present::Json& json, const present::ProcessView& view,
+                   const present::NumberStyle& style) {
+    json.Key("process").Open('{').Field("caption", view.caption);
+    json.Field("settings", view.settingsLine).Field("note", view.loadedNote);
+    json.Key("arrivals").Open('{').Key("header");
+    Cells(json, present::Translated(present::kArrivalHeader));
+    json.Key("rows").Open('[');
+    for (const present::ProcessArrival& a : view.firstArrivals)
+        RowOf(json, present::ArrivalCells(a, style));
+    json.Close(']').Close('}');
+    json.Field("colouredLine", view.colouredLine).Field("restLine", view.restLine);
+    json.Key("windows").Open('{').Key("header");
+    Cells(json, present::Translated(present::kWindowHeader));
+    json.Key("rows").Open('[');
+    for (std::size_t j = 0; j < view.windows.counts.size(); ++j)
+        RowOf(json, present::WindowCells(j, view.windows.counts[j]));
+    json.Close(']').Field("fitLine", view.windows.fitLine).Close('}');
+    json.Key("gaps").Open('{').Key("header");
+    Cells(json, present::Translated(present::kGapHeader));
+    json.Key("rows").Open('[');
+    for (const GapClass& g : view.gaps.Classes) RowOf(json, present::GapCells(g, style));
+    json.Close(']').Field("fitLine", view.gapFitLine).Field("meanLine", view.meanGapLine);
+    json.Close('}').Close('}');
+}
+
+std::string JsonOf(const ReportParts& parts, const present::NumberStyle& style) {
     present::Json json;
     json.Open('{').Flag("loaded", parts.loaded);
     // Loaded data has neither a requested mean nor a seed.
@@ -180,6 +225,7 @@ std::string JsonOf(const ReportParts& parts) {
         TableFields(json, LinesOf(parts.urnText), header);
         json.Close('}');
     }
+    if (parts.process) ProcessObject(json, *parts.process, style);
     json.Close('}');
     return json.Text() + "\n";
 }
@@ -189,7 +235,7 @@ std::string JsonOf(const ReportParts& parts) {
 std::string Report(const present::RunResult& result, const RunData& run, const Options& options,
                    const present::NumberStyle& style) {
     ReportParts parts = Gather(result, run, options, style);
-    return options.format == Format::Json ? JsonOf(parts) : TextOf(std::move(parts));
+    return options.format == Format::Json ? JsonOf(parts, style) : TextOf(std::move(parts), style);
 }
 
 std::string RunAndReport(const Options& options, const present::NumberStyle& style) {

@@ -19,7 +19,8 @@ namespace velmarine::cli {
 // tirage\t<seed>"; then the fit line; for loaded data the estimate line; with
 // --binomial the binomial line (present/binomial.h); then, when asked for,
 // Chart1's and Chart2's data as their "Copier les données" copies them, and
-// the urn (present::UrnText), in that order.
+// the urn (present::UrnText), and with --process the run's Poisson process
+// (present::ProcessText), in that order.
 //
 // The JSON format holds the same texts, each by its name, in one object on
 // one line:
@@ -30,7 +31,11 @@ namespace velmarine::cli {
 //  "lines":{"FitLine","EstimateLine" (loaded data),"BinomialLine" (--binomial)},
 //  "values":{"caption","header":[...],"rows":[[...]...]} (--values),
 //  "tally":{...} (--tally, and always for loaded data),
-//  "urn":{"caption","figures":[...],"why","header":[...],"rows":[[...]...]} (--urn)}
+//  "urn":{"caption","figures":[...],"why","header":[...],"rows":[[...]...]} (--urn),
+//  "process":{"caption","settings","note" (empty for a run),
+//             "arrivals":{"header","rows"},"colouredLine","restLine",
+//             "windows":{"header","rows","fitLine"},
+//             "gaps":{"header","rows","fitLine","meanLine"}} (--process)}
 // where a table's cells are the texts its copy holds, so that joined by tabs
 // and lines under its caption they give the text format's part.
 //

@@ -99,6 +99,28 @@ TEST(CliArguments, Errors) {
         {{"--lambda", "49", "--n", "10", "--format=JSON"},
          "--format : « JSON » n'est pas un format connu ; text ou json"},
         {{"--lambda", "49", "--n", "10", "--format"}, "--format : valeur manquante ; text ou json"},
+        {{"--lambda", "49", "--n", "10", "--process", "--window", "3"},
+         "--window : « 3 » n'est pas admis ; 0,25, 0,5, 1, 2 ou 5"},
+        {{"--lambda", "49", "--n", "10", "--process", "--window=0,3"},
+         "--window : « 0,3 » n'est pas admis ; 0,25, 0,5, 1, 2 ou 5"},
+        {{"--lambda", "49", "--n", "10", "--process", "--window", "1/0"},
+         "--window : « 1/0 » n'est pas admis ; 0,25, 0,5, 1, 2 ou 5"},
+        {{"--lambda", "49", "--n", "10", "--process", "--window"},
+         "--window : valeur manquante ; 0,25, 0,5, 1, 2 ou 5"},
+        {{"--lambda", "49", "--n", "10", "--process", "--thin", "1.5"},
+         "--thin : « 1.5 » n'est pas admis ; une probabilité de 0 à 1, comme 0,3"},
+        {{"--lambda", "49", "--n", "10", "--process", "--thin", "-0.1"},
+         "--thin : « -0.1 » n'est pas admis ; une probabilité de 0 à 1, comme 0,3"},
+        {{"--lambda", "49", "--n", "10", "--process", "--thin", "nan"},
+         "--thin : « nan » n'est pas admis ; une probabilité de 0 à 1, comme 0,3"},
+        {{"--lambda", "49", "--n", "10", "--process", "--thin", "1e-1"},
+         "--thin : « 1e-1 » n'est pas admis ; une probabilité de 0 à 1, comme 0,3"},
+        {{"--lambda", "49", "--n", "10", "--process", "--arrivals", "-1"},
+         "--arrivals : -1 est hors limites ; un entier de 0 à 1000000 est attendu"},
+        {{"--lambda", "49", "--n", "10", "--process", "--arrivals=1000001"},
+         "--arrivals : 1000001 est hors limites ; un entier de 0 à 1000000 est attendu"},
+        {{"--lambda", "49", "--n", "10", "--thin", "0,3"}, "--thin : ne sert qu'avec --process"},
+        {{"--lambda", "49", "--n", "10", "--process=oui"}, "--process : ne prend pas de valeur"},
         // An error before --help is still an error.
         {{"--lambda", "0", "--help"},
          "--lambda : 0 est hors limites ; un entier de 1 à 50000 est attendu"},
@@ -159,6 +181,15 @@ TEST(CliArguments, Runs) {
         EXPECT_EQ(p.options.tally, r.tally);
         EXPECT_FALSE(p.options.binomial);
     }
+    // The process's settings, in any of the forms they are written in.
+    const Parsed process =
+        cli::ParseArguments(Arguments({"--lambda", "4", "--n", "9", "--window", " 1/4 ",
+                                       "--thin=0,3", "--arrivals", "0", "--process"}));
+    ASSERT_EQ(process.kind, Parsed::Kind::Run) << process.error;
+    EXPECT_TRUE(process.options.process);
+    EXPECT_EQ(process.options.processQuarters, 1);
+    EXPECT_EQ(process.options.processThin, 0.3);
+    EXPECT_EQ(process.options.processArrivals, 0);
     const Parsed b =
         cli::ParseArguments(Arguments({"--lambda", "4", "--n", "9", "--binomial", "2"}));
     ASSERT_EQ(b.kind, Parsed::Kind::Run) << b.error;
@@ -318,6 +349,17 @@ std::string TextFromJson(const QJsonObject& report) {
         for (const QJsonValue& figure : urn["figures"].toArray()) text += Text(figure) + "\n";
         text += Text(urn["why"]) + "\n" + TableText(urn);
     }
+    if (report.contains(QLatin1String("process"))) {
+        const QJsonObject process = report["process"].toObject();
+        text += Text(process["caption"]) + "\n" + Text(process["settings"]) + "\n";
+        if (!Text(process["note"]).empty()) text += Text(process["note"]) + "\n";
+        text += TableText(process["arrivals"].toObject());
+        text += Text(process["colouredLine"]) + "\n" + Text(process["restLine"]) + "\n";
+        const QJsonObject windows = process["windows"].toObject();
+        text += TableText(windows) + Text(windows["fitLine"]) + "\n";
+        const QJsonObject gaps = process["gaps"].toObject();
+        text += TableText(gaps) + Text(gaps["fitLine"]) + "\n" + Text(gaps["meanLine"]) + "\n";
+    }
     return text;
 }
 
@@ -334,14 +376,17 @@ TEST(CliReport, JsonHoldsTheTextReportByName) {
         std::optional<std::int64_t> binomial;
         bool values, tally, urn;
         const char* data;  // a classic set's id or counts to load, else null
+        bool process;
     };
     const Row rows[] = {
-        {"the default run", 49, 1000, 123456789U, std::nullopt, true, true, false, nullptr},
-        {"binomial raised to λ, urn", 4, 50, 7U, 2, false, true, true, nullptr},
-        {"largest mean, every part", 50000, 5000, 2026U, 1000000000, true, true, true, nullptr},
-        {"smallest mean and N, seed 0", 1, 2, 0U, std::nullopt, false, false, true, nullptr},
-        {"horse kicks", 0, 0, 0U, std::nullopt, true, false, false, "chevaux"},
-        {"a typed list", 0, 0, 0U, std::nullopt, true, true, false, "3\n0\n1\n1\n2\n5\n"},
+        {"the default run", 49, 1000, 123456789U, std::nullopt, true, true, false, nullptr, false},
+        {"binomial raised to λ, urn", 4, 50, 7U, 2, false, true, true, nullptr, false},
+        {"largest mean, every part", 50000, 5000, 2026U, 1000000000, true, true, true, nullptr,
+         true},
+        {"smallest mean and N, seed 0", 1, 2, 0U, std::nullopt, false, false, true, nullptr, true},
+        {"horse kicks", 0, 0, 0U, std::nullopt, true, false, false, "chevaux", true},
+        {"a typed list", 0, 0, 0U, std::nullopt, true, true, false, "3\n0\n1\n1\n2\n5\n", true},
+        {"the process alone", 4, 300, 99U, std::nullopt, false, false, false, nullptr, true},
     };
     for (const Row& r : rows) {
         for (const present::NumberStyle& style : {present::CStyle(), present::FrenchStyle()}) {
@@ -354,6 +399,9 @@ TEST(CliReport, JsonHoldsTheTextReportByName) {
             options.values = r.values;
             options.tally = r.tally;
             options.urn = r.urn;
+            options.process = r.process;
+            options.processQuarters = 2;
+            options.processThin = 0.3;
             RunData& run = TheRunData();
             present::RunResult result;
             if (r.data) {
@@ -384,6 +432,7 @@ TEST(CliReport, JsonHoldsTheTextReportByName) {
             if (r.values) keys << "values";
             if (r.tally || r.data) keys << "tally";
             if (r.urn) keys << "urn";
+            if (r.process) keys << "process";
             keys.sort();
             EXPECT_EQ(report.keys(), keys);
             const QJsonObject boxes = report["boxes"].toObject();
@@ -506,7 +555,8 @@ TEST(CliProgram, JsonIsTheTextReport) {
     };
     const Row rows[] = {
         {"", "--lambda 49 --n 100 --seed 5 --values --tally --urn"},
-        {"", "--data-set particules --binomial 20"},
+        {"", "--lambda 49 --n 100 --seed 5 --process --window 0,25 --thin 0,3 --arrivals 7"},
+        {"", "--data-set particules --binomial 20 --process"},
         {"", "--link '#lambda=12&n=300&graine=77' --binomial 40 --tally"},
         {"0;3\\n1;4\\n4;1\\n", "--data - --values"},
     };
