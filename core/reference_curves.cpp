@@ -49,7 +49,7 @@ std::int32_t Start(Extended mu, std::int32_t first, std::int32_t last) {
 Quad StirlingError(std::int32_t k) {
     static const Quad c[] = {Quad(1) / 12,   Quad(1) / 360,  Quad(1) / 1260,
                              Quad(1) / 1680, Quad(1) / 1188, Quad(691) / 360360};
-    const Quad inverse = Quad(1) / k;
+    const Quad inverse = QuadDiv(Quad(1), k);
     const Quad x = QuadMul(inverse, inverse);
     // c0 - x (c1 - x (c2 - x (c3 - x (c4 - x c5)))), a - b as a + (-b).
     const auto less = [](Quad a, Quad b) { return QuadAdd(a, -b); };
@@ -101,9 +101,9 @@ Quad StirlingStepOf(std::int32_t k, Quad errorBelow, Quad errorAt) {
     // |d| < 1e-6: the term in d^5 is below 1e-32. 1 + d (1 + d/2 (1 + d/3
     // (1 + d/4))), with d/4 and d/2 taken as the exact products by 1/4 and 1/2.
     const Quad one = 1;
-    const Quad inner = QuadAdd(one, QuadMul(d / 3, QuadAdd(one, QuadMul(d, Quad(0.25)))));
-    const Quad expD = QuadAdd(one, QuadMul(d, QuadAdd(one, QuadMul(QuadMul(d, Quad(0.5)), inner))));
-    return expD / k;
+    const Quad inner = QuadAdd(one, QuadMul(QuadDiv(d, 3), QuadAdd(one, QuadScale(d, -2))));
+    const Quad expD = QuadAdd(one, QuadMul(d, QuadAdd(one, QuadMul(QuadScale(d, -1), inner))));
+    return QuadDiv(expD, k);
 }
 
 Quad StirlingStep(std::int32_t k) {
