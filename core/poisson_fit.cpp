@@ -268,8 +268,10 @@ std::vector<FitClass> PoissonFitClasses(std::int32_t n, Extended mu) {
 
 std::vector<FitClassCount> PoissonFitCounts(const HistogramArray& histogram, std::int32_t n,
                                             Extended mu) {
+    const std::vector<FitClass> classes = PoissonFitClasses(n, mu);
     std::vector<FitClassCount> counts;
-    for (const FitClass& c : PoissonFitClasses(n, mu)) {
+    counts.reserve(classes.size());
+    for (const FitClass& c : classes) {
         FitClassCount row;
         row.Range = c;
         row.Observed = CountRange(histogram, c.First, std::min(c.Last, kTableLast));

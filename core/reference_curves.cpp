@@ -9,6 +9,10 @@
 
 #include "core/urn_sampler.h"
 
+#if __has_include(<sys/mman.h>) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 namespace velmarine {
 
 namespace {
@@ -72,15 +76,29 @@ Extended LNFact(std::int32_t k) {
     return k == 0 ? 0 : logl(f);
 }
 
+#if __has_include(<sys/mman.h>) && !defined(__EMSCRIPTEN__)
+// Mapped straight from the system: its pages are zero and only those that a
+// mean's window writes are ever touched. calloc would serve the table from
+// the heap once the C library's threshold for mapping has risen past its
+// size (the window frees its larger pictures), and clear the whole of it.
+void StirlingTerms::Free::operator()(Quad* p) const { munmap(p, kTableSize * sizeof(Quad)); }
+
+StirlingTerms::Table StirlingTerms::ZeroTable() {
+    void* table = mmap(nullptr, kTableSize * sizeof(Quad), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (table == MAP_FAILED) throw std::bad_alloc();
+    return Table(static_cast<Quad*>(table));
+}
+#else
 void StirlingTerms::Free::operator()(Quad* p) const { std::free(p); }
 
-// calloc's memory fresh from the system is already zero and is not written:
-// only the pages that a window's terms land on are ever mapped.
+// calloc's memory fresh from the system is already zero and is not written.
 StirlingTerms::Table StirlingTerms::ZeroTable() {
     auto* table = static_cast<Quad*>(std::calloc(kTableSize, sizeof(Quad)));
     if (!table) throw std::bad_alloc();
     return Table(table);
 }
+#endif
 
 Quad StirlingTerms::Term(std::int32_t k) {
     if (k <= kPoissonExactLast || k > kTableLast) return StirlingTerm(k);
