@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
-#include <malloc.h>
 #include <memory>
 #include <random>
 #include <vector>
@@ -132,17 +131,10 @@ void BM_ComputeReferenceCurves(benchmark::State& state) {
 // The same tables at a mean met for the first time, as a program's first
 // plot or a run at a new mean computes them: the terms of k alone are not
 // kept from one iteration to the next. The kept terms' tables (1 MB each)
-// come from the system as they do in the program, in fresh zero pages:
-// without a fixed threshold the C library would serve the second
-// iteration's from its heap, clearing the whole megabyte.
-#ifdef M_MMAP_THRESHOLD
-const bool kTablesFromTheSystem = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
-#else
-const bool kTablesFromTheSystem = true;
-#endif
+// are mapped from the system in fresh zero pages at each iteration, as in
+// the program.
 
 void BM_ComputeReferenceCurvesFirstCall(benchmark::State& state) {
-    if (!kTablesFromTheSystem) state.SkipWithError("mallopt(M_MMAP_THRESHOLD) failed");
     CurvesOfARun run(static_cast<std::int32_t>(state.range(0)));
     for (auto _ : state) {
         velmarine::StirlingTerms fresh;

@@ -244,6 +244,7 @@ std::string RunAndReport(const Options& options, const present::NumberStyle& sty
     request.n = options.n;
     request.seed = options.seed;
     request.style = style;
+    request.keepSeries = false;  // the report prints the run's tables, never the series
     RunData& run = TheRunData();
     const present::RunResult result = present::RunOnce(request, run);
     return Report(result, run, options, style);

@@ -160,8 +160,21 @@ struct LawTable {
         at(mode) = ToDouble2(QuadExp(mode * QuadLog(mu) - mu - LogFactorial(mode)));
         const Double2 mean = ToDouble2(mu);  // a 64-bit significand: exact
         const Double2 inverse = ToDouble2(1 / mu);
-        for (std::int32_t k = mode; k < hi; ++k) at(k + 1) = Divide(Multiply(at(k), mean), k + 1);
-        for (std::int32_t k = mode; k > lo; --k) at(k - 1) = Multiply(Multiply(at(k), k), inverse);
+        // The two ratios' chains, up from the mode and down from it, in one
+        // loop: each step waits on the one before it, two chains side by side
+        // keep the processor busy in the other's waits.
+        std::int32_t up = mode;
+        std::int32_t down = mode;
+        while (up < hi || down > lo) {
+            if (up < hi) {
+                at(up + 1) = Divide(Multiply(at(up), mean), up + 1);
+                ++up;
+            }
+            if (down > lo) {
+                at(down - 1) = Multiply(Multiply(at(down), down), inverse);
+                --down;
+            }
+        }
     }
     Double2 At(std::int32_t k) const { return p[static_cast<std::size_t>(k - lo)]; }
 };
@@ -190,38 +203,51 @@ std::vector<FitClass> PoissonFitClasses(std::int32_t n, Extended mu) {
     // summed from the table's ends inward.
     std::int32_t a = law.lo;
     Double2 lower = law.At(a);
-    while (a < law.hi && a < kValueLast && !enough(lower)) lower = Add(lower, law.At(++a));
     std::int32_t b = std::min(law.hi, kValueLast);
     Double2 upper;
     for (std::int32_t k = law.hi; k >= b; --k) upper = Add(upper, law.At(k));
-    while (b > law.lo && !enough(upper)) upper = Add(upper, law.At(--b));
+    // The two sums are independent, so they go side by side, as the table's chains do.
+    bool lowerGrows = true;
+    bool upperGrows = true;
+    while (lowerGrows || upperGrows) {
+        if (lowerGrows) {
+            lowerGrows = a < law.hi && a < kValueLast && !enough(lower);
+            if (lowerGrows) lower = Add(lower, law.At(++a));
+        }
+        if (upperGrows) {
+            upperGrows = b > law.lo && !enough(upper);
+            if (upperGrows) upper = Add(upper, law.At(--b));
+        }
+    }
     if (b - a < 2) return {};  // no value between the tails: two classes at most
 
     const auto expected = [&](Double2 mass) { return ToExtended(Multiply(mass, total)); };
     std::vector<FitClass> low{{0, a, expected(lower)}};
     std::vector<FitClass> high{{b, kOpenEnd, expected(upper)}};
     const auto mode = static_cast<std::int32_t>(floorl(mu));
-    // From the lower tail up to the mode.
+    // From the lower tail up to the mode (a + 1..k - 1), and from the upper
+    // tail down to what the lower walk leaves (b - 1..k), side by side.
+    const std::int32_t k = std::max(a + 1, std::min(b, mode + 1));
     std::int32_t first = a + 1;
     Double2 mass;
-    std::int32_t k = a + 1;
-    for (; k < b && k <= mode; ++k) {
-        mass = Add(mass, law.At(k));
-        if (enough(mass)) {
-            low.push_back({first, k, expected(mass)});
-            first = k + 1;
-            mass = {};
-        }
-    }
-    // From the upper tail down to what the lower walk left.
     std::int32_t last = b - 1;
     Double2 highMass;
-    for (std::int32_t j = b - 1; j >= k; --j) {
-        highMass = Add(highMass, law.At(j));
-        if (enough(highMass)) {
-            high.push_back({j, last, expected(highMass)});
-            last = j - 1;
-            highMass = {};
+    for (std::int32_t i = a + 1, j = b - 1; i < k || j >= k; ++i, --j) {
+        if (i < k) {
+            mass = Add(mass, law.At(i));
+            if (enough(mass)) {
+                low.push_back({first, i, expected(mass)});
+                first = i + 1;
+                mass = {};
+            }
+        }
+        if (j >= k) {
+            highMass = Add(highMass, law.At(j));
+            if (enough(highMass)) {
+                high.push_back({j, last, expected(highMass)});
+                last = j - 1;
+                highMass = {};
+            }
         }
     }
     // The rest, around the mode.
@@ -242,8 +268,10 @@ std::vector<FitClass> PoissonFitClasses(std::int32_t n, Extended mu) {
 
 std::vector<FitClassCount> PoissonFitCounts(const HistogramArray& histogram, std::int32_t n,
                                             Extended mu) {
+    const std::vector<FitClass> classes = PoissonFitClasses(n, mu);
     std::vector<FitClassCount> counts;
-    for (const FitClass& c : PoissonFitClasses(n, mu)) {
+    counts.reserve(classes.size());
+    for (const FitClass& c : classes) {
         FitClassCount row;
         row.Range = c;
         row.Observed = CountRange(histogram, c.First, std::min(c.Last, kTableLast));

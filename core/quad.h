@@ -50,6 +50,18 @@ inline Quad QuadMul(Quad a, Quad b);
 // below the last kept for the rounding; any other case goes to the operator.
 inline Quad QuadAdd(Quad a, Quad b);
 
+// a / d for a whole divisor 1 <= d < 2^31, the operator's correctly rounded
+// quotient: where binary128 is emulated, a normal a whose quotient is normal
+// is divided on its significand, two words by the processor's 128-by-64-bit
+// division, about a fifth of the general routine's cost; any other case
+// goes to the operator.
+inline Quad QuadDiv(Quad a, std::int32_t d);
+
+// x 2^n for n in -64..64, exact: where binary128 is emulated, a normal x
+// whose result is normal has its exponent moved on the bit pattern; any
+// other case goes to the operator's product by 2^n.
+inline Quad QuadScale(Quad x, int n);
+
 // x rounded to the 64-bit significand of the x87 extended type, ties to
 // even, as an Extended: the same number on every platform, where long double
 // is either that type (x86-64) or binary128 (which holds it exactly).
@@ -179,10 +191,84 @@ inline Quad QuadAdd(Quad a, Quad b) {
     __builtin_memcpy(&sum, out, sizeof sum);
     return sum;
 }
+
+inline Quad QuadDiv(Quad a, std::int32_t d) {
+    using U64 = std::uint64_t;
+    __extension__ typedef unsigned __int128 U128;
+    U64 aw[2];  // low word first
+    __builtin_memcpy(aw, &a, sizeof aw);
+    const int ea = static_cast<int>(aw[1] >> 48 & 0x7fff);
+    if (ea == 0 || ea == 0x7fff || d < 1) return a / d;
+    constexpr U64 kHidden = U64{1} << 48;
+    const U128 ma = static_cast<U128>((aw[1] & (kHidden - 1)) | kHidden) << 64 | aw[0];
+    const U64 divisor = static_cast<U64>(d);
+    // With d of nd bits, the significand shifted up by nd + 2 and divided by
+    // d lies in [2^114, 2^116): 113 bits, the rounding bit and at least one
+    // more. The dividend takes up to 146 bits, three words w2 w1 w0; w2 < d,
+    // as the quotient fits in two words.
+    const int shift = (64 - __builtin_clzll(divisor)) + 2;  // 3..33
+    const U64 w2 = static_cast<U64>(ma >> (128 - shift));
+    const U128 low = ma << shift;
+    // One step of long division: (r 2^64 + w) / d, r < d.
+    const auto step = [divisor](U64& r, U64 w) {
+        U64 q;
+        __asm__("divq %[d]" : "=a"(q), "=d"(r) : "a"(w), "d"(r), [d] "r"(divisor) : "cc");
+        return q;
+    };
+    U64 r = w2;
+    const U64 q1 = step(r, static_cast<U64>(low >> 64));
+    const U64 q0 = step(r, static_cast<U64>(low));
+    const U128 q = static_cast<U128>(q1) << 64 | q0;
+    // The bits below the kept 113: two or three, the remainder sticky.
+    const int extra = (q >> 115) ? 3 : 2;
+    U128 m = q >> extra;
+    const U64 below = static_cast<U64>(q) & ((U64{1} << extra) - 1);
+    const bool half = (below >> (extra - 1)) != 0;
+    const bool sticky = (below & ((U64{1} << (extra - 1)) - 1)) != 0 || r != 0;
+    int exponent = ea - shift + extra;
+    if (half && (sticky || (m & 1) != 0)) {
+        ++m;
+        if (m >> 113) {
+            m >>= 1;
+            ++exponent;
+        }
+    }
+    if (exponent < 1) return a / d;  // subnormal
+    const U64 out[2] = {static_cast<U64>(m), (aw[1] & (U64{1} << 63)) |
+                                                 static_cast<U64>(exponent) << 48 |
+                                                 (static_cast<U64>(m >> 64) & (kHidden - 1))};
+    Quad quotient;
+    __builtin_memcpy(&quotient, out, sizeof quotient);
+    return quotient;
+}
+
+inline Quad QuadScale(Quad x, int n) {
+    using U64 = std::uint64_t;
+    U64 w[2];  // low word first
+    __builtin_memcpy(w, &x, sizeof w);
+    const int e = static_cast<int>(w[1] >> 48 & 0x7fff);
+    if (e == 0 || e == 0x7fff || e + n < 1 || e + n > 0x7ffe) {
+        U64 factor[2] = {0, static_cast<U64>(16383 + n) << 48};
+        Quad power;
+        __builtin_memcpy(&power, factor, sizeof power);
+        return x * power;
+    }
+    w[1] = (w[1] & ~(U64{0x7fff} << 48)) | static_cast<U64>(e + n) << 48;
+    Quad scaled;
+    __builtin_memcpy(&scaled, w, sizeof scaled);
+    return scaled;
+}
 #else
-// Elsewhere the platform's own product and sum.
+// Elsewhere the platform's own product, sum and quotient.
 inline Quad QuadMul(Quad a, Quad b) { return a * b; }
 inline Quad QuadAdd(Quad a, Quad b) { return a + b; }
+inline Quad QuadDiv(Quad a, std::int32_t d) { return a / d; }
+inline Quad QuadScale(Quad x, int n) {
+    Quad power = 1;
+    for (; n > 0; --n) power *= 2;
+    for (; n < 0; ++n) power /= 2;
+    return x * power;
+}
 #endif
 
 }  // namespace velmarine

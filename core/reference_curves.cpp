@@ -9,6 +9,10 @@
 
 #include "core/urn_sampler.h"
 
+#if __has_include(<sys/mman.h>) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 namespace velmarine {
 
 namespace {
@@ -49,7 +53,7 @@ std::int32_t Start(Extended mu, std::int32_t first, std::int32_t last) {
 Quad StirlingError(std::int32_t k) {
     static const Quad c[] = {Quad(1) / 12,   Quad(1) / 360,  Quad(1) / 1260,
                              Quad(1) / 1680, Quad(1) / 1188, Quad(691) / 360360};
-    const Quad inverse = Quad(1) / k;
+    const Quad inverse = QuadDiv(Quad(1), k);
     const Quad x = QuadMul(inverse, inverse);
     // c0 - x (c1 - x (c2 - x (c3 - x (c4 - x c5)))), a - b as a + (-b).
     const auto less = [](Quad a, Quad b) { return QuadAdd(a, -b); };
@@ -72,15 +76,29 @@ Extended LNFact(std::int32_t k) {
     return k == 0 ? 0 : logl(f);
 }
 
+#if __has_include(<sys/mman.h>) && !defined(__EMSCRIPTEN__)
+// Mapped straight from the system: its pages are zero and only those that a
+// mean's window writes are ever touched. calloc would serve the table from
+// the heap once the C library's threshold for mapping has risen past its
+// size (the window frees its larger pictures), and clear the whole of it.
+void StirlingTerms::Free::operator()(Quad* p) const { munmap(p, kTableSize * sizeof(Quad)); }
+
+StirlingTerms::Table StirlingTerms::ZeroTable() {
+    void* table = mmap(nullptr, kTableSize * sizeof(Quad), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (table == MAP_FAILED) throw std::bad_alloc();
+    return Table(static_cast<Quad*>(table));
+}
+#else
 void StirlingTerms::Free::operator()(Quad* p) const { std::free(p); }
 
-// calloc's memory fresh from the system is already zero and is not written:
-// only the pages that a window's terms land on are ever mapped.
+// calloc's memory fresh from the system is already zero and is not written.
 StirlingTerms::Table StirlingTerms::ZeroTable() {
     auto* table = static_cast<Quad*>(std::calloc(kTableSize, sizeof(Quad)));
     if (!table) throw std::bad_alloc();
     return Table(table);
 }
+#endif
 
 Quad StirlingTerms::Term(std::int32_t k) {
     if (k <= kPoissonExactLast || k > kTableLast) return StirlingTerm(k);
@@ -101,9 +119,9 @@ Quad StirlingStepOf(std::int32_t k, Quad errorBelow, Quad errorAt) {
     // |d| < 1e-6: the term in d^5 is below 1e-32. 1 + d (1 + d/2 (1 + d/3
     // (1 + d/4))), with d/4 and d/2 taken as the exact products by 1/4 and 1/2.
     const Quad one = 1;
-    const Quad inner = QuadAdd(one, QuadMul(d / 3, QuadAdd(one, QuadMul(d, Quad(0.25)))));
-    const Quad expD = QuadAdd(one, QuadMul(d, QuadAdd(one, QuadMul(QuadMul(d, Quad(0.5)), inner))));
-    return expD / k;
+    const Quad inner = QuadAdd(one, QuadMul(QuadDiv(d, 3), QuadAdd(one, QuadScale(d, -2))));
+    const Quad expD = QuadAdd(one, QuadMul(d, QuadAdd(one, QuadMul(QuadScale(d, -1), inner))));
+    return QuadDiv(expD, k);
 }
 
 Quad StirlingStep(std::int32_t k) {

@@ -26,15 +26,30 @@ Series GaussSeries(std::int32_t lambda) {
 }
 
 std::optional<Extent> ExtentOf(std::initializer_list<const Points*> points) {
-    std::optional<Extent> e;
-    for (const Points* list : points)
-        for (const Point& p : *list) {
-            if (!e) e = Extent{p.x, p.x, p.y, p.y};
-            e->keyLow = std::min(e->keyLow, p.x);
-            e->keyHigh = std::max(e->keyHigh, p.x);
-            e->valueLow = std::min(e->valueLow, p.y);
-            e->valueHigh = std::max(e->valueHigh, p.y);
+    // The bounds are kept in locals, and each list is scanned in a loop of
+    // its own without a test for the first point: Chart1's 60000 points
+    // take a few instructions each. std::min(p, bound) keeps the bound's
+    // register as the result (a tie gives the point, the same number).
+    bool any = false;
+    Extent e{};
+    for (const Points* list : points) {
+        if (list->empty()) continue;
+        if (!any) {
+            const Point& p = list->front();
+            e = Extent{p.x, p.x, p.y, p.y};
+            any = true;
         }
+        double keyLow = e.keyLow, keyHigh = e.keyHigh;
+        double valueLow = e.valueLow, valueHigh = e.valueHigh;
+        for (const Point& p : *list) {
+            keyLow = std::min(p.x, keyLow);
+            keyHigh = std::max(p.x, keyHigh);
+            valueLow = std::min(p.y, valueLow);
+            valueHigh = std::max(p.y, valueHigh);
+        }
+        e = Extent{keyLow, keyHigh, valueLow, valueHigh};
+    }
+    if (!any) return std::nullopt;
     return e;
 }
 
@@ -74,10 +89,11 @@ RunFigures FinishData(RunData& run) {
 
 Points ValuePoints(const RunData& run) {
     const std::int32_t last = LastRankOf(run.Summary);
-    Points points;
-    points.reserve(static_cast<std::size_t>(std::max(last, 0)));
-    for (std::int32_t i = 1; i <= last; ++i)
-        points.push_back({double(i), double(run.SampleList[i])});
+    // Sized first and then written in place: a loop without push_back's test
+    // of the capacity at each of the 60000 points.
+    Points points(static_cast<std::size_t>(std::max(last, 0)));
+    Point* out = points.data();
+    for (std::int32_t i = 1; i <= last; ++i) out[i - 1] = {double(i), double(run.SampleList[i])};
     return points;
 }
 

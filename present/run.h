@@ -123,6 +123,9 @@ struct RunRequest {
     std::int32_t n = 1000;              // brought into kPointsRange
     std::optional<std::uint32_t> seed;  // none: a seed from the clock
     NumberStyle style;
+    // Whether the result holds the series' points; the command line, which
+    // prints the run's own tables, leaves them out (60000 values twice).
+    bool keepSeries = true;
 };
 
 struct RunResult {
@@ -138,7 +141,8 @@ struct RunResult {
     std::string fitLine;
     // The estimate line under it, for loaded data.
     std::string estimateLine;
-    // The points of each series once plotted, the normal counts scaled to N.
+    // The points of each series once plotted, the normal counts scaled to N
+    // (none when the request did not keep them).
     PerSeries<Points> series;
     RunFigures figures;
 };

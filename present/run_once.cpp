@@ -37,9 +37,20 @@ public:
         result_.fitLine.clear();
         result_.estimateLine.clear();
     }
-    void ShowValues(const Points& values, const ChartFrame&) override { values_ = values; }
+    // Chart1's points go straight into the result: a run of 60000 values is
+    // copied once, not kept aside until the tally comes.
+    void ShowValues(const Points& values, const ChartFrame&) override {
+        if (request_.keepSeries) result_.series[Series::Values] = values;
+    }
+    // The tally's series as SeriesPoints gives them, beside Chart1's.
     void ShowTally(const TallyPlot& plot, const ChartFrame&) override {
-        result_.series = SeriesPoints(values_, plot);
+        if (request_.keepSeries) {
+            for (const Series s : kAllSeries)
+                if (s != Series::Values) result_.series[s].clear();
+            result_.series[plot.tally] = plot.tallyPoints;
+            result_.series[plot.poisson] = plot.poissonPoints;
+            result_.series[plot.gauss] = plot.gaussPoints;
+        }
         result_.fitLine = plot.fitLine;
         result_.estimateLine = plot.estimateLine;
     }
@@ -53,7 +64,6 @@ private:
     const RunRequest& request_;
     RunResult& result_;
     PerBox<std::string> boxes_;
-    Points values_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

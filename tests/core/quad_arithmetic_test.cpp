@@ -170,6 +170,93 @@ TEST(QuadArithmetic, SumIsTheOperatorsBitForBit) {
     }
 }
 
+// Quotients by a whole number: exact ones, the divisors at both ends of
+// their range and at powers of two, results at the bottom of the normal
+// range and below it, and operands the quick path leaves to the operator.
+TEST(QuadArithmetic, QuotientByAWholeNumberIsTheOperatorsBitForBit) {
+    struct Case {
+        const char* name;
+        Quad a;
+        std::int32_t d;
+    };
+    const Case cases[] = {
+        {"one by one", Quad(1), 1},
+        {"exact", Quad(12), 4},
+        {"third", Quad(1), 3},
+        {"negative", -Quad(7) / 5, 3},
+        {"largest divisor", Quad(1), 2147483647},
+        {"power of two", QuadOf(High(16383, kFraction), kAllOnes), 1 << 30},
+        {"all ones by three", QuadOf(High(16383, kFraction), kAllOnes), 3},
+        {"a curve's k", Quad(1), 65000},
+        {"largest normal", QuadOf(High(32766, kFraction), kAllOnes), 7},
+        {"smallest normal", QuadOf(High(1, 0), 0), 1},
+        {"to subnormal", QuadOf(High(1, 0), 0), 3},
+        {"just normal", QuadOf(High(3, 0x1234), 0x5678), 3},
+        {"subnormal operand", QuadOf(High(0, 0x5), 7), 3},
+        {"zero", Quad(0), 9},
+        {"negative zero", -Quad(0), 9},
+        {"infinity", QuadOf(High(0x7fff, 0), 0), 3},
+        {"NaN", QuadOf(High(0x7fff, 1), 0), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Quad expected = c.a / c.d;
+        const Quad got = QuadDiv(c.a, c.d);
+        if (expected != expected)
+            EXPECT_NE(got, got);
+        else
+            EXPECT_TRUE(SameBits(got, expected));
+    }
+    // Random operands near 1 and across the range, with trailing zeros or
+    // ones, by the curves' divisors (3 and k up to 65000) and by any.
+    std::mt19937_64 random(20240603);
+    for (int i = 0; i < 400000; ++i) {
+        const int exponent = i % 3 == 0 ? 1 + static_cast<int>(random() % 32766)
+                                        : 16383 - 60 + static_cast<int>(random() % 120);
+        std::uint64_t low = random();
+        if (i % 5 == 1) low &= ~((std::uint64_t{1} << (random() % 64)) - 1);
+        if (i % 5 == 2) low |= (std::uint64_t{1} << (random() % 64)) - 1;
+        const Quad a = QuadOf(High(exponent, random(), random() & 1), low);
+        const auto d = static_cast<std::int32_t>(i % 4 == 0   ? 3
+                                                 : i % 4 == 1 ? 1 + random() % 65000
+                                                 : i % 4 == 2 ? std::uint64_t{1} << (random() % 31)
+                                                              : 1 + random() % 2147483647);
+        const Quad expected = a / d;
+        ASSERT_TRUE(SameBits(QuadDiv(a, d), expected)) << "case " << i << ", d = " << d;
+    }
+}
+
+// Scaling by a power of two: normal numbers, results that leave the normal
+// range at either end (rounded as the product rounds them), and operands
+// the exponent alone cannot carry.
+TEST(QuadArithmetic, ScalingIsTheProductByAPowerOfTwo) {
+    const Quad xs[] = {
+        Quad(1) / 3,
+        -Quad(7) / 5,
+        QuadOf(High(16383, kFraction), kAllOnes),
+        QuadOf(High(2, 0x1234), 0x5679),    // halved twice: a subnormal, rounded
+        QuadOf(High(1, 0), 3),              // smallest normal
+        QuadOf(High(32765, kFraction), 1),  // doubled twice: overflow
+        QuadOf(High(0, 0x5), 7),            // subnormal
+        Quad(0),
+        -Quad(0),
+        QuadOf(High(0x7fff, 0), 0),  // infinity
+        QuadOf(High(0x7fff, 1), 0),  // NaN
+    };
+    for (const Quad x : xs)
+        for (const int n : {-64, -3, -2, -1, 0, 1, 2, 64}) {
+            Quad power = 1;
+            for (int i = 0; i < n; ++i) power *= 2;
+            for (int i = 0; i > n; --i) power /= 2;
+            const Quad expected = x * power;
+            const Quad got = QuadScale(x, n);
+            if (expected != expected)
+                EXPECT_NE(got, got);
+            else
+                EXPECT_TRUE(SameBits(got, expected)) << static_cast<double>(x) << " by 2^" << n;
+        }
+}
+
 #if LDBL_MANT_DIG == 64
 // On x86-64 the rounding to the x87 type is done on the bit pattern: it
 // must give the conversion's own result, rounding carries and all.
