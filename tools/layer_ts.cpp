@@ -13,7 +13,7 @@
 #include <ostream>
 
 #include "present/names.h"
-#include "tools/write_atomically.h"
+#include "tools/digest_tool.h"
 
 namespace {
 

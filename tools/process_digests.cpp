@@ -22,21 +22,11 @@
 #include <vector>
 
 #include "tests/core/process_digest.h"
-#include "tools/write_atomically.h"
+#include "tools/digest_tool.h"
 
 namespace {
 
 using velmarine::ProcessDigest;
-
-const char* TargetName() {
-#if defined(__x86_64__)
-    return "x86-64";
-#elif defined(__aarch64__)
-    return "arm64";
-#else
-    return "an unnamed target";
-#endif
-}
 
 struct Row {
     ProcessDigest digest;
@@ -75,7 +65,7 @@ bool WriteRuns(const std::filesystem::path& path, const std::vector<ProcessDiges
             << "# (tests/core/process_digest.h): each time's IEEE double bits, least\n"
             << "# significant byte first, in time order; each colour at p = "
             << velmarine::kDigestThin << " as one byte.\n"
-            << "# Written on " << TargetName() << " (long double with a "
+            << "# Written on " << velmarine::tools::TargetName() << " (long double with a "
             << std::numeric_limits<long double>::digits
             << "-bit significand) by tools/process_digests --write;\n"
             << "# every platform and face must give the same.\n"
@@ -87,20 +77,12 @@ bool WriteRuns(const std::filesystem::path& path, const std::vector<ProcessDiges
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    bool write = false;
-    std::optional<std::filesystem::path> path;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--write" && !write) {
-            write = true;
-        } else if (!argument.starts_with("-") && !path) {
-            path = argv[i];
-        } else {
-            std::fprintf(stderr, "usage: process_digests [--write] [FILE]\n");
-            return 2;
-        }
-    }
-    if (!path) path = VELMARINE_PROCESS_DIGESTS;
+    const std::optional<velmarine::tools::CheckArguments> arguments =
+        velmarine::tools::ReadCheckArguments(argc, argv, "process_digests",
+                                             VELMARINE_PROCESS_DIGESTS);
+    if (!arguments) return 2;
+    const bool write = arguments->write;
+    const std::filesystem::path* path = &arguments->path;
 
     const std::optional<std::vector<Row>> read = ReadRuns(*path);
     if (!read) return 2;

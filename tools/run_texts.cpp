@@ -22,21 +22,11 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/write_atomically.h"
+#include "tools/digest_tool.h"
 
 namespace {
 
 using velmarine::RunTextsRow;
-
-const char* TargetName() {
-#if defined(__x86_64__)
-    return "x86-64";
-#elif defined(__aarch64__)
-    return "arm64";
-#else
-    return "an unnamed target";
-#endif
-}
 
 // The runs of the file, in its order; nothing, with the reason printed, when
 // it cannot be read or a line is not a run.
@@ -67,7 +57,7 @@ bool WriteRuns(const std::filesystem::path& path, const std::vector<RunTextsRow>
         out << "# Every text of a seeded run, as tests/present/run_texts.h writes them (every\n"
             << "# box but the two durations, the seed, the fit line and both charts' data),\n"
             << "# digested with FNV-1a 64, in hexadecimal, in the C style and in the French\n"
-            << "# one. Written on " << TargetName()
+            << "# one. Written on " << velmarine::tools::TargetName()
             << " by tools/run_texts --write (docs/testing.md); every\n"
             << "# platform must give the same.\n"
             << "# Columns: lambda, N, seed, C digest, French digest.\n";
@@ -79,20 +69,11 @@ bool WriteRuns(const std::filesystem::path& path, const std::vector<RunTextsRow>
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    bool write = false;
-    std::optional<std::filesystem::path> path;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--write" && !write) {
-            write = true;
-        } else if (!argument.starts_with("-") && !path) {
-            path = argv[i];
-        } else {
-            std::fprintf(stderr, "usage: run_texts [--write] [FILE]\n");
-            return 2;
-        }
-    }
-    if (!path) path = VELMARINE_RUN_TEXTS;
+    const std::optional<velmarine::tools::CheckArguments> arguments =
+        velmarine::tools::ReadCheckArguments(argc, argv, "run_texts", VELMARINE_RUN_TEXTS);
+    if (!arguments) return 2;
+    const bool write = arguments->write;
+    const std::filesystem::path* path = &arguments->path;
 
     const std::optional<std::vector<RunTextsRow>> read = ReadRuns(*path);
     if (!read) return 2;

@@ -19,23 +19,13 @@
 
 #include "core/urn_sampler.h"
 #include "tests/core/urn_digest.h"
-#include "tools/write_atomically.h"
+#include "tools/digest_tool.h"
 
 namespace {
 
 using velmarine::UrnDigest;
 
 constexpr std::int32_t kLambdaLast = 50000;
-
-const char* TargetName() {
-#if defined(__x86_64__)
-    return "x86-64";
-#elif defined(__aarch64__)
-    return "arm64";
-#else
-    return "an unnamed target";
-#endif
-}
 
 // Digests of every mean, the means shared out over threads in turn (every
 // full build costs the same).
@@ -62,8 +52,9 @@ bool WriteDigests(const std::filesystem::path& path, const std::vector<UrnDigest
     return velmarine::tools::WriteAtomically(path, "urn_digests", [&](std::ostream& out) {
         out << "# Urn digests: for every mean lambda 1.." << kLambdaLast
             << ", the urn that BuildUrnFull builds,\n"
-            << "# made by tools/urn_digests on " << TargetName() << " (long double with a "
-            << std::numeric_limits<long double>::digits << "-bit significand).\n"
+            << "# made by tools/urn_digests on " << velmarine::tools::TargetName()
+            << " (long double with a " << std::numeric_limits<long double>::digits
+            << "-bit significand).\n"
             << "# Columns: lambda, m (filled slots), the value in slot 1, the value in slot m,\n"
             << "# and a 64-bit FNV-1a digest, in hexadecimal, of the urn's runs: each run of\n"
             << "# equal values in slots 1..m, in slot order, feeds its value and then its\n"
