@@ -58,6 +58,11 @@ std::optional<std::int64_t> ReadNumber(const NumberOption& o, std::string_view t
 
 }  // namespace
 
+Parsed MissingValue(std::string_view option, std::string_view expected) {
+    return Error(present::Filled(present::Translated("{option} : valeur manquante ; {expected}"),
+                                 {{"option", option}, {"expected", expected}}));
+}
+
 Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
     Parsed p;
     p.kind = Parsed::Kind::Run;
@@ -73,21 +78,20 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
             attached = argument.substr(equals + 1);
             argument = argument.substr(0, equals);
         }
+        // The option's value: attached ("--format=json"), or the next argument.
+        const auto valueOf = [&]() -> std::optional<std::string_view> {
+            if (attached) return *attached;
+            if (i + 1 < arguments.size()) return arguments[++i];
+            return std::nullopt;
+        };
 
         const NumberOption* number = nullptr;
         for (const NumberOption* o : {&kLambda, &kPoints, &kSeed, &kBinomial, &kArrivals})
             if (argument == o->name) number = o;
         if (number) {
-            std::string_view text;
-            if (attached) {
-                text = *attached;
-            } else if (i + 1 < arguments.size()) {
-                text = arguments[++i];
-            } else {
-                return Error(
-                    present::Filled(present::Translated("{option} : valeur manquante ; {expected}"),
-                                    {{"option", number->name}, {"expected", Expected(*number)}}));
-            }
+            const std::optional<std::string_view> given = valueOf();
+            if (!given) return MissingValue(number->name, Expected(*number));
+            const std::string_view text = *given;
             std::string error;
             const auto value = ReadNumber(*number, text, error);
             if (!value) return Error(error);
@@ -109,21 +113,15 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
         }
 
         if (argument == "--link" || argument == "--data" || argument == "--data-set") {
-            std::string value;
-            if (attached) {
-                value = std::string(*attached);
-            } else if (i + 1 < arguments.size()) {
-                value = std::string(arguments[++i]);
-            } else {
-                const char* expected =
+            const std::optional<std::string_view> given = valueOf();
+            if (!given)
+                return MissingValue(
+                    argument,
                     argument == "--link" ? present::Translated("l'adresse d'un lien de la page")
                     : argument == "--data"
                         ? present::Translated("un fichier de valeurs, ou - pour l'entrée standard")
-                        : present::Translated("chevaux, particules ou bombes");
-                return Error(
-                    present::Filled(present::Translated("{option} : valeur manquante ; {expected}"),
-                                    {{"option", argument}, {"expected", expected}}));
-            }
+                        : present::Translated("chevaux, particules ou bombes"));
+            std::string value(*given);
             if (argument == "--link") {
                 p.options.link = std::move(value);
             } else if (argument == "--data") {
@@ -143,16 +141,9 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
             const bool window = argument == "--window";
             const char* expected = present::Translated(window ? present::kWindowLengthExpected
                                                               : present::kThinExpected);
-            std::string_view value;
-            if (attached) {
-                value = *attached;
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                return Error(
-                    present::Filled(present::Translated("{option} : valeur manquante ; {expected}"),
-                                    {{"option", argument}, {"expected", expected}}));
-            }
+            const std::optional<std::string_view> given = valueOf();
+            if (!given) return MissingValue(argument, expected);
+            const std::string_view value = *given;
             const auto refused = [&] {
                 return Error(present::Filled(
                     present::Translated("{option} : « {text} » n'est pas admis ; {expected}"),
@@ -173,16 +164,9 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
 
         if (argument == "--format") {
             const char* expected = present::Translated("text ou json");
-            std::string_view value;
-            if (attached) {
-                value = *attached;
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                return Error(
-                    present::Filled(present::Translated("{option} : valeur manquante ; {expected}"),
-                                    {{"option", argument}, {"expected", expected}}));
-            }
+            const std::optional<std::string_view> given = valueOf();
+            if (!given) return MissingValue(argument, expected);
+            const std::string_view value = *given;
             if (value == "text") {
                 p.options.format = Format::Text;
             } else if (value == "json") {
