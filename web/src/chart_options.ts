@@ -33,7 +33,8 @@ export const chartDefaults = {
         valueSize: { values: 58, tally: 50 } as Record<ChartKind, number>,
     },
     // Chart2's dotted grid; Chart1 has none.
-    grid: { stroke: "#c0c0c0", width: 1, dash: [1, 2] },
+    grid: { shown: { values: false, tally: true } as Record<ChartKind, boolean>, stroke: "#c0c0c0",
+        width: 1, dash: [1, 2] },
     // Above the plot and at its right, so that the last labels show whole.
     padding: { top: 8, right: { values: 18, tally: 14 } as Record<ChartKind, number> },
     // A legend's icon and the inset of its bar from the icon's sides.
@@ -105,8 +106,8 @@ function axisOf(kind: ChartKind, side: "x" | "y", s: number): uPlot.Axis {
         font: fontOf(s),
         stroke: a.stroke,
         incrs: a.steps,
-        grid: kind === "values" ? { show: false } : { show: true, stroke: g.stroke, width: g.width * s,
-            dash: g.dash.map((d) => d * s) },
+        grid: g.shown[kind] ? { show: true, stroke: g.stroke, width: g.width * s,
+            dash: g.dash.map((d) => d * s) } : { show: false },
         ticks: { show: true, stroke: a.stroke, width: s,
             size: (side === "x" && kind === "values" ? a.valuesKeyTickSize : a.tickSize) * s },
         values: (_u, splits) => splits.map((v) => String(Math.round(v))),
