@@ -84,6 +84,12 @@ function spritesOf(style: MarkerStyle, ratio: number): Sprite[] {
     return all;
 }
 
+// Whether every pixel of the sprites has the same colour, whatever its opacity.
+function oneColourOf(phased: Sprite[]): boolean {
+    const colour = (phased[0].rgba[0] ?? 0) & 0xffffff;
+    return phased.every((p) => p.rgba.every((c) => (c & 0xffffff) === colour));
+}
+
 // Composites the pixel src onto the image's pixel d, both seen as 32-bit
 // words (source over, non-premultiplied).
 function compose(image: Uint32Array, d: number, src: number): void {
@@ -110,9 +116,10 @@ function compose(image: Uint32Array, d: number, src: number): void {
 
 // Composites the sprite of the right phase into the image, seen as 32-bit
 // words, with its centre at (cx, cy), device px relative to the image;
-// clipped to the image.
+// clipped to the image. oneColour: every pixel of the sprites and of the
+// image so far is of one colour, or transparent.
 function stamp(image: Uint32Array, iw: number, ih: number, phased: Sprite[], cx: number,
-    cy: number): void {
+    cy: number, oneColour: boolean): void {
     const w = phased[0].width;
     const mid = Math.floor(w / 2);
     // Whole pixel and quarter: cx = x0 + mid + qx / kPhases.
@@ -129,7 +136,16 @@ function stamp(image: Uint32Array, iw: number, ih: number, phased: Sprite[], cx:
         }
         const base = y0 * iw + x0;
         const { offsets } = sprite;
-        for (let k = 0; k < rgba.length; ++k) compose(image, base + offsets[k], rgba[k]);
+        if (oneColour) {
+            // Over pixels of its own colour or none, a pixel covers as the
+            // more opaque of the two: compose's outcome, for less work.
+            for (let k = 0; k < rgba.length; ++k) {
+                const d = base + offsets[k];
+                if (rgba[k] >>> 24 > image[d] >>> 24) image[d] = rgba[k];
+            }
+        } else {
+            for (let k = 0; k < rgba.length; ++k) compose(image, base + offsets[k], rgba[k]);
+        }
         return;
     }
     const { dx, dy } = sprite;
@@ -202,6 +218,7 @@ export function markerPlugin(layers: () => MarkerLayer[], appended: () => boolea
                     let drawn = from > 0;
                     for (const layer of active) {
                         const sprite = spritesOf(layer.style, ratio);
+                        const oneColour = active.length === 1 && oneColourOf(sprite);
                         const ydata = u.data[layer.series] as ArrayLike<number | null>;
                         const reach = sprite[0].width;
                         for (let i = from; i < xdata.length; ++i) {
@@ -211,7 +228,7 @@ export function markerPlugin(layers: () => MarkerLayer[], appended: () => boolea
                             const py = oy - y * ky;
                             if (px < -reach || px > iw + reach || py < -reach || py > ih + reach)
                                 continue;
-                            stamp(words, iw, ih, sprite, px, py);
+                            stamp(words, iw, ih, sprite, px, py, oneColour);
                             drawn = true;
                         }
                     }
