@@ -86,12 +86,15 @@ function seriesOf(look: SeriesLook, scale: number, hatch: ChartLooks["hatch"]): 
     switch (look.kind) {
         case "points":
             return { paths: () => null, points: { show: false } };
-        case "bars":
+        case "bars": {
+            // Made once for the plot's canvas, at its first draw.
+            let brush: CanvasPattern | string | null = null;
             return {
                 ...line,
-                fill: (u: uPlot) => hatchPattern(u.ctx, look.fill, hatch),
+                fill: (u: uPlot) => (brush ??= hatchPattern(u.ctx, look.fill, hatch)),
                 paths: uPlot.paths.bars!({ size: [look.barWidth, Infinity], align: 0 }),
             };
+        }
         case "area":
             return { ...line, fill: look.fill };
         case "line":
