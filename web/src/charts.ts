@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two charts: uPlot for the scales, axes and the pointer, the markers
 // through markerPlugin, the series' looks, legend, hatch and axis frames of
-// the presentation layer, the tips and the calculator's shade. Their gestures
-// are in gestures.ts, their picture for copying and saving in picture.ts.
+// the presentation layer, the tips and the calculator's shade. Their
+// defaults and uPlot's options are in chart_options.ts, their legend in
+// chart_legend.ts, their gestures in gestures.ts, their picture for copying
+// and saving in picture.ts.
 
 import uPlot from "uplot";
 
