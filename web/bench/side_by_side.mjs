@@ -6,6 +6,8 @@
 // at 1920 x 1080, opened from file://, the two taking turns sample by sample
 // so that the machine's load falls on both alike. With CORE set, both
 // browsers run on that one processor (taskset), as a classroom laptop would.
+// VELMARINE_BENCH_SITE names another folder for this build than build/web
+// (a copy kept to measure a change against).
 //
 //   node web/bench/side_by_side.mjs OTHER_SITE [REPETITIONS] [CORE]
 
@@ -58,13 +60,13 @@ const plotIn = (page) => page.evaluate(() => {
 
 const sides = [];
 try {
-    for (const [name, folder] of [["this build", site], ["other", resolve(otherSite)]]) {
+    for (const [name, folder] of [["this build", resolve(process.env.VELMARINE_BENCH_SITE ?? site)], ["other", resolve(otherSite)]]) {
         const browser = await OpenBrowser({ width: 1920, height: 1080 });
         const page = await browser.page();
         await Load(page, pathToFileURL(join(folder, "index.html")).href);
-        sides.push({ name, browser, page });
+        sides.push({ name, folder, browser, page });
     }
-    console.log(`Side by side with ${resolve(otherSite)}, headless chromium, 1920 x 1080` +
+    console.log(`${sides[0].folder} side by side with ${resolve(otherSite)}, headless chromium, 1920 x 1080` +
         (core !== undefined ? `, both on processor ${core} (taskset)` : "") +
         `, ${repetitions} samples each, in turns`);
     for (const lambda of [49, 50000]) {

@@ -149,19 +149,26 @@ export class Bridge {
     paused(): boolean {
         return this.m._VmLivePaused() !== 0;
     }
-    series(number: number): SeriesPoints {
+    // Series<number>'s points, into the arrays that into gives for their
+    // count when it is given (storage the page keeps from plot to plot).
+    series(number: number, into?: (count: number) => SeriesPoints): SeriesPoints {
         const count = this.m._VmSeriesCount(number);
-        return this.columns(count, () => this.m._VmSeriesData(number));
+        return this.columns(count, () => this.m._VmSeriesData(number), into);
     }
     // count points from the binding, its column of x's then its column of
     // y's, copied out of the module's memory (the binding's next points
     // overwrite them); the pointer is asked for only when there are points.
-    private columns(count: number, pointer: () => number): SeriesPoints {
+    private columns(count: number, pointer: () => number,
+        into?: (count: number) => SeriesPoints): SeriesPoints {
         if (count <= 0) return { x: new Float64Array(0), y: new Float64Array(0) };
         const start = pointer() / 8;
         // Read after the call: the memory may have grown, which replaces the heap's view.
         const heap = this.m.HEAPF64;
-        return { x: heap.slice(start, start + count), y: heap.slice(start + count, start + 2 * count) };
+        if (!into) return { x: heap.slice(start, start + count), y: heap.slice(start + count, start + 2 * count) };
+        const points = into(count);
+        points.x.set(heap.subarray(start, start + count));
+        points.y.set(heap.subarray(start + count, start + 2 * count));
+        return points;
     }
     fitLine(): string {
         return this.text(this.m._VmFitLine());

@@ -29,13 +29,15 @@ export function showBox(box: HTMLInputElement, text: string): void {
 
 // As showBox for several boxes at once: every text first, then each box's
 // width read, so that the page lays itself out once for all of them rather
-// than once a box.
+// than once a box. A blank text always fits: its box is not measured, so
+// that a step that only blanks boxes costs no layout.
 export function showBoxes(shown: [HTMLInputElement, string][]): void {
     for (const [box, text] of shown) box.value = text;
     for (const [box, text] of shown) {
-        box.scrollLeft = 0;
         const tip = box.dataset.tip ?? "";
-        const whole = box.scrollWidth > box.clientWidth + 1 ? text.trim() : "";
+        const figure = text.trim();
+        if (figure !== "") box.scrollLeft = 0;
+        const whole = figure !== "" && box.scrollWidth > box.clientWidth + 1 ? figure : "";
         box.title = whole === "" ? tip : tip === "" ? whole : `${tip}\n${whole}`;
     }
 }

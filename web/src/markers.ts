@@ -22,6 +22,10 @@ interface Sprite {
     dx: Int32Array;
     dy: Int32Array;
     rgba: Uint32Array;
+    // The same pixels as offsets into an image rows wide, for a marker
+    // that lies wholly inside it.
+    offsets: Int32Array;
+    rows: number;
 }
 
 const sprites = new Map<string, Sprite>();
@@ -66,7 +70,8 @@ function spriteOf(style: MarkerStyle, ratio: number, phaseX: number, phaseY: num
                 dy.push(y);
                 rgba.push(data[y * width + x]);
             }
-    const sprite = { width, dx: Int32Array.from(dx), dy: Int32Array.from(dy), rgba: Uint32Array.from(rgba) };
+    const sprite = { width, dx: Int32Array.from(dx), dy: Int32Array.from(dy), rgba: Uint32Array.from(rgba),
+        offsets: new Int32Array(0), rows: 0 };
     sprites.set(key, sprite);
     return sprite;
 }
@@ -79,11 +84,42 @@ function spritesOf(style: MarkerStyle, ratio: number): Sprite[] {
     return all;
 }
 
-// Composites the sprite of the right phase (source over) into the image,
-// seen as 32-bit words, with its centre at (cx, cy), device px relative to
-// the image; clipped to the image.
+// Whether every pixel of the sprites has the same colour, whatever its opacity.
+function oneColourOf(phased: Sprite[]): boolean {
+    const colour = (phased[0].rgba[0] ?? 0) & 0xffffff;
+    return phased.every((p) => p.rgba.every((c) => (c & 0xffffff) === colour));
+}
+
+// Composites the pixel src onto the image's pixel d, both seen as 32-bit
+// words (source over, non-premultiplied).
+function compose(image: Uint32Array, d: number, src: number): void {
+    const dst = image[d];
+    const a = src >>> 24;
+    const da = dst >>> 24;
+    if (da === 0 || a === 255) {
+        image[d] = src;
+    } else if ((dst & 0xffffff) === (src & 0xffffff)) {
+        // Markers of one colour cover as one filled outline would:
+        // overlapping edges do not darken each other.
+        if (a > da) image[d] = src;
+    } else {
+        const sa = a / 255;
+        const ba = (da / 255) * (1 - sa);
+        const oa = sa + ba;
+        const r = ((src & 0xff) * sa + (dst & 0xff) * ba) / oa;
+        const g = (((src >>> 8) & 0xff) * sa + ((dst >>> 8) & 0xff) * ba) / oa;
+        const b = (((src >>> 16) & 0xff) * sa + ((dst >>> 16) & 0xff) * ba) / oa;
+        image[d] = ((Math.round(oa * 255) << 24) | (Math.round(b) << 16) |
+            (Math.round(g) << 8) | Math.round(r)) >>> 0;
+    }
+}
+
+// Composites the sprite of the right phase into the image, seen as 32-bit
+// words, with its centre at (cx, cy), device px relative to the image;
+// clipped to the image. oneColour: every pixel of the sprites and of the
+// image so far is of one colour, or transparent.
 function stamp(image: Uint32Array, iw: number, ih: number, phased: Sprite[], cx: number,
-    cy: number): void {
+    cy: number, oneColour: boolean): void {
     const w = phased[0].width;
     const mid = Math.floor(w / 2);
     // Whole pixel and quarter: cx = x0 + mid + qx / kPhases.
@@ -92,34 +128,32 @@ function stamp(image: Uint32Array, iw: number, ih: number, phased: Sprite[], cx:
     const x0 = Math.floor(qxAll / kPhases);
     const y0 = Math.floor(qyAll / kPhases);
     const sprite = phased[(qyAll - y0 * kPhases) * kPhases + (qxAll - x0 * kPhases)];
-    const inside = x0 >= 0 && y0 >= 0 && x0 + w <= iw && y0 + w <= ih;
-    const { dx, dy, rgba } = sprite;
+    const { rgba } = sprite;
+    if (x0 >= 0 && y0 >= 0 && x0 + w <= iw && y0 + w <= ih) {
+        if (sprite.rows !== iw) {
+            sprite.offsets = sprite.dy.map((y, k) => y * iw + sprite.dx[k]);
+            sprite.rows = iw;
+        }
+        const base = y0 * iw + x0;
+        const { offsets } = sprite;
+        if (oneColour) {
+            // Over pixels of its own colour or none, a pixel covers as the
+            // more opaque of the two: compose's outcome, for less work.
+            for (let k = 0; k < rgba.length; ++k) {
+                const d = base + offsets[k];
+                if (rgba[k] >>> 24 > image[d] >>> 24) image[d] = rgba[k];
+            }
+        } else {
+            for (let k = 0; k < rgba.length; ++k) compose(image, base + offsets[k], rgba[k]);
+        }
+        return;
+    }
+    const { dx, dy } = sprite;
     for (let k = 0; k < rgba.length; ++k) {
         const x = x0 + dx[k];
         const y = y0 + dy[k];
-        if (!inside && (x < 0 || y < 0 || x >= iw || y >= ih)) continue;
-        const d = y * iw + x;
-        const src = rgba[k];
-        const dst = image[d];
-        const a = src >>> 24;
-        const da = dst >>> 24;
-        if (da === 0 || a === 255) {
-            image[d] = src;
-        } else if ((dst & 0xffffff) === (src & 0xffffff)) {
-            // Markers of one colour cover as one filled outline would:
-            // overlapping edges do not darken each other.
-            if (a > da) image[d] = src;
-        } else {
-            // Source over, non-premultiplied.
-            const sa = a / 255;
-            const ba = (da / 255) * (1 - sa);
-            const oa = sa + ba;
-            const r = ((src & 0xff) * sa + (dst & 0xff) * ba) / oa;
-            const g = (((src >>> 8) & 0xff) * sa + ((dst >>> 8) & 0xff) * ba) / oa;
-            const b = (((src >>> 16) & 0xff) * sa + ((dst >>> 16) & 0xff) * ba) / oa;
-            image[d] = ((Math.round(oa * 255) << 24) | (Math.round(b) << 16) |
-                (Math.round(g) << 8) | Math.round(r)) >>> 0;
-        }
+        if (x < 0 || y < 0 || x >= iw || y >= ih) continue;
+        compose(image, y * iw + x, rgba[k]);
     }
 }
 
@@ -137,7 +171,7 @@ export interface MarkerLayer {
 // few points a frame to tens of thousands).
 export function markerPlugin(layers: () => MarkerLayer[], appended: () => boolean = () => false):
     uPlot.Plugin {
-    let scratch: HTMLCanvasElement | null = null;
+    let scratch: CanvasRenderingContext2D | null = null;
     let image: ImageData | null = null;
     // What the kept image holds: the points stamped and the view they were stamped in.
     let stamped = 0;
@@ -160,9 +194,7 @@ export function markerPlugin(layers: () => MarkerLayer[], appended: () => boolea
                     const ih = Math.ceil(height) + 2 * pad;
                     if (!image || image.width !== iw || image.height !== ih) {
                         image = new ImageData(iw, ih);
-                        scratch = document.createElement("canvas");
-                        scratch.width = iw;
-                        scratch.height = ih;
+                        scratch = null;
                     }
                     const words = new Uint32Array(image.data.buffer);
                     const xs = u.scales.x;
@@ -183,8 +215,10 @@ export function markerPlugin(layers: () => MarkerLayer[], appended: () => boolea
                     const ky = height / (ys.max - ys.min);
                     const ox = pad - xs.min * kx;
                     const oy = pad + height + ys.min * ky;
+                    let drawn = from > 0;
                     for (const layer of active) {
                         const sprite = spritesOf(layer.style, ratio);
+                        const oneColour = active.length === 1 && oneColourOf(sprite);
                         const ydata = u.data[layer.series] as ArrayLike<number | null>;
                         const reach = sprite[0].width;
                         for (let i = from; i < xdata.length; ++i) {
@@ -194,18 +228,26 @@ export function markerPlugin(layers: () => MarkerLayer[], appended: () => boolea
                             const py = oy - y * ky;
                             if (px < -reach || px > iw + reach || py < -reach || py > ih + reach)
                                 continue;
-                            stamp(words, iw, ih, sprite, px, py);
+                            stamp(words, iw, ih, sprite, px, py, oneColour);
+                            drawn = true;
                         }
                     }
-                    const sctx = scratch!.getContext("2d")!;
-                    sctx.putImageData(image, 0, 0);
+                    // An empty image leaves the plot area as it is.
+                    if (!drawn) return;
                     const ctx = u.ctx;
+                    if (!scratch) {
+                        const canvas = document.createElement("canvas");
+                        canvas.width = iw;
+                        canvas.height = ih;
+                        scratch = canvas.getContext("2d")!;
+                    }
+                    scratch.putImageData(image, 0, 0);
                     ctx.save();
                     // Clipped to the plot area, as uPlot clips its series.
                     ctx.beginPath();
                     ctx.rect(left, top, width, height);
                     ctx.clip();
-                    ctx.drawImage(scratch!, left - pad, top - pad);
+                    ctx.drawImage(scratch.canvas, left - pad, top - pad);
                     ctx.restore();
                 },
             ],

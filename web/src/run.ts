@@ -5,6 +5,7 @@
 // steps, a display frame between the frames of a live run.
 
 import { Calculator } from "./calculator";
+import { ColumnStore } from "./chart_columns";
 import { Chart, ChartData, Range, kSeriesCount } from "./charts";
 import { showBoxes } from "./dom";
 import { Form } from "./form";
@@ -47,6 +48,8 @@ export class PageRun {
     // Chart1's points of a live run so far, in arrays of the run's length.
     private liveX = new Float64Array(0);
     private liveY = new Float64Array(0);
+    // The series' storage, kept from plot to plot.
+    private readonly columns = new ColumnStore();
     // The result boxes by object name.
     private readonly boxByName: Map<string, HTMLInputElement>;
     // The time of each live frame's work (ms) and between frames, the last
@@ -210,7 +213,7 @@ export class PageRun {
         if (s.seed !== undefined) boxes.push([f.seedShown, s.seed]);
         showBoxes(boxes);
         if (s.values) {
-            const s1 = this.bridge.series(1);
+            const s1 = this.bridge.series(1, this.columnsInto(1));
             f.values.show({ x: s1.x, ys: [s1.y] }, rangesOf(s.values));
         }
         if (s.tally) {
@@ -240,12 +243,17 @@ export class PageRun {
         f.pause.textContent = running && paused ? f.resumeCaption : this.pauseCaption;
     }
 
+    // Where Series<n> goes: storage that what "Fin" puts back does not hold.
+    private columnsInto(n: number) {
+        return this.columns.into(n, [this.before?.values ?? null, this.before?.tally ?? null]);
+    }
+
     // Chart2's series from the binding, Series2..Series7 over one x.
     private tallyData(): ChartData {
         const ys: (Float64Array | null)[] = [];
         let x: Float64Array = new Float64Array(0);
         for (let n = 2; n <= kSeriesCount; ++n) {
-            const s = this.bridge.series(n);
+            const s = this.bridge.series(n, this.columnsInto(n));
             ys.push(s.x.length > 0 ? s.y : null);
             if (s.x.length > 0) x = s.x;
         }
