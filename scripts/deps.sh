@@ -34,10 +34,11 @@ velmarine_test_packages=(dpkg-dev file lintian desktop-file-utils appstream
 # The web page: emscripten builds the core to WebAssembly (its optimiser runs
 # under node with Debian's acorn), npm (in the nodejs package) brings the
 # page's packages, rsvg-convert (librsvg2-bin) draws the installed page's
-# icons and optipng packs them, python3 serves the built folder; its tests drive Debian's chromium
-# and, for a second engine, firefox-esr.
+# icons and optipng packs them, zopfli compresses the module the page carries,
+# python3 serves the built folder; its tests drive Debian's chromium and, for
+# a second engine, firefox-esr.
 velmarine_web_packages=(emscripten node-acorn nodejs python3 python3-polib cmake make librsvg2-bin
-                        optipng)
+                        optipng zopfli)
 velmarine_web_test_packages=(chromium firefox-esr)
 
 # Installs velmarine_packages and any packages named as arguments.

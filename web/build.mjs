@@ -27,7 +27,6 @@ import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { constants, gzipSync } from "node:zlib";
 
 import * as esbuild from "esbuild";
 
@@ -77,8 +76,14 @@ writeGenerated("exports.ts", exportsModule(declared));
 // The module compressed, beside nothing of the site: esbuild embeds it from there.
 const scratch = mkdtempSync(join(tmpdir(), "velmarine-build-"));
 const compressedWasm = join(scratch, "velmarine.wasm.gz");
-writeFileSync(compressedWasm, gzipSync(readFileSync(join(wasmDir, "velmarine.wasm")),
-    { level: constants.Z_BEST_COMPRESSION, memLevel: 9 }));
+// zopfli writes the same gzip format a few per cent smaller than zlib's best.
+const zopfli = spawnSync("zopfli", ["--gzip", "-c", join(wasmDir, "velmarine.wasm")],
+    { maxBuffer: 64 * 1024 * 1024 });
+if (zopfli.error || zopfli.status !== 0) {
+    console.error("zopfli could not compress the module (Debian's zopfli)", zopfli.error?.message ?? "");
+    process.exit(1);
+}
+writeFileSync(compressedWasm, zopfli.stdout);
 
 await esbuild.build({
     entryPoints: { velmarine: join(here, "src/main.ts") },

@@ -1984,6 +1984,7 @@ describe("links to a run", () => {
     // closes it alone, the focus goes back to its opener or its chart, and
     // the address drops its "vue=".
     test("every view a link names opens in its slot, and Escape closes it alone", async () => {
+        await Open(page, "#lambda=4&n=200&graine=3");
         const views = await page.evaluate(() =>
             window.velmarinePage.bridge.formTable().views.filter((v) => v.link !== null));
         assert.deepEqual(views.map((v) => v.link).sort(), ["aide", "donnees", "tableau", "urne"]);
