@@ -105,7 +105,8 @@ export class Page {
         const help = addHelp(bridge.help(), view("HelpView"), form.controls, form.root);
         // "Projecteur", after the language box.
         const projector = new Projector(texts.projectorChoice, form.controls,
-            () => bridge.chartPlaces(innerWidth, 0)[0].top, [form.values, form.tally]);
+            () => bridge.chartPlaces(innerWidth, 0)[0].top, [form.values, form.tally],
+            addressLink(bridge).projecteur === true);
         addLandmarks(form, texts.landmarks);
         flowStrip(form);
         // The views a link may leave open: every panel the layer names for a link.

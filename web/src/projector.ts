@@ -47,11 +47,6 @@ function store(on: boolean): void {
     }
 }
 
-// Whether the address asks for the projector (#...&projecteur=1).
-export function linkAsksProjector(hash = location.hash): boolean {
-    return new URLSearchParams(hash.replace(/^#/, "")).get("projecteur") === "1";
-}
-
 export class Projector {
     readonly button: HTMLButtonElement;
     private on: boolean;
@@ -59,9 +54,11 @@ export class Projector {
     // The strip's width with the button, and its height (the charts' top).
     private readonly stripWidth: number;
 
+    // linkAsks: the address asks for the projector, as the layer reads it
+    // (projecteur=1 or oui).
     constructor(texts: PageTexts["projectorChoice"], controls: HTMLElement,
-        private readonly stripHeight: () => number, private readonly charts: Chart[]) {
-        this.on = linkAsksProjector() || stored();
+        private readonly stripHeight: () => number, private readonly charts: Chart[], linkAsks: boolean) {
+        this.on = linkAsks || stored();
         this.stripWidth = designedStripOffset().left + texts.left + texts.width + 4;
         this.button = element("button", { id: texts.name, type: "button", title: texts.tip,
             "aria-pressed": String(this.on) }, texts.label);

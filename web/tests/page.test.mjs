@@ -2654,7 +2654,8 @@ describe("Projecteur", () => {
         const browser = await OpenBrowser({ width: 1920, height: 1080 });
         try {
             const page = await browser.page();
-            await Load(page, `${pageUrl}#projecteur=1`);
+            // "oui", as the link's other choices take it ("1" further down).
+            await Load(page, `${pageUrl}#projecteur=oui`);
             await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
             await page.fill("#RangeFrom", "45");
             await page.fill("#RangeTo", "55");
