@@ -40,21 +40,8 @@ export interface FormTable {
         label: string;
         tip: string;
     }[];
-    buttons: {
-        name: string;
-        left: number;
-        top: number;
-        width: number;
-        height: number;
-        caption: string;
-        visible: boolean;
-    }[];
-    radioGroup: {
-        name: string;
-        left: number;
-        top: number;
-        width: number;
-        height: number;
+    buttons: (Place & { caption: string; visible: boolean })[];
+    radioGroup: Place & {
         caption: string;
         items: string[];
         initial: number;
