@@ -88,6 +88,15 @@ void WindowArrivals(std::uint32_t seed, std::int32_t window, std::int32_t count,
     for (std::size_t j = 0; j < k; ++j) times[j] = TimeIn(window, sorted[j]);
 }
 
+void WindowArrivalsUnsorted(std::uint32_t seed, std::int32_t window, std::int32_t count,
+                            std::vector<double>& times) {
+    times.clear();
+    if (count <= 0) return;
+    const std::uint64_t key = WindowKey(seed, ProcessStream::Times, window);
+    times.resize(static_cast<std::size_t>(count));
+    for (std::size_t j = 0; j < times.size(); ++j) times[j] = TimeIn(window, Bits(key, j) >> 11);
+}
+
 bool ArrivalColoured(std::uint32_t seed, std::int32_t window, std::int32_t rank, double p) {
     const std::uint64_t u53 =
         ProcessBits(seed, ProcessStream::Colours, window, static_cast<std::uint64_t>(rank)) >> 11;

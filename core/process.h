@@ -56,6 +56,11 @@ std::uint64_t ProcessBits(std::uint32_t seed, ProcessStream stream, std::int32_t
 void WindowArrivals(std::uint32_t seed, std::int32_t window, std::int32_t count,
                     std::vector<double>& times);
 
+// The same times in the order they are drawn, for what only counts them
+// (a picture's pixel columns): no sort.
+void WindowArrivalsUnsorted(std::uint32_t seed, std::int32_t window, std::int32_t count,
+                            std::vector<double>& times);
+
 // Whether the rank-th arrival (0.., in time order) of window is coloured at
 // probability p: the top 53 bits of ProcessBits(seed, Colours, window, rank)
 // below p·2^53, an exact comparison. p = 0 colours none, p = 1 all.

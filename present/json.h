@@ -97,6 +97,13 @@ public:
         first_ = false;
         return *this;
     }
+    // An array item already written as JSON.
+    Json& RawItem(std::string_view json) {
+        Separate();
+        Raw(json);
+        first_ = false;
+        return *this;
+    }
     // Array items: a whole number, a real as Real writes it.
     Json& WholeItem(std::int64_t value) {
         Separate();

@@ -10,6 +10,7 @@
 #include "present/inputs.h"
 #include "present/live_run.h"
 #include "present/number_text.h"
+#include "present/process.h"
 #include "present/views.h"
 
 namespace velmarine::present {
@@ -108,6 +109,10 @@ RunLink ReadRunLink(const LinkParameters& parameters) {
             if (IsLinkData(value)) link.data = std::string(value);
         } else if (name == "vue") {
             if (IsView(value)) link.view = std::string(value);
+        } else if (name == "fenetre") {
+            if (auto v = ParseWindowLength(value)) link.processQuarters = v;
+        } else if (name == "couleur") {
+            if (ParseThinProbability(value)) link.processThin = std::string(TrimSpaces(value));
         } else if (name == "lang") {
             const std::string_view code = AvailableLanguage(value);
             if (!code.empty()) link.language = std::string(code);
@@ -140,6 +145,11 @@ std::string RunLinkFragment(const RunLink& link) {
     // the address, and shorter.
     if (link.data) add("donnees", *link.data, ":,");
     if (link.view) add("vue", *link.view);
+    // The window length as the process view's choice writes it, its decimal
+    // a comma as in "couleur=0,3".
+    if (link.processQuarters)
+        add("fenetre", WindowLengthText(*link.processQuarters, NumberStyle{","}), ",");
+    if (link.processThin) add("couleur", *link.processThin, ",");
     if (link.language) add("lang", *link.language);
     if (link.projector) add("projecteur", "1");
     return out;

@@ -37,7 +37,12 @@ struct RunLink {
     // "donnees": loaded data, as LinkDataSample reads it: a classic set's id,
     // or the data written out (LinkDataOf).
     std::optional<std::string> data;
-    std::optional<std::string> view;      // "vue": a view's link name (present/views.h)
+    std::optional<std::string> view;  // "vue": a view's link name (present/views.h)
+    // The process view's settings: "fenetre", its window length in quarters
+    // of a unit (as ParseWindowLength reads it), and "couleur", its p as
+    // typed (as ParseThinProbability reads it).
+    std::optional<std::int32_t> processQuarters;
+    std::optional<std::string> processThin;
     std::optional<std::string> language;  // a code of Languages()
     bool projector = false;
 

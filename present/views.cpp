@@ -11,6 +11,8 @@
 #include "present/json.h"
 #include "present/names.h"
 #include "present/page_texts.h"
+#include "present/process.h"
+#include "present/process_picture.h"
 #include "present/urn_view.h"
 
 namespace velmarine::present::views {
@@ -35,6 +37,20 @@ constexpr Control kDataControls[] = {
 constexpr const char* kDataLines[] = {pf::kDataSourceName, pf::kDataErrorName};
 
 constexpr const char* kDataClose = ToTranslate("Fermer les données");
+
+// The window lengths as the choice lists them, in the order of kWindowQuarters.
+constexpr const char* kWindowItems[] = {ToTranslate("0,25"), ToTranslate("0,5"), "1", "2", "5"};
+constexpr Control kProcessControls[] = {
+    {kProcessWindowName, ControlKind::Choice, kProcessWindowLabel, "ProcessWindowLabel",
+     kProcessWindowTip, "1", 0, kWindowItems},
+    {kProcessThinName, ControlKind::Text, kProcessThinLabel, "ProcessThinLabel", kProcessThinTip,
+     "0,5", 6},
+    {kProcessListenName, ControlKind::Sound, kProcessListen, nullptr, kProcessListenTip, "", 0},
+};
+constexpr const char* kProcessLines[] = {
+    "ProcessCaption",      "ProcessSettings", "ProcessLoaded",
+    "ProcessWindowsLine",  "ProcessGapLine",  "ProcessMeanGapLine",
+    "ProcessColouredLine", "ProcessRestLine", "ProcessReadout"};
 
 // In the order of ViewId.
 constexpr View kViews[] = {
@@ -75,6 +91,16 @@ constexpr View kViews[] = {
      .close = kCloseUrn,
      .closeName = "CloseUrn",
      .closeTip = kCloseUrnTip},
+    {.name = "ProcessView",
+     .title = kProcessTitle,
+     .slot = Slot::Below,
+     .chart = pf::kChart1.name,
+     .link = "processus",
+     .close = kCloseProcess,
+     .closeName = "CloseProcess",
+     .closeTip = kCloseProcessTip,
+     .controls = kProcessControls,
+     .lines = kProcessLines},
 };
 
 const char* SlotName(Slot slot) {
@@ -103,6 +129,8 @@ const char* KindName(ControlKind kind) {
             return "file";
         case ControlKind::Button:
             return "button";
+        case ControlKind::Sound:
+            return "sound";
     }
     return "";
 }
@@ -197,8 +225,10 @@ std::string ViewsJson() {
                 .Field("labelName", c.labelName)
                 .Field("tip", Shown(c.tip, text))
                 .Field("initial", c.initial[0] ? Translated(c.initial) : std::string())
-                .Field("width", c.width)
-                .Close('}');
+                .Field("width", c.width);
+            j.Key("items").Open('[');
+            for (const char* item : c.items) j.Item(Translated(item));
+            j.Close(']').Close('}');
         }
         j.Close(']');
         j.Key("lines").Open('[');

@@ -36,6 +36,7 @@ enum class ControlKind {
     Choice,    // a list of items, one of them chosen
     File,      // a button that opens a file picker
     Button,    // a button that acts
+    Sound,     // a button that turns a sound on and off; a face without sound leaves it out
 };
 
 struct Control {
@@ -46,6 +47,9 @@ struct Control {
     const char* tip;        // null when it has none
     const char* initial;    // its initial text, "" when it starts empty
     int width;              // a row's box: its width at the design scale; else 0
+    // A Choice's items, in the language of the source; empty when the face
+    // fills it from elsewhere (the data panel's classic sets).
+    std::span<const char* const> items = {};
 };
 
 // The fields a view leaves out are null, or empty.
@@ -69,7 +73,7 @@ struct View {
     std::span<const char* const> lines = {};
 };
 
-enum class ViewId { Binomial, Help, Data, Table, Urn };
+enum class ViewId { Binomial, Help, Data, Table, Urn, Process };
 
 const View& ViewOf(ViewId id);
 // Every view, in the order of ViewId.
@@ -92,7 +96,7 @@ std::vector<std::vector<std::string_view>> StripFlow();
 // Every view as one JSON array, UTF-8, its texts in the language in use:
 // [{"name","title","slot":"chartRow"|"side"|"below","chart","link","opener",
 //   "close","closeName","closeTip","controls":[{"name","kind":"text"|"whole"|"textArea"|"choice"|"file"|
-//   "button","label","labelName","tip","initial"}...],
+//   "button"|"sound","label","labelName","tip","initial","width","items":[...]}...],
 //   "lines":[...]}...]
 std::string ViewsJson();
 
