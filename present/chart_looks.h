@@ -79,8 +79,11 @@ inline constexpr MenuEntry kOpenTable{"OpenTable", ToTranslate("Tableau…")};
 inline constexpr MenuEntry kOpenUrn{"OpenUrn", ToTranslate("Urne…")};
 // The page plays the histogram as tones; the tally chart's own, after the urn.
 inline constexpr MenuEntry kListen{"Listen", ToTranslate("Écouter")};
-inline constexpr std::array<MenuEntry, 7> kChartMenu = {
-    kCopyImage, kCopyData, kCopyLink, kSaveImage, kOpenTable, kOpenUrn, kListen};
+// The Poisson process behind the run (present/process_picture.h): the values
+// chart's own, after a separator, as the values are the process's counts.
+inline constexpr MenuEntry kOpenProcess{"OpenProcess", ToTranslate("Processus…")};
+inline constexpr std::array<MenuEntry, 8> kChartMenu = {
+    kCopyImage, kCopyData, kCopyLink, kSaveImage, kOpenTable, kOpenUrn, kListen, kOpenProcess};
 // The title of the save dialog and of its failure.
 inline constexpr const char* kSaveImageTitle = ToTranslate("Enregistrer l'image");
 

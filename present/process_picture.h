@@ -112,7 +112,7 @@ inline constexpr const char* kProcessListenTip =
     ToTranslate("Un clic à chaque arrivée pendant un tirage animé (Échap l'arrête)");
 inline constexpr const char* kCloseProcess = ToTranslate("Fermer le processus");
 inline constexpr const char* kCloseProcessTip = ToTranslate("Ferme le processus (Échap)");
-inline constexpr const char* kProcessMenuEntry = ToTranslate("Processus…");
+// The tip of the values chart's "Processus…" (kOpenProcess).
 inline constexpr const char* kProcessMenuTip = ToTranslate(
     "Montre le processus de Poisson derrière le tirage : ses arrivées, ses écarts et ses "
     "fenêtres");
