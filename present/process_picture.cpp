@@ -141,9 +141,12 @@ LineRange ClampLineRange(const ProcessSource& source, LineRange range) {
     double to = std::isfinite(range.to) ? range.to : from + 1;
     if (to < from) std::swap(from, to);
     const double span = std::clamp(to - from, kLineShortest, WidestSpan(source));
-    const double middle = (from + to) / 2;
-    from = std::clamp(middle - span / 2, 0.0, n - span);
-    return {from, from + span};
+    // A span cut to a limit stays centred where it was; one inside them is
+    // kept to the digit.
+    if (span != to - from) from = (from + to) / 2 - span / 2;
+    if (from < 0) from = 0;
+    if (from + span > n) from = n - span;
+    return {from, span == to - from ? to : from + span};
 }
 
 LineRange ZoomLineRange(const ProcessSource& source, LineRange range, double at, double factor) {
