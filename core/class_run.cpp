@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <boost/math/distributions/poisson.hpp>
+#include <boost/math/special_functions/gamma.hpp>
 #include <cmath>
 
 #include "core/boost_math_policy.h"
@@ -41,6 +42,21 @@ std::int64_t LastTotal(Extended mean) {
     return static_cast<std::int64_t>(mean + 60 * std::sqrt(mean) + 100);
 }
 
+// The p-quantile of the gamma law of shape a (scale 1), in double: Boost's
+// own up to kLargeShape. Above, each of its evaluations of the incomplete
+// gamma function grows long (a class's totals reach 3·10⁹) and it takes a
+// dozen; Wilson and Hilferty's cube of the normal quantile z is then within
+// 2·10⁻¹³ of it, relative (its error falls as a^(-3/2)), a thousand times
+// less than the last digit the intervals show.
+constexpr double kLargeShape = 1e7;
+double GammaQuantile(double a, double p, double z) {
+    if (a < kLargeShape) return boost::math::gamma_p_inv(a, p, QuietMathPolicy());
+    const double c = 1 - 1 / (9 * a) + z / (3 * std::sqrt(a));
+    return a * c * c * c;
+}
+// The standard normal's quantiles at 0.025 and 0.975.
+constexpr double kNormalLow = -1.959963984540054;
+
 }  // namespace
 
 std::uint32_t PupilSeed(std::string_view code, std::int32_t pupil) {
@@ -49,9 +65,17 @@ std::uint32_t PupilSeed(std::string_view code, std::int32_t pupil) {
 }
 
 MeanInterval ClassInterval(IntervalKind kind, std::int64_t total, std::int32_t n) {
-    if (kind == IntervalKind::Exact) return PoissonMeanInterval(total, n);
     MeanInterval m;
     if (n < 1 || total < 0) return m;
+    if (kind == IntervalKind::Exact) {
+        // Garwood's ends, as PoissonMeanInterval, in double: a class takes two
+        // thousand of them, up to totals of 3·10⁹. chi2(q; 2s) / 2n is the
+        // gamma law's q-quantile of shape s, over n.
+        const double s = static_cast<double>(total);
+        if (total > 0) m.Low = GammaQuantile(s, 0.025, kNormalLow) / n;
+        m.High = GammaQuantile(s + 1, 0.975, -kNormalLow) / n;
+        return m;
+    }
     const Extended mean = static_cast<Extended>(total) / n;
     const Extended half = 1.96L * std::sqrt(mean / n);
     m.Low = std::max<Extended>(0, mean - half);
