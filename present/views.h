@@ -73,7 +73,7 @@ struct View {
     std::span<const char* const> lines = {};
 };
 
-enum class ViewId { Binomial, Help, Data, Table, Urn, Process };
+enum class ViewId { Binomial, Help, Data, Table, Urn, Process, Class };
 
 const View& ViewOf(ViewId id);
 // Every view, in the order of ViewId.

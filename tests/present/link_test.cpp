@@ -7,6 +7,7 @@
 #include <string>
 
 #include "present/catalogue.h"
+#include "present/class_view.h"
 #include "present/data_input.h"
 #include "present/run.h"
 #include "present_test_support.h"
@@ -278,6 +279,28 @@ TEST(RunLinks, OfTheLessonOnScreen) {
     EXPECT_EQ(LinkOfShownRun(settings, *std::make_unique<RunData>()).fragment, "");
     EXPECT_EQ(LinkTooLongText(),
               "les données sont trop longues pour tenir dans un lien (2000 caractères au plus)");
+}
+
+// A class link opens a pupil's run with the pupil's seed, and reads back.
+TEST(ClassLinks, APupilsLinkGivesTheirSeed) {
+    const RunLink link = ReadRunLink(
+        {{"classe", "abc"}, {"eleve", "7"}, {"lambda", "4"}, {"n", "20"}, {"graine", "1"}});
+    EXPECT_EQ(link.classCode, "ABC");
+    EXPECT_EQ(link.pupil, 7);
+    EXPECT_EQ(link.seed, PupilSeed("ABC", 7));
+    RunLink teacher;
+    teacher.lambda = 4;
+    teacher.n = 20;
+    teacher.classCode = "ABC";
+    teacher.pupils = 30;
+    teacher.interval = "wald";
+    teacher.view = "classe";
+    const std::string fragment = RunLinkFragment(teacher);
+    EXPECT_EQ(fragment, "lambda=4&n=20&vue=classe&classe=ABC&eleves=30&intervalle=wald");
+    EXPECT_EQ(ReadRunLink(Decoded(fragment)), teacher);
+    const RunLink refused =
+        ReadRunLink({{"classe", "A-B"}, {"eleve", "0"}, {"eleves", "1001"}, {"intervalle", "x"}});
+    EXPECT_EQ(refused, RunLink{});
 }
 
 }  // namespace
