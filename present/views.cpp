@@ -61,7 +61,7 @@ constexpr Control kClassControls[] = {
     {kClassIntervalName, ControlKind::Choice, kClassIntervalLabel, "ClassIntervalLabel", nullptr,
      kExactIntervalItem, 0, kIntervalItems},
     {kClassDrawName, ControlKind::Button, kClassDrawCaption, nullptr, nullptr, "", 0},
-    {kClassLinkName, ControlKind::Button, kClassLinkCaption, nullptr, nullptr, "", 0},
+    {kClassLinkName, ControlKind::Link, kClassLinkCaption, nullptr, nullptr, "", 0},
 };
 constexpr const char* kClassLines[] = {"ClassCaption",   "ClassProgress",     "ClassError",
                                        "ClassMeansLine", "ClassCoverageLine", "ClassFitLine"};
@@ -155,6 +155,8 @@ const char* KindName(ControlKind kind) {
             return "button";
         case ControlKind::Sound:
             return "sound";
+        case ControlKind::Link:
+            return "link";
     }
     return "";
 }
