@@ -104,6 +104,8 @@ int main(int argc, char* argv[]) {
     }
     velmarine::cli::Options options = parsed.options;
     if (options.link) velmarine::cli::ApplyLink(options, LinkPairs(*options.link));
+    const velmarine::present::NumberStyle style =
+        velmarine::cli::ReportStyle(options, SystemNumberStyle());
     if (options.data || options.dataSet || options.linkData) {
         std::string text = options.linkData.value_or("");
         if (options.data && !options.dataSet) {
@@ -116,10 +118,10 @@ int main(int argc, char* argv[]) {
         }
         std::string error;
         const std::optional<std::string> report =
-            velmarine::cli::DataAndReport(options, text, SystemNumberStyle(), error);
+            velmarine::cli::DataAndReport(options, text, style, error);
         return report ? Written(*report) : Refused(error);
     }
     if (options.classCode && !options.pupil)
-        return Written(velmarine::cli::ClassAndReport(options, SystemNumberStyle()));
-    return Written(velmarine::cli::RunAndReport(options, SystemNumberStyle()));
+        return Written(velmarine::cli::ClassAndReport(options, style));
+    return Written(velmarine::cli::RunAndReport(options, style));
 }

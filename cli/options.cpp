@@ -220,7 +220,7 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
         }
 
         const bool flag = argument == "--values" || argument == "--tally" || argument == "--urn" ||
-                          argument == "--process" || argument == "--help" ||
+                          argument == "--process" || argument == "--csv" || argument == "--help" ||
                           argument == "--version";
         if (flag && attached)
             return Error(present::Filled(present::Translated("{option} : ne prend pas de valeur"),
@@ -233,6 +233,8 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
             p.options.urn = true;
         } else if (argument == "--process") {
             p.options.process = true;
+        } else if (argument == "--csv") {
+            p.options.csv = true;
         } else if (argument == "--help") {
             p.kind = Parsed::Kind::Help;
         } else if (argument == "--version") {
@@ -350,6 +352,14 @@ std::string HelpText() {
         "écrite, 2 pour un argument ou des données incorrects. Les textes suivent la\n"
         "langue des messages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) ; le français quand\n"
         "elle n'a pas de traduction.\n");
+    text += present::Translated(
+        "\n"
+        "  --csv        écrit, au lieu du rapport, une seule partie comme un fichier que\n"
+        "               le tableur ouvre tel quel : les valeurs (--values), l'urne\n"
+        "               (--urn), le processus (--process), la classe (--class), sinon\n"
+        "               le diagramme ; en français, « ; » et la virgule décimale, en\n"
+        "               anglais, « , » et le point ; UTF-8 avec l'indicateur d'ordre\n"
+        "               des octets\n");
     // The class's options, a paragraph of their own.
     text += present::Translated(
         "\n"

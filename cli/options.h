@@ -40,6 +40,10 @@ struct Options {
     std::int32_t classPupils = 30;         // --pupils M
     std::optional<std::int32_t> pupil;     // --pupil P: that pupil's run in place of the class
     IntervalKind classInterval = IntervalKind::Exact;  // --interval exact|wald
+    // --csv: one part as a spreadsheet's file, in place of the report: the
+    // values (--values), the urn (--urn), the process (--process), the class
+    // (--class), else the tally.
+    bool csv = false;
 };
 
 // Exit statuses: a run or --help/--version succeeded, the output could not be
@@ -60,7 +64,7 @@ struct Parsed {
 // --link URL, --binomial B, --data FILE, --data-set ID, --values,
 // --tally, --urn, --process with --window T, --thin P and --arrivals K,
 // --class CODE with --pupils M, --pupil P and --interval exact|wald,
-// --format text|json, --help, --version. A value follows
+// --format text|json, --csv, --help, --version. A value follows
 // its option as the next argument or after '='. A later option overrides an
 // earlier one. --help or --version anywhere wins over everything else but an
 // error met before it.

@@ -7,6 +7,7 @@
 #include "present/binomial.h"
 #include "present/chart_looks.h"
 #include "present/class_view.h"
+#include "present/csv.h"
 #include "present/data_input.h"
 #include "present/form.h"
 #include "present/json.h"
@@ -238,11 +239,29 @@ std::string JsonOf(const ReportParts& parts, const present::NumberStyle& style) 
     return json.Text() + "\n";
 }
 
+// The one part --csv asks for, as its copy holds it.
+std::string CsvPartOf(const ReportParts& parts, const present::NumberStyle& style) {
+    if (parts.values) return *parts.values;
+    if (parts.urn) return parts.urnText;
+    if (parts.process) return present::ProcessText(*parts.process, style);
+    return parts.tally.value_or(std::string());
+}
+
+char CsvSeparator() { return present::CsvStyleOf(present::CurrentLanguage()).separator; }
+
 }  // namespace
+
+present::NumberStyle ReportStyle(const Options& options, const present::NumberStyle& system) {
+    return options.csv ? present::CsvStyleOf(present::CurrentLanguage()).numbers : system;
+}
 
 std::string Report(const present::RunResult& result, const RunData& run, const Options& options,
                    const present::NumberStyle& style) {
-    ReportParts parts = Gather(result, run, options, style);
+    Options asked = options;
+    // A spreadsheet's file of the tally unless another part is asked for.
+    if (options.csv && !options.values && !options.urn && !options.process) asked.tally = true;
+    ReportParts parts = Gather(result, run, asked, style);
+    if (options.csv) return present::CsvOf(CsvPartOf(parts, style), CsvSeparator());
     return options.format == Format::Json ? JsonOf(parts, style) : TextOf(std::move(parts), style);
 }
 
@@ -266,6 +285,7 @@ std::string ClassAndReport(const Options& options, const present::NumberStyle& s
     }
     const present::ClassView view =
         present::MakeClassView(draw, *options.classCode, options.classInterval, style);
+    if (options.csv) return present::CsvOf(present::ClassText(view), CsvSeparator());
     if (options.format == Format::Text) return present::ClassText(view);
     present::Json json;
     json.Open('{').Key("class").Open('{').Field("caption", view.caption);

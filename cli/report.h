@@ -43,6 +43,14 @@ namespace velmarine::cli {
 std::string Report(const present::RunResult& result, const RunData& run, const Options& options,
                    const present::NumberStyle& style);
 
+// The numbers' style of the report: the system's, or with --csv the
+// language's (present::CsvStyleOf), which a spreadsheet of that language reads.
+present::NumberStyle ReportStyle(const Options& options, const present::NumberStyle& system);
+
+// With --csv the report is one part (present::CsvOf): the values with
+// --values, the urn with --urn, the process with --process, the class with
+// --class, else the tally.
+//
 // Performs the run the options ask for on TheRunData() and returns its report.
 std::string RunAndReport(const Options& options, const present::NumberStyle& style);
 
