@@ -407,9 +407,27 @@ export class Bridge {
     }
 }
 
-// The module as the page's script carries it, gzip-compressed (build.mjs), inflated.
-async function inflated(bytes: Uint8Array<ArrayBuffer>): Promise<Uint8Array> {
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+// The base 85 the build writes the module in (wasm/embed.mjs): each five
+// digits four bytes, big-endian; a last group of n + 1 digits n bytes, its
+// missing digits read as the highest.
+const kAlphabet = [...Array(94).keys()].map((i) => String.fromCharCode(33 + i))
+    .filter((c) => !"\"'\\`$".includes(c)).slice(0, 85).join("");
+function decoded(text: string): Uint8Array<ArrayBuffer> {
+    const digit = new Uint8Array(128);
+    for (let i = 0; i < 85; ++i) digit[kAlphabet.charCodeAt(i)] = i;
+    const n = text.length;
+    const out = new Uint8Array(Math.floor(n / 5) * 4 + Math.max(0, (n % 5) - 1));
+    for (let i = 0, o = 0; i < n; i += 5, o += 4) {
+        let v = 0;
+        for (let j = i; j < i + 5; ++j) v = v * 85 + (j < n ? digit[text.charCodeAt(j)] : 84);
+        for (let j = 0; j < 4 && o + j < out.length; ++j) out[o + j] = (v >>> (24 - 8 * j)) & 255;
+    }
+    return out;
+}
+
+// The module as the page's script carries it, gzip-compressed in base 85 (build.mjs), inflated.
+async function inflated(text: string): Promise<Uint8Array> {
+    const stream = new Blob([decoded(text)]).stream().pipeThrough(new DecompressionStream("gzip"));
     return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 

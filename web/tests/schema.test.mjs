@@ -22,6 +22,8 @@ import Ajv from "ajv";
 import * as esbuild from "esbuild";
 import { createGenerator } from "ts-json-schema-generator";
 
+import { base85 } from "../wasm/embed.mjs";
+
 const web = join(dirname(fileURLToPath(import.meta.url)), "..");
 const wasmDir = process.env.VELMARINE_WASM_DIR ?? join(web, "..", "build/wasm/web/wasm");
 
@@ -29,8 +31,8 @@ const wasmDir = process.env.VELMARINE_WASM_DIR ?? join(web, "..", "build/wasm/we
 async function LoadBridge() {
     const scratch = mkdtempSync(join(tmpdir(), "velmarine-schema-"));
     try {
-        const compressed = join(scratch, "velmarine.wasm.gz");
-        writeFileSync(compressed, gzipSync(readFileSync(join(wasmDir, "velmarine.wasm"))));
+        const compressed = join(scratch, "velmarine.wasm.b85");
+        writeFileSync(compressed, base85(gzipSync(readFileSync(join(wasmDir, "velmarine.wasm")))));
         const out = join(scratch, "bridge.mjs");
         await esbuild.build({
             entryPoints: [join(web, "src/bridge.ts")],
@@ -43,7 +45,7 @@ async function LoadBridge() {
                 "velmarine-wasm-glue": join(wasmDir, "velmarine.js"),
                 "velmarine-wasm-binary": compressed,
             },
-            loader: { ".gz": "binary" },
+            loader: { ".b85": "text" },
             logLevel: "warning",
         });
         const { Bridge } = await import(pathToFileURL(out).href);
