@@ -11,49 +11,13 @@
 //   node --test web/tests/schema.test.mjs   (after scripts/web.sh build)
 
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
+import { join } from "node:path";
 import { test } from "node:test";
-import { fileURLToPath, pathToFileURL } from "node:url";
-import { gzipSync } from "node:zlib";
 
 import Ajv from "ajv";
-import * as esbuild from "esbuild";
 import { createGenerator } from "ts-json-schema-generator";
 
-import { base85 } from "../wasm/embed.mjs";
-
-const web = join(dirname(fileURLToPath(import.meta.url)), "..");
-const wasmDir = process.env.VELMARINE_WASM_DIR ?? join(web, "..", "build/wasm/web/wasm");
-
-// The bridge as the page builds it (build.mjs), for node.
-async function LoadBridge() {
-    const scratch = mkdtempSync(join(tmpdir(), "velmarine-schema-"));
-    try {
-        const compressed = join(scratch, "velmarine.wasm.b85");
-        writeFileSync(compressed, base85(gzipSync(readFileSync(join(wasmDir, "velmarine.wasm")))));
-        const out = join(scratch, "bridge.mjs");
-        await esbuild.build({
-            entryPoints: [join(web, "src/bridge.ts")],
-            outfile: out,
-            bundle: true,
-            format: "esm",
-            platform: "node",
-            target: [`node${process.versions.node.split(".")[0]}`],
-            alias: {
-                "velmarine-wasm-glue": join(wasmDir, "velmarine.js"),
-                "velmarine-wasm-binary": compressed,
-            },
-            loader: { ".b85": "text" },
-            logLevel: "warning",
-        });
-        const { Bridge } = await import(pathToFileURL(out).href);
-        return await Bridge.load();
-    } finally {
-        rmSync(scratch, { recursive: true, force: true });
-    }
-}
+import { LoadBridge, web } from "./node_bridge.mjs";
 
 // What the module wrote, by the interface it must match: [type, where, value].
 async function Answers(bridge) {
