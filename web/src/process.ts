@@ -83,7 +83,8 @@ export class ProcessPart {
     private range: LineRange = { from: 0, to: 1 };
     private cursor = 0;
     private p = 0.5;
-    private picture: LinePicture | null = null;
+    // The picture the line shows (the tests read it).
+    picture: LinePicture | null = null;
     private frame = 0;
     private windows = 0;
     private readonly clicks = new Clicks();
