@@ -98,14 +98,16 @@ export class ProcessPart {
         this.panel = new ViewPanel(view);
         this.element = this.panel.element;
         this.panel.canOpen = () => bridge.processWindows() > 0;
+        // The line opens at once on the first windows; the lines and charts,
+        // which take longer at a high λ, come after that frame.
         this.panel.onShow = () => {
             this.document.classList.add("process-open");
-            this.refresh();
             this.range = bridge.lineInitial();
             this.cursor = 0;
             this.readout();
             this.windows = bridge.processWindows();
-            requestAnimationFrame(() => this.redraw());
+            requestAnimationFrame(() => this.drawLine());
+            setTimeout(() => this.refresh());
         };
         this.panel.onHide = () => {
             this.document.classList.remove("process-open");
@@ -193,7 +195,11 @@ export class ProcessPart {
 
     show(): void {
         this.panel.show();
-        this.redraw();
+        this.drawLine();
+    }
+
+    hide(): void {
+        this.panel.hide();
     }
 
     // The settings a link gives: the window length as its choice writes it, and p.
@@ -269,7 +275,7 @@ export class ProcessPart {
     // last good view's lines and charts.
     refresh(): void {
         // An animated run's lines and charts wait for its end.
-        if (this.bridge.animating()) return;
+        if (!this.shown || this.bridge.animating()) return;
         const answer = this.bridge.process(this.windowChoice.value, this.thin.value);
         const thinLine = this.lines.get("ProcessSettings")!;
         if ("refusal" in answer) {

@@ -183,6 +183,14 @@ struct State {
     // The run on show may have changed since the process view's source was
     // made (ProcessNow): a step of the driver, "Fin" or data.
     bool processStale = true;
+    // The process view last made, for its window length and p, until the
+    // run on show changes: opened again, it costs nothing.
+    std::optional<std::pair<std::int32_t, double>> processViewFor;
+    std::string processView;
+    void RunChanged() {
+        processStale = true;
+        processViewFor.reset();
+    }
 };
 
 State& PageState() {
@@ -235,7 +243,10 @@ EMSCRIPTEN_KEEPALIVE const char* VmFormJson() { return Text(form::FormJson()); }
 
 // The language of every text from now on, from a code of VmLanguages or a
 // language tag ("en-GB"); false, and French, when there are no texts for it.
-EMSCRIPTEN_KEEPALIVE int VmSetLanguage(const char* tag) { return UseLanguage(tag ? tag : ""); }
+EMSCRIPTEN_KEEPALIVE int VmSetLanguage(const char* tag) {
+    PageState().processViewFor.reset();
+    return UseLanguage(tag ? tag : "");
+}
 // The languages there are texts for, as JSON: [{"code":"fr","name":"français"},...].
 EMSCRIPTEN_KEEPALIVE const char* VmLanguages() { return Text(page::LanguagesJson()); }
 // The code of the language in use.
@@ -247,6 +258,7 @@ EMSCRIPTEN_KEEPALIVE const char* VmHelp() { return Text(help::HelpJson()); }
 // ',' for the French decimal comma, anything else for the point.
 EMSCRIPTEN_KEEPALIVE void VmSetDecimal(int decimal) {
     PageState().style = StyleForSeparator(static_cast<char>(decimal));
+    PageState().processViewFor.reset();
 }
 
 // The spin boxes' rules; spin 1 is N (SpinEdit1), spin 2 lambda (SpinEdit2).
@@ -282,17 +294,17 @@ EMSCRIPTEN_KEEPALIVE void VmSetInputs(const char* points, const char* lambda, co
 
 // "Depart" and "Tracé"; 0 when refused (present/run_driver.h).
 EMSCRIPTEN_KEEPALIVE int VmDepart() {
-    PageState().processStale = true;
+    PageState().RunChanged();
     return PageState().driver.Depart();
 }
 EMSCRIPTEN_KEEPALIVE int VmReplot() {
-    PageState().processStale = true;
+    PageState().RunChanged();
     PageState().view.inputs.style = PageState().style;
     return PageState().driver.Replot();
 }
 // "Fin": the run in progress is forgotten.
 EMSCRIPTEN_KEEPALIVE void VmStop() {
-    PageState().processStale = true;
+    PageState().RunChanged();
     PageState().driver.Stop();
 }
 EMSCRIPTEN_KEEPALIVE int VmBusy() { return PageState().driver.Busy(); }
@@ -302,7 +314,7 @@ EMSCRIPTEN_KEEPALIVE int VmAnimating() { return PageState().driver.Animating(); 
 // display's next frame, 2 when done. Then VmShown says what to show.
 EMSCRIPTEN_KEEPALIVE int VmAdvance() {
     State& s = PageState();
-    s.processStale = true;
+    s.RunChanged();
     switch (s.driver.Advance(s.view)) {
         case Next::Yield:
             return 0;
@@ -319,7 +331,7 @@ EMSCRIPTEN_KEEPALIVE const char* VmShown() { return Text(PageState().view.TakeSh
 // page's clock through the driver's view.
 EMSCRIPTEN_KEEPALIVE void VmTogglePause() { PageState().driver.TogglePause(PageState().view); }
 EMSCRIPTEN_KEEPALIVE void VmStepOnce() {
-    PageState().processStale = true;
+    PageState().RunChanged();
     PageState().driver.StepOnce(PageState().view);
 }
 EMSCRIPTEN_KEEPALIVE void VmSetSpeed(int speed) {
@@ -362,7 +374,7 @@ EMSCRIPTEN_KEEPALIVE int VmDataApply(const char* text, int set) {
         sample = std::move(*parsed.sample);
     }
     s.dataError.clear();
-    s.processStale = true;
+    s.RunChanged();
     return s.driver.ShowData(std::move(sample)) ? 1 : 2;
 }
 EMSCRIPTEN_KEEPALIVE const char* VmDataError() { return Text(PageState().dataError); }
@@ -768,11 +780,16 @@ EMSCRIPTEN_KEEPALIVE const char* VmProcessJson(const char* window, const char* t
             .Close('}');
         return Text(j.Text());
     }
-    ProcessSettings settings;
-    settings.quarters = *quarters;
-    settings.thin = *p;
-    const NumberStyle& style = PageState().style;
-    return Text(ProcessViewJson(MakeProcessView(ShownRun(), settings, style), style));
+    State& s = PageState();
+    const std::pair<std::int32_t, double> asked{*quarters, *p};
+    if (s.processViewFor != asked) {
+        ProcessSettings settings;
+        settings.quarters = *quarters;
+        settings.thin = *p;
+        s.processView = ProcessViewJson(MakeProcessView(ShownRun(), settings, s.style), s.style);
+        s.processViewFor = asked;
+    }
+    return Text(s.processView);
 }
 
 // The number of windows the time line has now (the values drawn so far).
