@@ -89,6 +89,9 @@ export class ProcessPart {
     private windows = 0;
     private readonly clicks = new Clicks();
     private lastGrowth = 0;
+    // During a live run the line shows the newest windows until the
+    // person moves it elsewhere (back to the end, it follows again).
+    private following = false;
     // Called when the settings change (the page's link follows them).
     onChange: () => void = () => {};
     // The time of the last drawing of the line (ms), for the benchmark.
@@ -106,6 +109,7 @@ export class ProcessPart {
             this.cursor = 0;
             this.readout();
             this.windows = bridge.processWindows();
+            this.following = bridge.animating();
             requestAnimationFrame(() => this.drawLine());
             setTimeout(() => this.refresh());
         };
@@ -220,9 +224,13 @@ export class ProcessPart {
     follow(): void {
         if (!this.shown) return;
         this.refresh();
-        // A live run's end keeps the range it grew to.
+        // A live run's end keeps showing its newest windows; another run
+        // opens on its first.
         const n = this.bridge.processWindows();
-        this.range = n === this.windows ? this.bridge.lineClamp(this.range) : this.bridge.lineInitial();
+        const span = this.range.to - this.range.from;
+        this.range = this.following ? this.bridge.lineClamp({ from: n - span, to: n })
+            : n === this.windows ? this.bridge.lineClamp(this.range) : this.bridge.lineInitial();
+        this.following = false;
         this.windows = n;
         if (this.cursor > n) this.cursor = 0;
         this.readout();
@@ -242,7 +250,8 @@ export class ProcessPart {
         const n = (this.windows = this.bridge.processWindows());
         if (n < before) {
             this.range = this.bridge.lineInitial();
-        } else if (n > before && this.range.to >= before - 1e-9) {
+            this.following = true;
+        } else if (n > before && (this.following || this.range.to >= before - 1e-9)) {
             const span = this.range.to - this.range.from;
             this.range = this.bridge.lineClamp({ from: n - span, to: n });
         }
@@ -386,6 +395,7 @@ export class ProcessPart {
     zoomAt(px: number, factor: number): void {
         const at = this.range.from + (px / Math.max(1, this.line.clientWidth)) * (this.range.to - this.range.from);
         this.range = this.bridge.lineZoom(this.range, at, factor);
+        this.following = false;
         this.later();
     }
 
@@ -393,6 +403,7 @@ export class ProcessPart {
     panBy(dx: number): void {
         const shift = (-dx / Math.max(1, this.line.clientWidth)) * (this.range.to - this.range.from);
         this.range = this.bridge.lineClamp({ from: this.range.from + shift, to: this.range.to + shift });
+        this.following = false;
         this.later();
     }
 
@@ -406,12 +417,14 @@ export class ProcessPart {
             e.preventDefault();
             const at = this.cursor > 0 ? this.cursor - 0.5 : (this.range.from + this.range.to) / 2;
             const factor = e.key === "+" || e.key === "=" ? kKeyZoom : 1 / kKeyZoom;
+            this.following = false;
             this.range = this.bridge.lineZoom(this.range, at, factor);
             this.drawLine();
         } else if (e.key in steps) {
             e.preventDefault();
             const n = this.bridge.processWindows();
             let step = Math.max(-n, Math.min(n, steps[e.key]));
+            this.following = false;
             // The first key puts the cursor on the first window shown; an
             // arrow goes no further.
             if (this.cursor === 0) {
