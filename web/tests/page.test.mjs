@@ -2793,7 +2793,7 @@ describe("Projecteur", () => {
         }
     });
 
-    test("1920×1080: the data panel, the table, the urn, the help, the menu and the tips at the same scale, none cut", async () => {
+    test("1920×1080: the data panel, the table, the urn, the process, the help, the menu and the tips at the same scale, none cut", async () => {
         const browser = await OpenBrowser({ width: 1920, height: 1080 });
         try {
             const page = await browser.page();
@@ -2848,6 +2848,12 @@ describe("Projecteur", () => {
                 return (row - first) / ratio;
             });
             assert.ok(ink >= 0.7 * 20, `the urn chart's tick texts stand ${ink} px`);
+
+            // The process below both charts, its lines and small charts' texts.
+            await page.click("#Chart1 .u-over", { button: "right", position: { x: 100, y: 100 } });
+            await page.click("#OpenProcess");
+            await page.waitForFunction(() => document.querySelector("#ProcessView .small-chart canvas"));
+            assert.deepEqual(await TextFaults(page, "#ProcessView", 20), [], "the process's part");
 
             // A bar's tip, a box's tip under the keyboard's focus, the help.
             const over = await page.locator("#Chart2 .u-over").boundingBox();
