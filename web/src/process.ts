@@ -32,10 +32,15 @@ class Clicks {
     private click: AudioBuffer | null = null;
     private sources: AudioBufferSourceNode[] = [];
 
-    play(delays: number[]): void {
+    // On the person's press of "Écouter": a browser lets sound start only then.
+    ready(): void {
         this.context ??= new AudioContext();
+        void this.context.resume();
+    }
+
+    play(delays: number[]): void {
         const c = this.context;
-        void c.resume();
+        if (!c) return;
         if (!this.click) {
             // 3 ms of a decaying square wave.
             const n = Math.round(c.sampleRate * 0.003);
@@ -79,7 +84,6 @@ export class ProcessPart {
     readonly line: HTMLCanvasElement;
     private readonly lines = new Map<string, HTMLOutputElement>();
     private readonly charts: SmallChartView[] = [];
-    private readonly chartRow: HTMLElement;
     private range: LineRange = { from: 0, to: 1 };
     private cursor = 0;
     private p = 0.5;
@@ -94,8 +98,6 @@ export class ProcessPart {
     private following = false;
     // Called when the settings change (the page's link follows them).
     onChange: () => void = () => {};
-    // The time of the last drawing of the line (ms), for the benchmark.
-    lastDrawMs = 0;
 
     constructor(private readonly bridge: Bridge, view: ViewDescription, decimal: string) {
         this.panel = new ViewPanel(view);
@@ -152,7 +154,8 @@ export class ProcessPart {
         this.listen.addEventListener("click", () => {
             const on = this.listen.getAttribute("aria-pressed") !== "true";
             this.listen.setAttribute("aria-pressed", String(on));
-            if (!on) this.clicks.stop();
+            if (on) this.clicks.ready();
+            else this.clicks.stop();
         });
         // Escape turns the clicks off, and only that, wherever the focus is.
         addEventListener("keydown", (e) => {
@@ -171,17 +174,17 @@ export class ProcessPart {
             "aria-keyshortcuts": "ArrowLeft ArrowRight PageUp PageDown Home End + -" });
         const strip = element("div", { class: "process-strip" });
         strip.append(this.line);
-        this.chartRow = element("div", { class: "process-charts" });
+        const chartRow = element("div", { class: "process-charts" });
         for (let i = 0; i < 4; ++i) {
             this.charts.push(new SmallChartView(decimal));
-            this.chartRow.append(this.charts[i].element);
+            chartRow.append(this.charts[i].element);
         }
         const text = element("div", { class: "process-text" });
         for (const name of ["ProcessSettings", "ProcessLoaded", "ProcessWindowsLine", "ProcessGapLine",
             "ProcessMeanGapLine", "ProcessColouredLine", "ProcessRestLine"])
             if (this.lines.has(name)) text.append(line(name));
         const body = element("div", { class: "process-body" });
-        body.append(line("ProcessCaption"), strip, line("ProcessReadout"), this.chartRow, text);
+        body.append(line("ProcessCaption"), strip, line("ProcessReadout"), chartRow, text);
         this.element.append(body);
         this.lineGestures();
         this.line.addEventListener("keydown", (e) => this.key(e));
@@ -234,7 +237,7 @@ export class ProcessPart {
         this.windows = n;
         if (this.cursor > n) this.cursor = 0;
         this.readout();
-        this.redraw();
+        this.drawLine();
     }
 
     private readout(): void {
@@ -339,7 +342,6 @@ export class ProcessPart {
     // window's count under it.
     drawLine(): void {
         if (!this.shown) return;
-        const t0 = performance.now();
         const s = currentScale();
         const canvas = this.line;
         const width = Math.max(1, Math.floor(canvas.parentElement!.clientWidth));
@@ -388,7 +390,6 @@ export class ProcessPart {
         g.textBaseline = "middle";
         p.windows.forEach((w, i) => g.fillText(String(p.counts[i]), x(w - 0.5), height - 10 * s));
         canvas.setAttribute("aria-label", p.description);
-        this.lastDrawMs = performance.now() - t0;
     }
 
     // The range zoomed by factor (> 1 closer) about the pixel px of the line.
