@@ -2092,6 +2092,19 @@ describe("links to a run", () => {
         shown = await Shown();
         assert.deepEqual([shown.hidden, shown.window, shown.thin, shown.hash], [false, "2", "0,3", fragment]);
         assert.match(shown.settings, /^λ = 4 ; T = 2 ; p = 0,3 ; /);
+        // An animated run: the line follows the values drawn so far; no click
+        // before "Écouter" is pressed; Escape turns it off, and only that.
+        await page.selectOption("#AnimationSpeed", { index: 2 });
+        await page.click("#Button1Depart");
+        await page.waitForFunction(() => window.velmarinePage.process.picture.to > 20, null, { timeout: 10000 });
+        assert.equal(await page.evaluate(() => document.documentElement.dataset.clicking), undefined);
+        await page.click("#ProcessListen");
+        await page.waitForFunction(() => document.documentElement.dataset.clicking === "1", null, { timeout: 10000 });
+        await page.keyboard.press("Escape");
+        assert.deepEqual([await page.getAttribute("#ProcessListen", "aria-pressed"), await page.isVisible("#ProcessView")],
+            ["false", true]);
+        await page.waitForFunction(() => !document.documentElement.dataset.busy, null, { timeout: 30000 });
+        assert.equal((await Shown()).picture.to, 200, "the line shows the newest windows at the end");
     });
 
     // Applies the data panel's text or classic set (its number, 1 for the first).
