@@ -80,7 +80,8 @@ try {
             return result;
         }, repetitions);
         // The process view on that run: its opening frame (the time line on
-        // its first windows), the whole view (with its lines and charts),
+        // its first windows), the whole view (with its lines and charts), the
+        // view made anew for another p,
         // and a zoom and a pan step of the line, on its first windows and
         // at its widest (as many windows as its budget of arrivals allows).
         const process = await page.evaluate((count) => {
@@ -102,6 +103,12 @@ try {
                     part.refresh();
                 }, () => part.hide()),
             };
+            // The view made anew, as a new p asks (the same settings again cost nothing).
+            part.show();
+            result.anew = time((i) => {
+                part.thin.value = i % 2 ? "0,4" : "0,5";
+                part.refresh();
+            });
             const width = part.line.clientWidth;
             const step = (name) => {
                 result[`${name} zoom`] = time((i) => {
@@ -132,6 +139,7 @@ try {
         }
         console.log(`  Processus: opening frame (time line)    ${ms(process.open)}`);
         console.log(`  Processus: whole view (lines, charts)   ${ms(process.whole)}`);
+        console.log(`  Processus: made anew for a new p        ${ms(process.anew)}`);
         for (const at of ["first windows", "widest"]) {
             if (at === "widest") console.log(`  Processus at its widest: ${process.widest}`);
             console.log(`    time line zoom step, ${at.padEnd(13)}  ${ms(process[`${at} zoom`])}`);
