@@ -187,7 +187,7 @@ try {
             const layer = [];
             for (let i = 0; i < 30; ++i) {
                 const t0 = performance.now();
-                p.presenter.liveFrameAgain();
+                p.bridge.liveFrameAgain();
                 layer.push(performance.now() - t0);
             }
             result.layer = layer;
