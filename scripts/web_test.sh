@@ -7,6 +7,8 @@
 #     (every mean up to 300, every 25th above; VELMARINE_URN_ALL=1: all 50000);
 #   - the schema test: every JSON the module writes against its interface in
 #     web/src/types.ts;
+#   - the process test: the module's arrival times and colours against
+#     tests/data/process_digests.txt;
 #   - the marker plugin against uPlot's own points, in headless chromium;
 #   - the page in headless chromium from file://, and served over http
 #     (installed, offline);
@@ -23,5 +25,6 @@ velmarine_install_deps "${velmarine_web_packages[@]}" "${velmarine_web_test_pack
 bash scripts/web.sh test-build
 (cd web && npx tsc --noEmit -p .)
 node --test --test-concurrency=1 web/tests/urn_digests.test.mjs web/tests/schema.test.mjs \
+    web/tests/process_digests.test.mjs \
     web/tests/markers.test.mjs \
     web/tests/page.test.mjs web/tests/firefox.test.mjs

@@ -30,6 +30,7 @@ import { fileURLToPath } from "node:url";
 
 import * as esbuild from "esbuild";
 
+import { base85 } from "./wasm/embed.mjs";
 import { comparedWithModule, declaredExports, exportsModule } from "./wasm/exports.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -73,9 +74,10 @@ if (undeclared.length > 0 || missing.length > 0) {
 }
 writeGenerated("exports.ts", exportsModule(declared));
 
-// The module compressed, beside nothing of the site: esbuild embeds it from there.
+// The module compressed and written in base 85 (wasm/embed.mjs), beside
+// nothing of the site: esbuild embeds it from there as a string.
 const scratch = mkdtempSync(join(tmpdir(), "velmarine-build-"));
-const compressedWasm = join(scratch, "velmarine.wasm.gz");
+const compressedWasm = join(scratch, "velmarine.wasm.b85");
 // zopfli writes the same gzip format a few per cent smaller than zlib's best.
 const zopfli = spawnSync("zopfli", ["--gzip", "-c", join(wasmDir, "velmarine.wasm")],
     { maxBuffer: 64 * 1024 * 1024 });
@@ -83,7 +85,7 @@ if (zopfli.error || zopfli.status !== 0) {
     console.error("zopfli could not compress the module (Debian's zopfli)", zopfli.error?.message ?? "");
     process.exit(1);
 }
-writeFileSync(compressedWasm, zopfli.stdout);
+writeFileSync(compressedWasm, base85(zopfli.stdout));
 
 await esbuild.build({
     entryPoints: { velmarine: join(here, "src/main.ts") },
@@ -99,7 +101,7 @@ await esbuild.build({
         "velmarine-wasm-glue": join(wasmDir, "velmarine.js"),
         "velmarine-wasm-binary": compressedWasm,
     },
-    loader: { ".gz": "binary" },
+    loader: { ".b85": "text" },
     logLevel: "warning",
 });
 rmSync(scratch, { recursive: true, force: true });

@@ -3,7 +3,8 @@
 // file://: a run of 60000 values at λ = 50000 (draw, tally, figures and plot),
 // the plot alone, a pan and a zoom step of each chart, the time until the
 // page can be used, the live run's frames at "1000 par s" and a live run "au
-// plus vite" beside the plain run, and the marker plugin against uPlot's own
+// plus vite" beside the plain run, the "Processus" view's opening and its
+// time line's zoom and pan steps, and the marker plugin against uPlot's own
 // points.
 //
 //   node web/bench/web_bench.mjs [REPETITIONS]   (after scripts/web.sh build)
@@ -78,6 +79,55 @@ try {
             }
             return result;
         }, repetitions);
+        // The process view on that run: its opening frame (the time line on
+        // its first windows), the whole view (with its lines and charts), the
+        // view made anew for another p,
+        // and a zoom and a pan step of the line, on its first windows and
+        // at its widest (as many windows as its budget of arrivals allows).
+        const process = await page.evaluate((count) => {
+            const part = window.velmarinePage.process;
+            const time = (f, prepare = () => {}) => {
+                const t = [];
+                for (let i = 0; i < count; ++i) {
+                    prepare();
+                    const t0 = performance.now();
+                    f(i);
+                    t.push(performance.now() - t0);
+                }
+                return t;
+            };
+            const result = {
+                open: time(() => part.show(), () => part.hide()),
+                whole: time(() => {
+                    part.show();
+                    part.refresh();
+                }, () => part.hide()),
+            };
+            // The view made anew, as a new p asks (the same settings again cost nothing).
+            part.show();
+            result.anew = time((i) => {
+                part.thin.value = i % 2 ? "0,4" : "0,5";
+                part.refresh();
+            });
+            const width = part.line.clientWidth;
+            const step = (name) => {
+                result[`${name} zoom`] = time((i) => {
+                    part.zoomAt(width / 2, i % 2 ? 1 / 0.85 : 0.85);
+                    part.drawLine();
+                });
+                result[`${name} pan`] = time((i) => {
+                    part.panBy(i % 2 ? -7 : 7);
+                    part.drawLine();
+                });
+            };
+            step("first windows");
+            for (let i = 0; i < 200; ++i) part.zoomAt(width / 2, 0.5);
+            part.drawLine();
+            result.widest = `${part.picture.from.toFixed(0)}..${part.picture.to.toFixed(0)}, ${part.picture.arrivals} arrivals`;
+            step("widest");
+            part.hide();
+            return result;
+        }, repetitions);
         rows.push([lambda, runs, steps]);
         console.log(`\nlambda = ${lambda}, N = 60000`);
         console.log(`  run "oui" (draw, tally, figures, plot)  ${ms(runs)}`);
@@ -86,6 +136,14 @@ try {
             console.log(`  ${chart} redraw                          ${ms(steps[`${chart} redraw`])}`);
             console.log(`  ${chart} pan step                        ${ms(steps[`${chart} pan`])}`);
             console.log(`  ${chart} zoom step                       ${ms(steps[`${chart} zoom`])}`);
+        }
+        console.log(`  Processus: opening frame (time line)    ${ms(process.open)}`);
+        console.log(`  Processus: whole view (lines, charts)   ${ms(process.whole)}`);
+        console.log(`  Processus: made anew for a new p        ${ms(process.anew)}`);
+        for (const at of ["first windows", "widest"]) {
+            if (at === "widest") console.log(`  Processus at its widest: ${process.widest}`);
+            console.log(`    time line zoom step, ${at.padEnd(13)}  ${ms(process[`${at} zoom`])}`);
+            console.log(`    time line pan step, ${at.padEnd(13)}   ${ms(process[`${at} pan`])}`);
         }
     }
     console.log(`\ntime to usable from file://             ${ms(usable)}`);
@@ -129,7 +187,7 @@ try {
             const layer = [];
             for (let i = 0; i < 30; ++i) {
                 const t0 = performance.now();
-                p.presenter.liveFrameAgain();
+                p.bridge.liveFrameAgain();
                 layer.push(performance.now() - t0);
             }
             result.layer = layer;

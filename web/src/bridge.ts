@@ -15,8 +15,11 @@ import type {
     FormTable,
     HelpTexts,
     Language,
+    LinePicture,
+    LineRange,
     LiveFrame,
     PageTexts,
+    ProcessAnswer,
     Rect,
     RunInputs,
     RunLink,
@@ -303,6 +306,50 @@ export class Bridge {
     urnMenuTip(): string {
         return this.text(this.m._VmUrnMenuTip());
     }
+    // The "Processus" view of the run on show for the window length and p
+    // as typed, or why they are refused.
+    process(window: string, thin: string): ProcessAnswer {
+        return this.withText(window, (w) => this.withText(thin, (t) =>
+            JSON.parse(this.text(this.m._VmProcessJson(w, t))) as ProcessAnswer));
+    }
+    // The time line's windows so far, its first range, a range cut to its
+    // rules or zoomed by factor about the instant at, and the keyboard
+    // cursor moved by step windows from window (0: none) with the range that
+    // shows it.
+    processWindows(): number {
+        return this.m._VmProcessWindows();
+    }
+    lineInitial(): LineRange {
+        return this.lineNumbers(this.m._VmLineInitial()).range;
+    }
+    lineClamp(r: LineRange): LineRange {
+        return this.lineNumbers(this.m._VmLineClamp(r.from, r.to)).range;
+    }
+    lineZoom(r: LineRange, at: number, factor: number): LineRange {
+        return this.lineNumbers(this.m._VmLineZoom(r.from, r.to, at, factor)).range;
+    }
+    lineStep(r: LineRange, window: number, step: number): { range: LineRange; window: number } {
+        const { range, cursor } = this.lineNumbers(this.m._VmLineStep(r.from, r.to, window, step));
+        return { range, window: cursor };
+    }
+    private lineNumbers(pointer: number): { range: LineRange; cursor: number } {
+        const [from, to, cursor] = this.m.HEAPF64.subarray(pointer / 8, pointer / 8 + 3);
+        return { range: { from, to }, cursor };
+    }
+    linePicture(r: LineRange, columns: number, p: number): LinePicture {
+        return JSON.parse(this.text(this.m._VmLinePicture(r.from, r.to, columns, p))) as LinePicture;
+    }
+    processMenuTip(): string {
+        return this.text(this.m._VmProcessMenuTip());
+    }
+    windowReadout(window: number): string {
+        return this.text(this.m._VmWindowReadout(window));
+    }
+    // Window's arrivals: their times, and their colours at p (1 or 0).
+    windowArrivals(window: number, p: number): SeriesPoints {
+        return this.columns(this.m._VmWindowArrivals(window, p), () => this.m._VmWindowArrivalsData());
+    }
+
     // The completed run's table when it is plotted, else the empty one; the
     // copy that follows reads this table.
     fitTable(plotted: boolean): FitTableData {
@@ -360,9 +407,27 @@ export class Bridge {
     }
 }
 
-// The module as the page's script carries it, gzip-compressed (build.mjs), inflated.
-async function inflated(bytes: Uint8Array<ArrayBuffer>): Promise<Uint8Array> {
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+// The base 85 the build writes the module in (wasm/embed.mjs): each five
+// digits four bytes, big-endian; a last group of n + 1 digits n bytes, its
+// missing digits read as the highest.
+const kAlphabet = [...Array(94).keys()].map((i) => String.fromCharCode(33 + i))
+    .filter((c) => !"\"'\\`$".includes(c)).slice(0, 85).join("");
+function decoded(text: string): Uint8Array<ArrayBuffer> {
+    const digit = new Uint8Array(128);
+    for (let i = 0; i < 85; ++i) digit[kAlphabet.charCodeAt(i)] = i;
+    const n = text.length;
+    const out = new Uint8Array(Math.floor(n / 5) * 4 + Math.max(0, (n % 5) - 1));
+    for (let i = 0, o = 0; i < n; i += 5, o += 4) {
+        let v = 0;
+        for (let j = i; j < i + 5; ++j) v = v * 85 + (j < n ? digit[text.charCodeAt(j)] : 84);
+        for (let j = 0; j < 4 && o + j < out.length; ++j) out[o + j] = (v >>> (24 - 8 * j)) & 255;
+    }
+    return out;
+}
+
+// The module as the page's script carries it, gzip-compressed in base 85 (build.mjs), inflated.
+async function inflated(text: string): Promise<Uint8Array> {
+    const stream = new Blob([decoded(text)]).stream().pipeThrough(new DecompressionStream("gzip"));
     return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 

@@ -13,13 +13,16 @@ import { Bridge, RunLink } from "./bridge";
 // The parameters the page gives; the address's others (lang, projecteur)
 // go with it unchanged.
 const kPageParameters = new Set(["lambda", "n", "graine", "trace", "animation", "de", "a", "quantile",
-    "binomiale", "donnees", "vue"]);
+    "binomiale", "donnees", "vue", "fenetre", "couleur"]);
 
 // A view a link may leave open, by its name in present/link.h (kLinkViews).
+// Opened, it takes the link's settings for it; open, its settings go into
+// the page's link (pairs).
 export interface LinkView {
     name: string;
     shown: () => boolean;
-    open: () => void;
+    open: (link: RunLink) => void;
+    pairs?: () => [string, string][];
 }
 
 // The address's fragment as decoded pairs, in their order.
@@ -83,7 +86,7 @@ export async function openLink(o: LinkOpener, link: RunLink, replaces = false): 
         if (link.graine !== undefined) o.bridge.seedForNextRun(link.graine);
         await o.depart();
     }
-    o.views.find((v) => v.name === link.vue)?.open();
+    o.views.find((v) => v.name === link.vue)?.open(link);
 }
 
 // The fragment, without "#", of the lesson on screen: its λ, N and shown
@@ -101,7 +104,7 @@ export function shownRunFragment(bridge: Bridge, form: Form, views: LinkView[]):
         ["quantile", form.quantileInput], ["binomiale", form.binomialInput]] as const)
         if (input.value.trim() !== "") pairs.push([name, input.value]);
     const open = views.find((v) => v.shown());
-    if (open) pairs.push(["vue", open.name]);
+    if (open) pairs.push(["vue", open.name], ...(open.pairs?.() ?? []));
     return bridge.linkOfShownRun(pairs);
 }
 

@@ -3,7 +3,8 @@
 // and texts of the presentation layer: copy the picture, copy the data
 // (enabled when the chart holds points), copy the link to the run on screen
 // (enabled once there is one) and save the picture (a PNG download); on the tally chart also the table, enabled when the chart holds
-// points, and the urn, enabled once a run has completed. A copy or a save that fails says so in the status line.
+// points, and the urn, enabled once a run has completed; on the values chart
+// the Poisson process, enabled once there is a run. A copy or a save that fails says so in the status line.
 
 import { PageTexts } from "./bridge";
 import { attempt, StatusLine } from "./status";
@@ -26,6 +27,11 @@ export interface MenuTarget {
     hasUrn?: boolean;
     // What "Urne…" shows, or why it is greyed.
     urnTip?: string;
+    // Shows the Poisson process behind the run on show, once there is one;
+    // only the values chart has it.
+    process?: () => void;
+    hasProcess?: boolean;
+    processTip?: string;
 }
 
 // Copies text; rejects when neither way of copying works.
@@ -113,6 +119,9 @@ export class ChartMenu {
         add("OpenUrn", "", (t) => {
             if (t.hasUrn) t.urn?.();
         });
+        add("OpenProcess", "", (t) => {
+            if (t.hasProcess) t.process?.();
+        });
         add("Listen", "", (t) => {
             if (t.hasData) t.listen?.();
         });
@@ -134,8 +143,10 @@ export class ChartMenu {
             this.menu.append(item);
             this.items.push(item);
         }
-        // The table's entry, the tally chart's own, after a separator.
+        // The table's entry, the tally chart's own, and the process's, the
+        // values chart's, each after a separator.
         this.item("OpenTable").classList.add("separated");
+        this.item("OpenProcess").classList.add("separated");
         document.body.append(this.menu);
         document.addEventListener("pointerdown", (e) => {
             if (!this.menu.hidden && !this.menu.contains(e.target as Node)) this.close();
@@ -168,6 +179,10 @@ export class ChartMenu {
         urn.hidden = !target.urn;
         urn.disabled = !target.hasUrn;
         urn.title = target.urnTip ?? "";
+        const process = this.item("OpenProcess");
+        process.hidden = !target.process;
+        process.disabled = !target.hasProcess;
+        process.title = target.processTip ?? "";
         const listen = this.item("Listen");
         listen.hidden = !target.listen;
         listen.disabled = !target.hasData;

@@ -4,8 +4,8 @@ declare module "velmarine-wasm-glue" {
     const createVelmarine: (options: { wasmBinary: Uint8Array }) => Promise<unknown>;
     export default createVelmarine;
 }
-// The module's bytes, gzip-compressed.
+// The module's bytes, gzip-compressed, in base 85 (wasm/embed.mjs).
 declare module "velmarine-wasm-binary" {
-    const bytes: Uint8Array<ArrayBuffer>;
-    export default bytes;
+    const text: string;
+    export default text;
 }

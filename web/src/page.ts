@@ -18,6 +18,7 @@ import { copyFitLines } from "./phone";
 import { chartLooks, Bridge, Spin } from "./bridge";
 import { Projector } from "./projector";
 import { allowReading } from "./reader";
+import { ProcessPart } from "./process";
 import { PageRun } from "./run";
 import { StatusLine } from "./status";
 import { FitTableView } from "./table";
@@ -29,6 +30,8 @@ import { viewNamed } from "./views";
 
 export class Page {
     private readonly run: PageRun;
+    // For the tests and the benchmark.
+    readonly process: ProcessPart;
 
     constructor(readonly bridge: Bridge) {
         // Every text and number in the page's language.
@@ -64,7 +67,9 @@ export class Page {
         // The urn of the completed run takes the table's place below Chart2.
         const urn = new UrnPart(bridge, view("UrnView"));
         const showTable = () => fitTable.show();
-        form.root.append(fitTable.element, urn.element, status.element);
+        // The Poisson process behind the run on show, below the charts.
+        const process = new ProcessPart(bridge, view("ProcessView"), decimalOf(language));
+        form.root.append(fitTable.element, urn.element, process.element, status.element);
         // "Données…": real data in place of a run.
         const data = new DataPanel(t.data, view("DataView"), (text, set) => this.run.showData(text, set));
         form.root.append(data.element);
@@ -82,6 +87,9 @@ export class Page {
                     urn: chart.kind === "tally" ? () => urn.show() : undefined,
                     hasUrn: bridge.hasUrn(),
                     urnTip: bridge.urnMenuTip(),
+                    process: chart.kind === "values" ? () => process.show() : undefined,
+                    hasProcess: bridge.processWindows() > 0,
+                    processTip: bridge.processMenuTip(),
                     link: () => {
                         const { fragment, leftOut } = shownRunFragment(bridge, form, views);
                         if (leftOut !== "") return new Error(leftOut);
@@ -110,13 +118,15 @@ export class Page {
         addLandmarks(form, texts.landmarks);
         flowStrip(form);
         // The views a link may leave open: every panel the layer names for a link.
-        const panels = [help, data.panel, fitTable.panel, urn.panel];
+        const panels = [help, data.panel, fitTable.panel, urn.panel, process.panel];
         const views: LinkView[] = panels.filter((p) => p.view.link !== null).map((p) => ({
             name: p.view.link!,
             shown: () => p.shown,
-            open: () => {
+            open: (link) => {
+                if (p === process.panel) process.setSettings(link.fenetre, link.couleur);
                 if (p.canOpen()) p.show();
             },
+            pairs: p === process.panel ? () => process.linkPairs() : undefined,
         }));
 
         this.run = new PageRun(bridge, form, calculator, fitTable);
@@ -130,10 +140,18 @@ export class Page {
         this.run.onRunShown = () => {
             follow();
             urn.follow();
+            process.follow();
         };
+        process.onChange = follow;
         const opened = new MutationObserver(follow);
         for (const p of panels) opened.observe(p.element, { attributes: true, attributeFilter: ["hidden"] });
-        this.run.onShown = allowReading(bridge, form);
+        // An animated run's frames grow the process's time line.
+        const reading = allowReading(bridge, form);
+        this.run.onShown = (s) => {
+            reading(s);
+            if (s.frame) process.grow();
+        };
+        this.process = process;
         form.depart.addEventListener("click", () => void this.depart());
         form.fin.addEventListener("click", () => this.run.fin());
         form.trace.addEventListener("click", () => void this.run.replot());

@@ -107,12 +107,14 @@ export interface FormTable {
 // A view beyond the designed form (present/views.h, ViewsJson).
 export interface ViewControl {
     name: string;
-    kind: "text" | "whole" | "textArea" | "choice" | "file" | "button";
+    kind: "text" | "whole" | "textArea" | "choice" | "file" | "button" | "sound";
     label: string;
     labelName: string | null;
     tip: string | null;
     initial: string;
     width: number;
+    // A choice's items, in order.
+    items: string[];
 }
 
 export interface ViewDescription {
@@ -256,6 +258,9 @@ export interface RunLink {
     // the first), or 0 and the text it reads.
     donnees?: { set: number; text: string };
     vue?: string;
+    // The process view's window length as its choice writes it, and its p as typed.
+    fenetre?: string;
+    couleur?: string;
     lang?: string;
     projecteur?: boolean;
 }
@@ -333,3 +338,69 @@ export interface ChartLooks {
 export function chartLooks(t: FormTable): ChartLooks {
     return t;
 }
+
+// A small chart of a view (present/small_chart.h, SmallChartJson); its y
+// axis starts at 0.
+export interface SmallChart {
+    name: string;
+    title: string;
+    xAxis: string;
+    yAxis: string;
+    xLow: number;
+    xHigh: number;
+    yHigh: number;
+    wholeX: boolean;
+    barWidth: number;
+    description: string;
+    series: SmallSeries[];
+}
+
+export interface SmallSeries {
+    name: string;
+    colour: string;
+    // Steps: y[i] holds from x[i] to x[i + 1], filled below.
+    kind: "bars" | "points" | "steps" | "line";
+    x: number[];
+    y: number[];
+}
+
+// The "Processus" view of the run on show (present/process_picture.h,
+// ProcessViewJson), or why the settings are refused.
+export interface ProcessData {
+    hasRun: boolean;
+    loaded: boolean;
+    caption: string;
+    settingsLine: string;
+    loadedNote: string;
+    windowsLine: string;
+    gapLine: string;
+    meanGapLine: string;
+    colouredLine: string;
+    restLine: string;
+    description: string;
+    rate: number;
+    quarters: number;
+    thin: number;
+    charts: SmallChart[];
+}
+export type ProcessAnswer = ProcessData | { refusal: string };
+
+// The time line over [from, to) as drawn (LinePictureJson): the window
+// borders, each window's count to write under it, and the arrivals as ticks
+// or, dense, as a count per pixel column.
+export interface LinePicture {
+    from: number;
+    to: number;
+    borders: number[];
+    windows: number[];
+    counts: number[];
+    dense: boolean;
+    times: number[];
+    coloured: number[];
+    columns: number[];
+    columnTop: number;
+    arrivals: number;
+    description: string;
+}
+
+export type LineRange = { from: number; to: number };

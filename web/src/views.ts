@@ -17,12 +17,16 @@ export function viewNamed(views: ViewDescription[], name: string): ViewDescripti
 }
 
 // A control of a view as its kind makes it, with its label when it has one;
-// a file control is a label the browser's picker hangs from.
+// a file control is a label the browser's picker hangs from; a sound's
+// toggle (a face that plays sounds) is a button pressed or not.
 export function makeControl(c: ViewControl): { label: HTMLLabelElement | null; control: HTMLElement } {
     const title: Record<string, string> = c.tip ? { title: c.tip } : {};
     switch (c.kind) {
         case "button":
             return { label: null, control: element("button", { id: c.name, type: "button", ...title }, c.label) };
+        case "sound":
+            return { label: null, control: element("button", { id: c.name, type: "button", "aria-pressed": "false",
+                ...title }, c.label) };
         case "file": {
             const input = element("input", { id: c.name, type: "file", class: "visually-hidden" });
             const label = element("label", { for: c.name, class: "file-button", ...title }, c.label);
@@ -32,8 +36,12 @@ export function makeControl(c: ViewControl): { label: HTMLLabelElement | null; c
         case "textArea":
             return { label: labelOf(c), control: element("textarea", { id: c.name, rows: "8", spellcheck: "false",
                 autocomplete: "off", ...title }) };
-        case "choice":
-            return { label: labelOf(c), control: element("select", { id: c.name, ...title }) };
+        case "choice": {
+            const select = element("select", { id: c.name, ...title });
+            for (const item of c.items) select.append(element("option", {}, item));
+            select.selectedIndex = Math.max(0, c.items.indexOf(c.initial));
+            return { label: labelOf(c), control: select };
+        }
         case "text":
         case "whole":
             return { label: labelOf(c), control: element("input", { id: c.name, type: "text", autocomplete: "off",

@@ -1987,7 +1987,7 @@ describe("links to a run", () => {
         await Open(page, "#lambda=4&n=200&graine=3");
         const views = await page.evaluate(() =>
             window.velmarinePage.bridge.formTable().views.filter((v) => v.link !== null));
-        assert.deepEqual(views.map((v) => v.link).sort(), ["aide", "donnees", "tableau", "urne"]);
+        assert.deepEqual(views.map((v) => v.link).sort(), ["aide", "donnees", "processus", "tableau", "urne"]);
         for (const v of views) {
             await Open(page, `#lambda=4&n=200&graine=3&trace=oui&de=2&a=5&vue=${v.link}`);
             const opened = await page.evaluate((name) => {
@@ -2010,6 +2010,101 @@ describe("links to a run", () => {
                 hash: "#lambda=4&n=200&graine=3&trace=oui&de=2&a=5",
                 expanded: v.opener ? "false" : null }, v.name);
         }
+    });
+
+    // The Poisson process behind the run on show, below both charts.
+    test("Processus… from Chart1's menu and from a link: T and p, the counts under the line, the cursor, a bad p, Escape", async () => {
+        const Shown = () => page.evaluate(() => {
+            const part = window.velmarinePage.process;
+            const line = (id) => document.getElementById(id);
+            return { hidden: line("ProcessView").hidden, focus: document.activeElement.id, hash: location.hash,
+                window: line("ProcessWindow").value, thin: line("ProcessThin").value,
+                settings: line("ProcessSettings").value, coloured: line("ProcessColouredLine").value,
+                readout: line("ProcessReadout").value, live: line("ProcessReadout").getAttribute("aria-live"),
+                canvas: ["role", "tabindex", "aria-label"].map((a) => line("ProcessLine").getAttribute(a)),
+                picture: part.picture, values: [...window.velmarinePage.charts()[0].current().ys[0]],
+                charts: [...document.querySelectorAll("#ProcessView .small-chart")].map((c) =>
+                    [c.id, c.getAttribute("aria-description") !== "", c.querySelector("canvas") !== null]) };
+        });
+        // Greyed before any run; from the menu once there is one, on the first windows.
+        await Open(page, "");
+        await page.click("#Chart1 .u-over", { button: "right" });
+        assert.deepEqual([await page.textContent("#OpenProcess"), await page.isDisabled("#OpenProcess")],
+            ["Processus…", true]);
+        await page.keyboard.press("Escape");
+        await Open(page, "#lambda=4&n=200&graine=3&trace=oui&de=2&a=5");
+        await page.click("#Chart1 .u-over", { button: "right" });
+        await page.click("#OpenProcess");
+        await page.waitForFunction(() => document.querySelector("#ProcessView .small-chart canvas"));
+        let shown = await Shown();
+        assert.equal(shown.hidden, false);
+        assert.deepEqual([shown.window, shown.thin], ["1", "0,5"]);
+        assert.deepEqual(shown.canvas.slice(0, 2), ["img", "0"]);
+        assert.match(shown.canvas[2], /^Arrivées au fil du temps de 0 à 10 : \d+ arrivées$/);
+        assert.deepEqual(shown.charts.map(([id]) => id), ["ProcessTally", "ProcessGaps", "ProcessColoured", "ProcessRest"]);
+        assert.ok(shown.charts.every(([, described, drawn]) => described && drawn), JSON.stringify(shown.charts));
+        // The counts under the line are the run's values, Chart1's.
+        assert.deepEqual(shown.picture.windows, [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
+        assert.deepEqual(shown.picture.counts, shown.values.slice(0, 10));
+        assert.equal(shown.picture.times.length, shown.values.slice(0, 10).reduce((a, b) => a + b, 0));
+        assert.match(shown.hash, /&vue=processus&fenetre=1&couleur=0,5$/);
+        // The keyboard's cursor: the first window shown, the next, the last, the first.
+        await page.focus("#ProcessLine");
+        const readouts = [];
+        for (const key of ["ArrowRight", "ArrowRight", "End", "Home"]) {
+            await page.keyboard.press(key);
+            readouts.push((await Shown()).readout);
+        }
+        shown = await Shown();
+        assert.equal(shown.live, "polite");
+        const v = shown.values;
+        const window = (w, text) => {
+            const m = new RegExp(`^fenêtre ${w} : ${v[w - 1]} arrivées? à (.*)$`).exec(text);
+            assert.ok(m, text);
+            const times = m[1].split(" ; ").map((t) => Number(t.replace(",", ".")));
+            assert.equal(times.length, v[w - 1], text);
+            assert.ok(times.every((t, i) => t >= w - 1 && t <= w && (i === 0 || t >= times[i - 1])), text);
+        };
+        [1, 2, 200, 1].forEach((w, i) => window(w, readouts[i]));
+        // A bad p is refused and says why; the last good view stays; never NaN.
+        await page.fill("#ProcessThin", "1,5");
+        await page.press("#ProcessThin", "Tab");
+        const refused = await Shown();
+        assert.equal(refused.settings, "une probabilité de 0 à 1, comme 0,3");
+        assert.equal(refused.coloured, shown.coloured);
+        assert.equal(await page.getAttribute("#ProcessThin", "aria-invalid"), "true");
+        await page.fill("#ProcessThin", "0,3");
+        await page.selectOption("#ProcessWindow", "2");
+        shown = await Shown();
+        assert.match(shown.settings, /^λ = 4 ; T = 2 ; p = 0,3 ; /);
+        assert.ok(!/nan/i.test(shown.settings + shown.coloured));
+        assert.match(shown.hash, /&vue=processus&fenetre=2&couleur=0,3$/);
+        // Escape closes the view alone: Chart1 has the focus, what was typed stays.
+        await page.focus("#ProcessLine");
+        await page.keyboard.press("Escape");
+        shown = await Shown();
+        assert.deepEqual([shown.hidden, shown.focus, shown.thin, shown.window, shown.hash],
+            [true, "Chart1", "0,3", "2", "#lambda=4&n=200&graine=3&trace=oui&de=2&a=5"]);
+        assert.equal(await page.inputValue("#RangeFrom"), "2");
+        // A link opens the view with its T and p, and the address keeps them.
+        const fragment = "#lambda=4&n=200&graine=3&trace=oui&vue=processus&fenetre=2&couleur=0,3";
+        await Open(page, fragment);
+        shown = await Shown();
+        assert.deepEqual([shown.hidden, shown.window, shown.thin, shown.hash], [false, "2", "0,3", fragment]);
+        assert.match(shown.settings, /^λ = 4 ; T = 2 ; p = 0,3 ; /);
+        // An animated run: the line follows the values drawn so far; no click
+        // before "Écouter" is pressed; Escape turns it off, and only that.
+        await page.selectOption("#AnimationSpeed", { index: 2 });
+        await page.click("#Button1Depart");
+        await page.waitForFunction(() => window.velmarinePage.process.picture.to > 20, null, { timeout: 10000 });
+        assert.equal(await page.evaluate(() => document.documentElement.dataset.clicking), undefined);
+        await page.click("#ProcessListen");
+        await page.waitForFunction(() => document.documentElement.dataset.clicking === "1", null, { timeout: 10000 });
+        await page.keyboard.press("Escape");
+        assert.deepEqual([await page.getAttribute("#ProcessListen", "aria-pressed"), await page.isVisible("#ProcessView")],
+            ["false", true]);
+        await page.waitForFunction(() => !document.documentElement.dataset.busy, null, { timeout: 30000 });
+        assert.equal((await Shown()).picture.to, 200, "the line shows the newest windows at the end");
     });
 
     // Applies the data panel's text or classic set (its number, 1 for the first).
@@ -2711,7 +2806,7 @@ describe("Projecteur", () => {
         }
     });
 
-    test("1920×1080: the data panel, the table, the urn, the help, the menu and the tips at the same scale, none cut", async () => {
+    test("1920×1080: the data panel, the table, the urn, the process, the help, the menu and the tips at the same scale, none cut", async () => {
         const browser = await OpenBrowser({ width: 1920, height: 1080 });
         try {
             const page = await browser.page();
@@ -2766,6 +2861,12 @@ describe("Projecteur", () => {
                 return (row - first) / ratio;
             });
             assert.ok(ink >= 0.7 * 20, `the urn chart's tick texts stand ${ink} px`);
+
+            // The process below both charts, its lines and small charts' texts.
+            await page.click("#Chart1 .u-over", { button: "right", position: { x: 100, y: 100 } });
+            await page.click("#OpenProcess");
+            await page.waitForFunction(() => document.querySelector("#ProcessView .small-chart canvas"));
+            assert.deepEqual(await TextFaults(page, "#ProcessView", 20), [], "the process's part");
 
             // A bar's tip, a box's tip under the keyboard's focus, the help.
             const over = await page.locator("#Chart2 .u-over").boundingBox();

@@ -3,7 +3,7 @@
 // (web/src/types.ts), field for field: the bridge, built for node over the
 // page's module, is asked for each of them in French and in English, before
 // any run, after a run, a live run and loaded data, and for a link with
-// every parameter; each answer is validated against the JSON schema of its
+// every parameter, and the process view's answers; each answer is validated against the JSON schema of its
 // interface (ts-json-schema-generator, no field beyond those declared), and
 // every field an interface declares must be written in at least one answer.
 // A field added on one side only fails here.
@@ -11,47 +11,13 @@
 //   node --test web/tests/schema.test.mjs   (after scripts/web.sh build)
 
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
+import { join } from "node:path";
 import { test } from "node:test";
-import { fileURLToPath, pathToFileURL } from "node:url";
-import { gzipSync } from "node:zlib";
 
 import Ajv from "ajv";
-import * as esbuild from "esbuild";
 import { createGenerator } from "ts-json-schema-generator";
 
-const web = join(dirname(fileURLToPath(import.meta.url)), "..");
-const wasmDir = process.env.VELMARINE_WASM_DIR ?? join(web, "..", "build/wasm/web/wasm");
-
-// The bridge as the page builds it (build.mjs), for node.
-async function LoadBridge() {
-    const scratch = mkdtempSync(join(tmpdir(), "velmarine-schema-"));
-    try {
-        const compressed = join(scratch, "velmarine.wasm.gz");
-        writeFileSync(compressed, gzipSync(readFileSync(join(wasmDir, "velmarine.wasm"))));
-        const out = join(scratch, "bridge.mjs");
-        await esbuild.build({
-            entryPoints: [join(web, "src/bridge.ts")],
-            outfile: out,
-            bundle: true,
-            format: "esm",
-            platform: "node",
-            target: [`node${process.versions.node.split(".")[0]}`],
-            alias: {
-                "velmarine-wasm-glue": join(wasmDir, "velmarine.js"),
-                "velmarine-wasm-binary": compressed,
-            },
-            loader: { ".gz": "binary" },
-            logLevel: "warning",
-        });
-        const { Bridge } = await import(pathToFileURL(out).href);
-        return await Bridge.load();
-    } finally {
-        rmSync(scratch, { recursive: true, force: true });
-    }
-}
+import { LoadBridge, web } from "./node_bridge.mjs";
 
 // What the module wrote, by the interface it must match: [type, where, value].
 async function Answers(bridge) {
@@ -73,6 +39,13 @@ async function Answers(bridge) {
         for (const l of bridge.languages()) add("Language", `LanguagesJson (${language})`, l);
         add("UrnData", `UrnJson (${language})`, bridge.urn());
         add("FitTableData", `FitTableJson (${language})`, bridge.fitTable(true));
+        add("ProcessAnswer", `ProcessViewJson (${language})`, bridge.process("2", "0,3"));
+        add("ProcessAnswer", `a refused p (${language})`, bridge.process("1", "1,5"));
+        // The time line opened, and zoomed out until it is dense.
+        const first = bridge.lineInitial();
+        add("LinePicture", `LinePictureJson (${language})`, bridge.linePicture(first, 800, 0.3));
+        add("LinePicture", `LinePictureJson, dense (${language})`,
+            bridge.linePicture(bridge.lineZoom(first, 0, 1e-6), 100, 0.3));
     };
     const inputs = { points: "1000", lambda: "49", seed: "123456789", traceAuto: true, speed: 0 };
 
@@ -104,7 +77,8 @@ async function Answers(bridge) {
     add("RunLink", "VmLinkRead (every parameter)", bridge.readLink([
         ["lambda", "49"], ["n", "1000"], ["graine", "7"], ["trace", "oui"], ["animation", "2"],
         ["de", "40"], ["a", "60"], ["quantile", "0,5"], ["binomiale", "100"],
-        ["donnees", "chevaux"], ["vue", "urne"], ["lang", "en"], ["projecteur", "oui"],
+        ["donnees", "chevaux"], ["vue", "processus"], ["fenetre", "0,5"], ["couleur", "0,3"], ["lang", "en"],
+        ["projecteur", "oui"],
     ]));
     add("RunLink", "VmLinkRead (a table in the link)",
         bridge.readLink([["donnees", "0:109,1:65,2:22,3:3,4:1"]]));

@@ -40,6 +40,8 @@
 #include "present/names.h"
 #include "present/number_text.h"
 #include "present/page_texts.h"
+#include "present/process.h"
+#include "present/process_picture.h"
 #include "present/run.h"
 #include "present/run_driver.h"
 #include "present/texts.h"
@@ -177,6 +179,18 @@ struct State {
     std::string dataError;             // why the data panel's last text was refused
     std::string text;
     std::vector<double> columns;  // the points last asked for (Columns)
+    Points arrivals;              // a window's arrivals (VmWindowArrivals)
+    // The run on show may have changed since the process view's source was
+    // made (ProcessNow): a step of the driver, "Fin" or data.
+    bool processStale = true;
+    // The process view last made, for its window length and p, until the
+    // run on show changes: opened again, it costs nothing.
+    std::optional<std::pair<std::int32_t, double>> processViewFor;
+    std::string processView;
+    void RunChanged() {
+        processStale = true;
+        processViewFor.reset();
+    }
 };
 
 State& PageState() {
@@ -229,7 +243,10 @@ EMSCRIPTEN_KEEPALIVE const char* VmFormJson() { return Text(form::FormJson()); }
 
 // The language of every text from now on, from a code of VmLanguages or a
 // language tag ("en-GB"); false, and French, when there are no texts for it.
-EMSCRIPTEN_KEEPALIVE int VmSetLanguage(const char* tag) { return UseLanguage(tag ? tag : ""); }
+EMSCRIPTEN_KEEPALIVE int VmSetLanguage(const char* tag) {
+    PageState().processViewFor.reset();
+    return UseLanguage(tag ? tag : "");
+}
 // The languages there are texts for, as JSON: [{"code":"fr","name":"français"},...].
 EMSCRIPTEN_KEEPALIVE const char* VmLanguages() { return Text(page::LanguagesJson()); }
 // The code of the language in use.
@@ -241,6 +258,7 @@ EMSCRIPTEN_KEEPALIVE const char* VmHelp() { return Text(help::HelpJson()); }
 // ',' for the French decimal comma, anything else for the point.
 EMSCRIPTEN_KEEPALIVE void VmSetDecimal(int decimal) {
     PageState().style = StyleForSeparator(static_cast<char>(decimal));
+    PageState().processViewFor.reset();
 }
 
 // The spin boxes' rules; spin 1 is N (SpinEdit1), spin 2 lambda (SpinEdit2).
@@ -275,13 +293,20 @@ EMSCRIPTEN_KEEPALIVE void VmSetInputs(const char* points, const char* lambda, co
 }
 
 // "Depart" and "Tracé"; 0 when refused (present/run_driver.h).
-EMSCRIPTEN_KEEPALIVE int VmDepart() { return PageState().driver.Depart(); }
+EMSCRIPTEN_KEEPALIVE int VmDepart() {
+    PageState().RunChanged();
+    return PageState().driver.Depart();
+}
 EMSCRIPTEN_KEEPALIVE int VmReplot() {
+    PageState().RunChanged();
     PageState().view.inputs.style = PageState().style;
     return PageState().driver.Replot();
 }
 // "Fin": the run in progress is forgotten.
-EMSCRIPTEN_KEEPALIVE void VmStop() { PageState().driver.Stop(); }
+EMSCRIPTEN_KEEPALIVE void VmStop() {
+    PageState().RunChanged();
+    PageState().driver.Stop();
+}
 EMSCRIPTEN_KEEPALIVE int VmBusy() { return PageState().driver.Busy(); }
 EMSCRIPTEN_KEEPALIVE int VmAnimating() { return PageState().driver.Animating(); }
 
@@ -289,6 +314,7 @@ EMSCRIPTEN_KEEPALIVE int VmAnimating() { return PageState().driver.Animating(); 
 // display's next frame, 2 when done. Then VmShown says what to show.
 EMSCRIPTEN_KEEPALIVE int VmAdvance() {
     State& s = PageState();
+    s.RunChanged();
     switch (s.driver.Advance(s.view)) {
         case Next::Yield:
             return 0;
@@ -304,7 +330,10 @@ EMSCRIPTEN_KEEPALIVE const char* VmShown() { return Text(PageState().view.TakeSh
 // The live run's buttons and speed box, between frames; times come from the
 // page's clock through the driver's view.
 EMSCRIPTEN_KEEPALIVE void VmTogglePause() { PageState().driver.TogglePause(PageState().view); }
-EMSCRIPTEN_KEEPALIVE void VmStepOnce() { PageState().driver.StepOnce(PageState().view); }
+EMSCRIPTEN_KEEPALIVE void VmStepOnce() {
+    PageState().RunChanged();
+    PageState().driver.StepOnce(PageState().view);
+}
 EMSCRIPTEN_KEEPALIVE void VmSetSpeed(int speed) {
     PageState().driver.SetSpeed(SpeedAt(speed), PageState().view);
 }
@@ -345,6 +374,7 @@ EMSCRIPTEN_KEEPALIVE int VmDataApply(const char* text, int set) {
         sample = std::move(*parsed.sample);
     }
     s.dataError.clear();
+    s.RunChanged();
     return s.driver.ShowData(std::move(sample)) ? 1 : 2;
 }
 EMSCRIPTEN_KEEPALIVE const char* VmDataError() { return Text(PageState().dataError); }
@@ -508,7 +538,8 @@ EMSCRIPTEN_KEEPALIVE void VmLinkAdd(const char* name, const char* value) {
 // The run the pairs describe, by the layer's rules (present/link.h), as JSON
 // with only the parameters that apply: {"lambda":49,"n":1000,
 // "graine":123456789,"trace":true,"animation":2,"de":40,"a":60,
-// "quantile":"0,5","binomiale":100,"vue":"tableau","lang":"en",
+// "quantile":"0,5","binomiale":100,"vue":"tableau","fenetre":"0,5" (the
+// process view's window length as its choice writes it),"couleur":"0,3","lang":"en",
 // "projecteur":true}; loaded data as "donnees":{"set":1,"text":""}, the
 // classic set's number (1 for the first) or 0 and the text the data panel
 // reads, as VmDataApply takes them.
@@ -540,6 +571,9 @@ EMSCRIPTEN_KEEPALIVE const char* VmLinkRead() {
             .Close('}');
     }
     if (link.view) j.Field("vue", *link.view);
+    if (link.processQuarters)
+        j.Field("fenetre", WindowLengthText(*link.processQuarters, PageState().style));
+    if (link.processThin) j.Field("couleur", *link.processThin);
     if (link.language) j.Field("lang", *link.language);
     if (link.projector) j.Flag("projecteur", true);
     j.Close('}');
@@ -691,6 +725,132 @@ EMSCRIPTEN_KEEPALIVE const double* VmKeyZoom(int chart, int zoomIn, double xLow,
     n[2] = y.low;
     n[3] = y.high;
     return n.data();
+}
+
+}  // extern "C"
+
+// The "Processus" view (present/process.h, present/process_picture.h).
+
+namespace {
+
+// The process of the run on show, kept between calls so that a frame of the
+// time line does not make it again: made anew after anything that may change
+// that run (a step of the driver, "Fin", data), and, during a live run, of
+// the values drawn so far alone.
+const ProcessSource& ProcessNow() {
+    static ProcessSource source;
+    State& s = PageState();
+    if (s.processStale) {
+        source = ProcessSourceOf(ShownRun());
+        if (s.driver.Animating()) {
+            const auto shown = static_cast<std::size_t>(std::max(s.driver.Live().Shown(), 0));
+            if (shown < source.counts.size()) {
+                source.counts.resize(shown);
+                source.before.resize(shown + 1);
+            }
+        }
+        s.processStale = false;
+    }
+    return source;
+}
+
+// Line ranges and cursors come back as numbers: from, to, then the cursor.
+const double* LineNumbers(const LineRange& range, double cursor = 0) {
+    std::array<double, 8>& n = ChartNumbers();
+    n[0] = range.from;
+    n[1] = range.to;
+    n[2] = cursor;
+    return n.data();
+}
+
+}  // namespace
+
+extern "C" {
+
+// The view of the run on show for the window length and p as typed, as JSON
+// (ProcessViewJson); a text either refuses gives {"refusal":"…"}, what is
+// expected of it.
+EMSCRIPTEN_KEEPALIVE const char* VmProcessJson(const char* window, const char* thin) {
+    const std::optional<std::int32_t> quarters = ParseWindowLength(window ? window : "");
+    const std::optional<double> p = ParseThinProbability(thin ? thin : "");
+    if (!quarters || !p) {
+        Json j;
+        j.Open('{')
+            .Field("refusal", Translated(!quarters ? kWindowLengthExpected : kThinExpected))
+            .Close('}');
+        return Text(j.Text());
+    }
+    State& s = PageState();
+    const std::pair<std::int32_t, double> asked{*quarters, *p};
+    if (s.processViewFor != asked) {
+        ProcessSettings settings;
+        settings.quarters = *quarters;
+        settings.thin = *p;
+        s.processView = ProcessViewJson(MakeProcessView(ShownRun(), settings, s.style), s.style);
+        s.processViewFor = asked;
+    }
+    return Text(s.processView);
+}
+
+// The number of windows the time line has now (the values drawn so far).
+EMSCRIPTEN_KEEPALIVE std::int32_t VmProcessWindows() {
+    return static_cast<std::int32_t>(ProcessNow().counts.size());
+}
+
+// The time line's first range, a range cut to its rules, and one zoomed by
+// factor about the instant at: from and to (LineNumbers).
+EMSCRIPTEN_KEEPALIVE const double* VmLineInitial() {
+    return LineNumbers(InitialLineRange(ProcessNow()));
+}
+EMSCRIPTEN_KEEPALIVE const double* VmLineClamp(double from, double to) {
+    return LineNumbers(ClampLineRange(ProcessNow(), {from, to}));
+}
+EMSCRIPTEN_KEEPALIVE const double* VmLineZoom(double from, double to, double at, double factor) {
+    return LineNumbers(ZoomLineRange(ProcessNow(), {from, to}, at, factor));
+}
+// The keyboard's cursor moved by step windows from window (0: none yet):
+// the range that shows it, then the window.
+EMSCRIPTEN_KEEPALIVE const double* VmLineStep(double from, double to, std::int32_t window,
+                                              std::int32_t step) {
+    LineRange range{from, to};
+    const std::int32_t cursor = StepCursor(ProcessNow(), range, window, step);
+    return LineNumbers(range, cursor);
+}
+
+// The time line over [from, to) as it is drawn columns pixels wide, the
+// arrivals coloured at p, as JSON (LinePictureJson).
+EMSCRIPTEN_KEEPALIVE const char* VmLinePicture(double from, double to, int columns, double p) {
+    return Text(
+        LinePictureJson(MakeLinePicture(ProcessNow(), {from, to}, columns, p, PageState().style)));
+}
+
+// The tip of the values chart's "Processus…".
+EMSCRIPTEN_KEEPALIVE const char* VmProcessMenuTip() { return Text(Translated(kProcessMenuTip)); }
+
+// What the cursor on window (1..N) reads.
+EMSCRIPTEN_KEEPALIVE const char* VmWindowReadout(std::int32_t window) {
+    return Text(WindowReadout(ProcessNow(), window, PageState().style));
+}
+
+// Window's arrivals (1..N), for the clicks of "Écouter" and the digests'
+// test: their count, then their times and their colours at p, 1 or 0, as
+// columns (Columns).
+EMSCRIPTEN_KEEPALIVE int VmWindowArrivals(std::int32_t window, double p) {
+    const ProcessSource& source = ProcessNow();
+    Points& points = PageState().arrivals;
+    points.clear();
+    if (window < 1 || window > static_cast<std::int32_t>(source.counts.size())) return 0;
+    std::vector<double> times;
+    WindowArrivals(source.seed, window, source.counts[static_cast<std::size_t>(window - 1)], times);
+    for (std::size_t r = 0; r < times.size(); ++r)
+        points.push_back(
+            {times[r],
+             ArrivalColoured(source.seed, window, static_cast<std::int32_t>(r), p) ? 1.0 : 0.0});
+    return static_cast<int>(points.size());
+}
+EMSCRIPTEN_KEEPALIVE const double* VmWindowArrivalsData() {
+    const Points& points = PageState().arrivals;
+    return points.empty() ? nullptr : Columns(points);
 }
 
 }  // extern "C"
