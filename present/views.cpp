@@ -52,6 +52,12 @@ constexpr const char* kProcessLines[] = {
     "ProcessWindowsLine",  "ProcessGapLine",  "ProcessMeanGapLine",
     "ProcessColouredLine", "ProcessRestLine", "ProcessReadout"};
 
+// The page's link as a QR code (present/qr.h), opened from either chart's
+// menu; the window, which has no address, has no such view.
+constexpr const char* kQrTitle = ToTranslate("Code QR du lien");
+constexpr const char* kCloseQr = ToTranslate("Fermer le code QR");
+constexpr const char* kQrLines[] = {"QrLink", "QrRefusal"};
+
 // In the order of ViewId.
 constexpr View kViews[] = {
     {.name = "BinomialView",
@@ -101,6 +107,13 @@ constexpr View kViews[] = {
      .closeTip = kCloseProcessTip,
      .controls = kProcessControls,
      .lines = kProcessLines},
+    {.name = "QrView",
+     .title = kQrTitle,
+     .slot = Slot::Below,
+     .chart = pf::kChart2.name,
+     .close = kCloseQr,
+     .closeName = "CloseQr",
+     .lines = kQrLines},
 };
 
 const char* SlotName(Slot slot) {
