@@ -6,12 +6,14 @@
 // command line's SVG here, the page's canvas), with the quiet zone of light
 // modules every reader needs around it.
 //
-// Every face encodes the same text the same way: the text's bytes in byte
-// mode, at the medium error-correction level (about 15 % of the code may be
-// lost), never raised to a higher level, in the smallest version that holds
-// them. The encoder is the system's QR library (qr.cpp, in velmarine_qr,
-// which the page's module does not build: the page uses its own encoder at
-// the same level); the refusal below is the layer's, shown by every face.
+// Every face encodes the same text the same way, so that the same link gives
+// the same code module for module: the text's bytes in byte mode, at the
+// medium error-correction level (about 15 % of the code may be lost), never
+// raised to a higher level, in the smallest version that holds them, with
+// the mask the encoder finds best. The encoder is Project Nayuki's QR Code
+// generator: Debian's libqrcodegencpp for the command line (qr.cpp, in
+// velmarine_qr, which the page's module does not build), and the same
+// release in TypeScript for the page (web/src/qr.ts), from npm.
 
 #include <cstddef>
 #include <optional>

@@ -2,7 +2,8 @@
 // A chart's menu, opened by a right click or a long press, with the entries
 // and texts of the presentation layer: copy the picture, copy the data
 // (enabled when the chart holds points), copy the link to the run on screen
-// (enabled once there is one) and save the picture (a PNG download); on the tally chart also the table, enabled when the chart holds
+// (enabled once there is one), show it as a QR code (the same) and save the
+// picture (a PNG download); on the tally chart also the table, enabled when the chart holds
 // points, and the urn, enabled once a run has completed. A copy or a save that fails says so in the status line.
 
 import { PageTexts } from "./bridge";
@@ -26,6 +27,8 @@ export interface MenuTarget {
     hasUrn?: boolean;
     // What "Urne…" shows, or why it is greyed.
     urnTip?: string;
+    // Shows the link as a QR code, once there is one.
+    qr?: () => void;
 }
 
 // Copies text; rejects when neither way of copying works.
@@ -97,6 +100,9 @@ export class ChartMenu {
             if (link instanceof Error) throw link;
             if (link !== "") return copyText(link);
         });
+        add("ShowQr", "", (t) => {
+            if (t.link() !== "") t.qr?.();
+        });
         add("SaveImage", texts.saveFailed, async (t) => {
             const url = URL.createObjectURL(await pngOf(t.picture(), texts.imageNotEncoded));
             const a = document.createElement("a");
@@ -161,6 +167,9 @@ export class ChartMenu {
         this.returnFocus = document.activeElement as HTMLElement | null;
         this.item("CopyData").disabled = !target.hasData;
         this.item("CopyLink").disabled = target.link() === "";
+        const qr = this.item("ShowQr");
+        qr.hidden = !target.qr;
+        qr.disabled = target.link() === "";
         const table = this.item("OpenTable");
         table.hidden = !target.table;
         table.disabled = !target.hasData;
