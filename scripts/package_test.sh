@@ -46,7 +46,7 @@ check "Description has a summary and a long part" \
     test "$(field Description | sed -n '1{/./p}; 2{/^ ./p}' | wc -l)" -eq 2
 depends=$(field Depends)
 echo "Depends: $depends"
-for lib in libqt6widgets6 libqcustomplot2.1-qt6 libqt6svg6 libc6 fonts-liberation2; do
+for lib in libqt6widgets6 libqcustomplot2.1-qt6 libqt6svg6 libqrcodegencpp1 libc6 fonts-liberation2; do
     check "Depends names $lib" grep -Eq "(^|, )$lib( |,|$)" <<<"$depends"
 done
 
