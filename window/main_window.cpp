@@ -126,7 +126,7 @@ void TForm1::OpenProcess() {
         });
     }
     if (driver_.Animating())
-        process_->showGrowing(TheRunData(), driver_.Live().Shown());
+        process_->showGrowing(TheRunData(), driver_.Live().Shown(), driver_.Live().Total());
     else
         process_->showRun(TheRunData());
     process_->bringForward();
@@ -363,7 +363,8 @@ void TForm1::ShowLiveFrame(const present::LiveFrame& frame) {
     for (const auto& [box, text] : frame.figures) ShowBox(box, text);
     live_->showCount(QString::fromStdString(present::LiveCountText(frame.shown, frame.total)));
     // An open process grows with the windows drawn.
-    if (process_ && process_->isVisible()) process_->showGrowing(TheRunData(), frame.shown);
+    if (process_ && process_->isVisible())
+        process_->showGrowing(TheRunData(), frame.shown, frame.total);
     FrameChart(*chart1_, frame.valuesFrame);
     FrameChart(*chart2_, frame.tallyFrame);
     // Both charts are drawn each frame while that takes under half a frame;

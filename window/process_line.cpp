@@ -44,15 +44,21 @@ void ProcessLine::setSource(present::ProcessSource source, double p, bool reset,
     source_ = std::move(source);
     thin_ = p;
     const auto now = static_cast<double>(source_.counts.size());
+    const bool grew = growing_;
     growing_ = whole > now;
     if (reset) {
         range_ = present::InitialLineRange(source_);
         // A run still growing opens on room for its first windows, which it
-        // fills from the left as they are drawn.
-        if (growing_) range_ = {0, std::min<double>(present::kLineFirstWindows, whole)};
+        // fills from the left as they are drawn, or on the newest ones when
+        // it opens in the middle of the run, which it then follows.
+        if (growing_) {
+            const double span = std::min<double>(present::kLineFirstWindows, whole);
+            range_ = {std::max(0.0, now - span), std::max(now, span)};
+        }
         cursor_ = 0;
-    } else if (growing_ && now > before && range_.to >= before && range_.to < now) {
-        // The newest window was on screen: the line follows the windows drawn.
+    } else if ((growing_ || grew) && now > before && range_.to >= before && range_.to < now) {
+        // The newest window was on screen: the line follows the windows
+        // drawn, up to the run's last.
         const double span = range_.to - range_.from;
         range_ = {std::max(0.0, now - span), std::max(now, span)};
     } else if (!growing_ || range_.from > 0 || range_.to <= now) {

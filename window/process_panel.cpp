@@ -39,10 +39,12 @@ void ShowLine(QLabel& label, const std::string& text) {
     label.setVisible(!text.empty());
 }
 
-// Whether two summaries are of the same run or the same loaded data.
-bool SameRun(const RunSummary& a, const RunSummary& b) {
-    return a.N == b.N && a.Seed == b.Seed && a.Lambda == b.Lambda && a.From == b.From &&
-           a.Name == b.Name && a.StartTick == b.StartTick;
+// Whether two summaries are of the same run or the same loaded data; an
+// animated run's N grows with the values taken, so it is left out of the
+// comparison while one is.
+bool SameRun(const RunSummary& a, const RunSummary& b, bool growing) {
+    return (growing || a.N == b.N) && a.Seed == b.Seed && a.Lambda == b.Lambda &&
+           a.From == b.From && a.Name == b.Name && a.StartTick == b.StartTick;
 }
 
 // The control of the description by its object name.
@@ -127,6 +129,7 @@ ProcessPanel::ProcessPanel(QWidget* parent)
     thinRefusal_->setPalette(red);
     thinRefusal_->setVisible(false);
     controls->addWidget(thinRefusal_, 1);
+    controls->addStretch(0);
     layout->addLayout(controls);
 
     auto* lineTitle = new QLabel(UiText(present::kProcessLineTitle), inside);
@@ -149,6 +152,7 @@ ProcessPanel::ProcessPanel(QWidget* parent)
     for (std::size_t i = 0; i < charts_.size(); ++i) {
         auto* cell = new QVBoxLayout;
         charts_[i] = new SmallChartView(inside);
+        charts_[i]->hide();  // until made
         cell->addWidget(charts_[i], 1);
         for (QLabel* l : linesOf[i]) cell->addWidget(l);
         cell->addStretch(0);
@@ -250,7 +254,7 @@ void ProcessPanel::writeLink(present::RunLink& link) const {
 }
 
 void ProcessPanel::showRun(const RunData& run) {
-    const bool same = showsRun_ && SameRun(shownRun_, run.Summary);
+    const bool same = showsRun_ && SameRun(shownRun_, run.Summary, growing_);
     // One copy of the run for the tasks that make its view: 2.6 MB of new
     // pages take longer than a frame, so not at every change of a setting.
     if (!same || growing_ || !snapshot_) snapshot_ = std::make_shared<const RunData>(run);
@@ -261,11 +265,11 @@ void ProcessPanel::showRun(const RunData& run) {
     remake();
 }
 
-void ProcessPanel::showGrowing(const RunData& run, std::int32_t shown) {
-    const bool same = showsRun_ && growing_ && SameRun(shownRun_, run.Summary);
+void ProcessPanel::showGrowing(const RunData& run, std::int32_t shown, std::int32_t total) {
+    const bool same = showsRun_ && growing_ && SameRun(shownRun_, run.Summary, true);
+    // The run's summary counts the values taken so far; no more are shown.
     present::ProcessSource source = present::ProcessSourceOf(run);
-    const auto whole = static_cast<std::int32_t>(source.counts.size());
-    const auto drawn = static_cast<std::size_t>(std::clamp(shown, 0, whole));
+    const auto drawn = std::min(source.counts.size(), static_cast<std::size_t>(std::max(shown, 0)));
     source.counts.resize(drawn);
     source.before.resize(drawn + 1);
     if (!same) {
@@ -277,12 +281,9 @@ void ProcessPanel::showGrowing(const RunData& run, std::int32_t shown) {
         for (QLabel* l : {caption_, settingsLine_, loaded_, windowsLine_, gapLine_, meanGapLine_,
                           colouredLine_, restLine_})
             ShowLine(*l, std::string());
-        for (SmallChartView* chart : charts_) {
-            chart->clearPlottables();
-            chart->replot(QCustomPlot::rpQueuedReplot);
-        }
+        for (SmallChartView* chart : charts_) chart->hide();
     }
-    line_->setSource(std::move(source), settings_.thin, !same, whole);
+    line_->setSource(std::move(source), settings_.thin, !same, total);
 }
 
 void ProcessPanel::remake() {
@@ -319,13 +320,10 @@ void ProcessPanel::showMade(const Made& made) {
     ShowLine(*colouredLine_, v.colouredLine);
     ShowLine(*restLine_, v.restLine);
     setAccessibleDescription(QString::fromStdString(v.description));
+    // Without a run there is no chart to show.
     for (std::size_t i = 0; i < charts_.size(); ++i) {
-        if (i < made.charts.size()) {
-            charts_[i]->setChart(made.charts[i]);
-        } else {
-            charts_[i]->clearPlottables();
-            charts_[i]->replot(QCustomPlot::rpQueuedReplot);
-        }
+        if (i < made.charts.size()) charts_[i]->setChart(made.charts[i]);
+        charts_[i]->setVisible(i < made.charts.size());
     }
 }
 

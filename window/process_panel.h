@@ -39,10 +39,10 @@ public:
     // With a new run the line opens on its first windows; the same run keeps
     // the line where it is.
     void showRun(const RunData& run);
-    // A frame of an animated run, of which the first shown values are
-    // drawn: the line grows to their windows; the lines and the charts wait
-    // for the run's end (showRun).
-    void showGrowing(const RunData& run, std::int32_t shown);
+    // A frame of an animated run of total values, of which the first shown
+    // are drawn: the line grows to their windows; the lines and the charts
+    // wait for the run's end (showRun).
+    void showGrowing(const RunData& run, std::int32_t shown, std::int32_t total);
 
     // The settings a link gives (its window length and p, as typed; a p the
     // view refuses is refused as typed), and the link of the view as shown:

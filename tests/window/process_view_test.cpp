@@ -429,11 +429,16 @@ void ProcessViewTest::growsWithAnAnimatedRun() {
     QVERIFY(QTest::qWaitFor([&] { return !form_->isAnimating() || windows() > 0; }, 10000));
     const int early = windows();
     QVERIFY(early < n);
+    // Opened in the middle of the run, it shows the newest windows, and
+    // follows them.
+    QCOMPARE(line->range().to, static_cast<double>(early));
     QVERIFY(QTest::qWaitFor([&] { return !form_->isAnimating() || windows() > early; }, 10000));
     QVERIFY(QTest::qWaitFor([this] { return !form_->isAnimating() && !form_->isBusy(); }, 60000));
     QVERIFY(waitForTheView());
-    // At its end, the whole run with its lines and charts.
+    // At its end, the whole run with its lines and charts, the line where
+    // it followed the run to.
     QCOMPARE(windows(), n);
+    QCOMPARE(line->range().to, static_cast<double>(n));
     for (std::size_t w = 1; w <= static_cast<std::size_t>(n); ++w)
         QCOMPARE(line->source().counts[w - 1], TheRunData().SampleList[w]);
     QVERIFY(!child<QLabel>("ProcessSettings")->text().isEmpty());
