@@ -17,6 +17,7 @@
 
 #include "core/run_data.h"
 #include "present/chart_looks.h"
+#include "present/process_picture.h"
 #include "present/texts.h"
 #include "window/ui_text.h"
 
@@ -120,6 +121,25 @@ void OpenSaveDialog(QCustomPlot& chart, ChartKind kind) {
     dialog->open();
 }
 
+// An entry that opens a view: it calls open, and is disabled while
+// available says there is nothing to show; its tip, shown in the menu, is
+// tip's (what it shows, or why it is greyed).
+void AddOpener(QCustomPlot& chart, QMenu& menu, const present::MenuEntry& entry,
+               std::function<void()> open, std::function<bool()> available,
+               std::function<QString()> tip) {
+    QAction* action = AddEntry(menu, entry);
+    // A greyed entry says why on hover.
+    menu.setToolTipsVisible(true);
+    QObject::connect(action, &QAction::triggered, &chart, [open = std::move(open), available] {
+        if (available()) open();
+    });
+    QObject::connect(&menu, &QMenu::aboutToShow, action,
+                     [action, available = std::move(available), tip = std::move(tip)] {
+                         action->setEnabled(available());
+                         action->setToolTip(tip());
+                     });
+}
+
 }  // namespace
 
 void AddChartMenu(QCustomPlot& chart, ChartKind kind) {
@@ -176,17 +196,17 @@ void AddUrnAction(QCustomPlot& chart, std::function<void()> open, std::function<
                   std::function<QString()> tip) {
     auto* menu = chart.findChild<QMenu*>(QStringLiteral("ChartMenu"), Qt::FindDirectChildrenOnly);
     if (!menu) return;
-    QAction* urn = AddEntry(*menu, present::kOpenUrn);
-    // A greyed entry says why on hover.
-    menu->setToolTipsVisible(true);
-    QObject::connect(urn, &QAction::triggered, &chart, [open = std::move(open), available] {
-        if (available()) open();
-    });
-    QObject::connect(menu, &QMenu::aboutToShow, urn,
-                     [urn, available = std::move(available), tip = std::move(tip)] {
-                         urn->setEnabled(available());
-                         urn->setToolTip(tip());
-                     });
+    AddOpener(chart, *menu, present::kOpenUrn, std::move(open), std::move(available),
+              std::move(tip));
+}
+
+void AddProcessAction(QCustomPlot& chart, std::function<void()> open,
+                      std::function<bool()> available) {
+    auto* menu = chart.findChild<QMenu*>(QStringLiteral("ChartMenu"), Qt::FindDirectChildrenOnly);
+    if (!menu) return;
+    menu->addSeparator();
+    AddOpener(chart, *menu, present::kOpenProcess, std::move(open), std::move(available),
+              [] { return UiText(present::kProcessMenuTip); });
 }
 
 }  // namespace velmarine

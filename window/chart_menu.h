@@ -33,4 +33,10 @@ void AddTableAction(QCustomPlot& chart, std::function<void()> open);
 void AddUrnAction(QCustomPlot& chart, std::function<void()> open, std::function<bool()> available,
                   std::function<QString()> tip);
 
+// Adds "Processus…" (OpenProcess) after a separator: it calls open, and is
+// disabled while available says there is no run to show; its tip says what
+// it shows.
+void AddProcessAction(QCustomPlot& chart, std::function<void()> open,
+                      std::function<bool()> available);
+
 }  // namespace velmarine

@@ -95,6 +95,8 @@ void TForm1::BuildControls() {
     open.urn = [this] { OpenUrn(); };
     open.hasUrn = [this] { return present::HasUrn(urnRun_); };
     open.urnTip = [this] { return QString::fromStdString(present::UrnMenuTip(urnRun_)); };
+    open.process = [this] { OpenProcess(); };
+    open.hasProcess = [this] { return hasProcess(); };
     menus_ = std::make_unique<MenusView>(*chart1_, *chart2_, std::move(open));
 
     // "Aide": every tip and the glossary, for a reader with no hover.

@@ -112,6 +112,37 @@ void TForm1::OpenUrn() {
     urn_->bringForward();
 }
 
+bool TForm1::hasProcess() const { return driver_.Animating() || urnRun_.N > 0; }
+
+void TForm1::OpenProcess() {
+    if (!hasProcess()) return;
+    if (!process_) {
+        process_ = new ProcessPanel(this);
+        // Closed, it gives the focus back to Chart1, whose menu opened it.
+        connect(process_, &QDialog::finished, this, [this] {
+            if (!isActiveWindow()) focusOnActivate_ = chart1_;
+            activateWindow();
+            chart1_->setFocus(Qt::OtherFocusReason);
+        });
+    }
+    if (driver_.Animating())
+        process_->showGrowing(TheRunData(), driver_.Live().Shown(), driver_.Live().Total());
+    else
+        process_->showRun(TheRunData());
+    process_->bringForward();
+}
+
+void TForm1::applyLinkView(const present::RunLink& link) {
+    if (!link.view || present::views::ViewOfLink(*link.view) != present::views::ViewId::Process)
+        return;
+    OpenProcess();
+    if (process_) process_->applyLink(link);
+}
+
+void TForm1::writeLinkView(present::RunLink& link) const {
+    if (process_ && process_->isVisible()) process_->writeLink(link);
+}
+
 void TForm1::ShowTallyExtras(bool plotted) {
     if (plotted) {
         calculator_->showRun();
@@ -127,8 +158,8 @@ void TForm1::ShowTallyExtras(bool plotted) {
 
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        if (std::exchange(focusHelpOnActivate_, false))
-            helpButton_->setFocus(Qt::ActiveWindowFocusReason);
+        if (const QPointer<QWidget> opener = std::exchange(focusOnActivate_, nullptr))
+            opener->setFocus(Qt::ActiveWindowFocusReason);
         else
             focusdepart();
     }
@@ -142,7 +173,7 @@ void TForm1::OpenHelp() {
         // window becomes active again after it (which otherwise focuses
         // "Depart").
         connect(help_, &QDialog::finished, this, [this] {
-            focusHelpOnActivate_ = !isActiveWindow();
+            if (!isActiveWindow()) focusOnActivate_ = helpButton_;
             activateWindow();
             helpButton_->setFocus(Qt::OtherFocusReason);
         });
@@ -314,6 +345,8 @@ void TForm1::OfferTrace() {
     urnRun_ = TheRunData().Summary;
     // An open urn follows the runs; a closed one is filled when it opens.
     if (urn_ && urn_->isVisible()) urn_->setUrn(present::MakeUrnView(urnRun_));
+    // So does an open process, its line kept where it was for the same run.
+    if (process_ && process_->isVisible()) process_->showRun(TheRunData());
     // A run has just ended: a screen reader hears its figures, plotted or not.
     setAccessibleDescription(
         QString::fromStdString(present::RunEndAnnouncement(TheRunData(), NumberStyleOf())));
@@ -329,6 +362,9 @@ void TForm1::ShowLiveFrame(const present::LiveFrame& frame) {
     ShowLegendOf(series_, frame.tally.tally, frame.tally.gauss, frame.tally.poisson);
     for (const auto& [box, text] : frame.figures) ShowBox(box, text);
     live_->showCount(QString::fromStdString(present::LiveCountText(frame.shown, frame.total)));
+    // An open process grows with the windows drawn.
+    if (process_ && process_->isVisible())
+        process_->showGrowing(TheRunData(), frame.shown, frame.total);
     FrameChart(*chart1_, frame.valuesFrame);
     FrameChart(*chart2_, frame.tallyFrame);
     // Both charts are drawn each frame while that takes under half a frame;

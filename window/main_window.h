@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <qcustomplot.h>
 
+#include "present/link.h"
 #include "present/live_run.h"
 #include "present/names.h"
 #include "present/number_text.h"
@@ -38,6 +39,7 @@
 #include "window/help_panel.h"
 #include "window/live_view.h"
 #include "window/menus_view.h"
+#include "window/process_panel.h"
 #include "window/radio_group.h"
 #include "window/results_view.h"
 #include "window/seed_view.h"
@@ -86,6 +88,16 @@ public:
     // takes the design size at that scale unless it is maximized.
     double viewScale() const { return scale_; }
     void setViewScale(double scale);
+
+    // The views a link opens: with "vue=processus" the process view opens
+    // with the link's window length and p (a run must be on show, as for
+    // its menu entry). The window has no address: a caller gives the link
+    // it read, and takes the view's part of the link of what is on screen
+    // (its name and settings while the process view is open).
+    void applyLinkView(const present::RunLink& link);
+    void writeLinkView(present::RunLink& link) const;
+    // Whether "Processus…" has a run to show: one finished, or animated.
+    bool hasProcess() const;
 
 public slots:
     void Button1DepartClick();
@@ -136,6 +148,8 @@ private:
     void OpenTable();
     // Opens the urn of the last finished run, or brings it forward.
     void OpenUrn();
+    // "Processus…": opens the process of the run on show, or brings it forward.
+    void OpenProcess();
     // "Données…": opens the data dialog, or brings it forward.
     void OpenData();
     // Shows a sample in place of a run; false when the driver refuses it
@@ -193,12 +207,15 @@ private:
     BinomialView* binomial_ = nullptr;
     QPointer<FitTableWindow> table_;
     QPointer<UrnWindow> urn_;
+    QPointer<ProcessPanel> process_;
     // The summary of the last finished run, whose urn "Urne…" shows: the run
     // data's own is partly the next run's while that one runs.
     RunSummary urnRun_{};
     QPushButton* helpButton_ = nullptr;
     QPointer<HelpPanel> help_;
-    bool focusHelpOnActivate_ = false;
+    // Where the focus goes when the window becomes active again after a
+    // view closed: back to the view's opener.
+    QPointer<QWidget> focusOnActivate_;
 
     present::RunDriver driver_;
     bool closing_ = false;

@@ -51,6 +51,7 @@ MenusView::MenusView(QCustomPlot& values, QCustomPlot& tally, Openers open) {
     new EnterKey(tally, open.table);
     AddTableAction(tally, std::move(open.table));
     AddUrnAction(tally, std::move(open.urn), std::move(open.hasUrn), std::move(open.urnTip));
+    AddProcessAction(values, std::move(open.process), std::move(open.hasProcess));
 }
 
 }  // namespace velmarine

@@ -4,7 +4,8 @@
 // The charts' context menus as the form has them (window/chart_menu.h): the
 // pictures they copy and save carry the stored run's caption; Chart2's also
 // opens the fit table ("Tableau…", or Enter on the focused chart) and the urn
-// of the last finished run ("Urne…").
+// of the last finished run ("Urne…"); Chart1's opens the Poisson process
+// behind the run ("Processus…").
 
 #include <functional>
 
@@ -22,6 +23,9 @@ public:
         // Whether there is an urn to show, and the entry's tip.
         std::function<bool()> hasUrn;
         std::function<QString()> urnTip;
+        std::function<void()> process;
+        // Whether there is a run whose process to show.
+        std::function<bool()> hasProcess;
     };
 
     // Adds the entries to the menus the charts were made with.

@@ -290,8 +290,9 @@ void WindowViewTest::copyImage() {
     clipboard->clear();
     QVERIFY(clipboard->image().isNull());
 
-    // A right click brings the chart's menu, with its three actions, and on
-    // the tally chart the table and the urn after a separator.
+    // A right click brings the chart's menu, with its three actions, then
+    // after a separator on the tally chart the table and the urn, on the
+    // values chart the process.
     const QPoint at = c->axisRect()->rect().center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, c->mapToGlobal(at));
     QApplication::sendEvent(c, &click);
@@ -300,11 +301,13 @@ void WindowViewTest::copyImage() {
     QTRY_VERIFY(menu->isVisible());
     const QList<QAction*> actions = menu->actions();
     const bool tally = c->objectName() == QLatin1String("Chart2");
-    QCOMPARE(actions.size(), tally ? 6 : 3);
+    QCOMPARE(actions.size(), tally ? 6 : 5);
+    QVERIFY(actions[3]->isSeparator());
     if (tally) {
-        QVERIFY(actions[3]->isSeparator());
         QCOMPARE(actions[4]->text(), QStringLiteral("Tableau…"));
         QCOMPARE(actions[5]->text(), QStringLiteral("Urne…"));
+    } else {
+        QCOMPARE(actions[4]->text(), QStringLiteral("Processus…"));
     }
     QCOMPARE(actions[0]->text(), QStringLiteral("Copier l'image"));
     QCOMPARE(actions[1]->text(), QStringLiteral("Copier les données"));
