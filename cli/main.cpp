@@ -99,6 +99,12 @@ int main(int argc, char* argv[]) {
         case Parsed::Kind::Error:
             std::fprintf(stderr, "velmarine-run: %s\n", parsed.error.c_str());
             return velmarine::cli::kExitUsage;
+        case Parsed::Kind::Qr: {
+            std::string error;
+            const std::optional<std::string> svg =
+                velmarine::cli::QrSvgOf(parsed.options.qr, error);
+            return svg ? Written(*svg) : Refused(error);
+        }
         case Parsed::Kind::Run:
             break;
     }

@@ -8,6 +8,7 @@
 #include "present/form.h"
 #include "present/inputs.h"
 #include "present/process.h"
+#include "present/qr.h"
 
 namespace velmarine::cli {
 namespace {
@@ -77,6 +78,7 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
     std::optional<std::string_view> processOnly;
     // The options that shape --class, refused without it.
     std::optional<std::string_view> classOnly;
+    std::optional<std::string> qr;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         std::optional<std::string_view> attached;
@@ -148,6 +150,14 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
                         {{"option", argument}, {"text", value}}));
                 p.options.dataSet = std::move(value);
             }
+            continue;
+        }
+
+        if (argument == "--qr") {
+            const std::optional<std::string_view> given = valueOf();
+            if (!given)
+                return MissingValue(argument, present::Translated("l'adresse à écrire en code QR"));
+            qr = std::string(*given);
             continue;
         }
 
@@ -249,6 +259,11 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
                 {{"argument", arguments[i]}}));
         }
     }
+    if (p.kind == Parsed::Kind::Run && qr) {
+        p.kind = Parsed::Kind::Qr;
+        p.options.qr = std::move(*qr);
+        return p;
+    }
     if (p.kind == Parsed::Kind::Run && processOnly && !p.options.process)
         return Error(present::Filled(present::Translated("{option} : ne sert qu'avec --process"),
                                      {{"option", *processOnly}}));
@@ -288,6 +303,16 @@ void ApplyLink(Options& options, const present::LinkParameters& parameters) {
     }
 }
 
+std::optional<std::string> QrSvgOf(std::string_view text, std::string& error) {
+    const present::QrOutcome outcome = present::QrModules(text);
+    if (!outcome.code) {
+        error = present::Filled(present::Translated("{option} : {refusal}"),
+                                {{"option", "--qr"}, {"refusal", outcome.refusal}});
+        return std::nullopt;
+    }
+    return present::QrSvg(*outcome.code);
+}
+
 std::string HelpText() {
     std::string text = present::Translated(
         "Usage : velmarine-run --lambda L --n N [--seed S] [--binomial B] [--values] [--tally]\n"
@@ -295,6 +320,7 @@ std::string HelpText() {
         "        velmarine-run --link ADRESSE [--binomial B] [--values] [--tally] [--urn]\n"
         "        velmarine-run --data FICHIER | --data-set JEU [--values] [--tally]\n"
         "        velmarine-run … --process [--window T] [--thin P] [--arrivals K]\n"
+        "        velmarine-run --qr ADRESSE\n"
         "Tire N valeurs de la loi de Poisson de moyenne L et écrit ce que la fenêtre\n"
         "de Velmarine montre après ce tirage : une ligne par case de résultat\n"
         "(nom, tabulation, libellé, tabulation, texte), la graine du tirage, puis\n"
@@ -336,6 +362,9 @@ std::string HelpText() {
         "  --window T   longueur des fenêtres : 0,25, 0,5, 1 (le défaut), 2 ou 5\n"
         "  --thin P     probabilité qu'une arrivée soit colorée, de 0 à 1 (0,5 par défaut)\n"
         "  --arrivals K nombre d'arrivées listées, de 0 à 1000000 (100 par défaut)\n"
+        "  --qr ADRESSE écrit le code QR de l'adresse (un lien de la page) en SVG sur la\n"
+        "               sortie standard, au niveau de correction moyen (M), au lieu d'un\n"
+        "               tirage ; une adresse de plus de 2331 octets est refusée\n"
         "  --format json\n"
         "               écrit le rapport en un seul objet JSON dont chaque partie se lit\n"
         "               par son nom : boxes (Edit1…, SeedShown : label, text), lambda,\n"

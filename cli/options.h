@@ -40,6 +40,7 @@ struct Options {
     std::int32_t classPupils = 30;         // --pupils M
     std::optional<std::int32_t> pupil;     // --pupil P: that pupil's run in place of the class
     IntervalKind classInterval = IntervalKind::Exact;  // --interval exact|wald
+    std::string qr;                        // for Kind::Qr: the text of --qr
 };
 
 // Exit statuses: a run or --help/--version succeeded, the output could not be
@@ -49,9 +50,9 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 struct Parsed {
-    enum class Kind { Run, Help, Version, Error };
+    enum class Kind { Run, Help, Version, Qr, Error };
     Kind kind = Kind::Error;
-    Options options;    // for Run
+    Options options;    // for Run, and options.qr for Qr
     std::string error;  // for Error: one line, without the program's name or a newline
 };
 
@@ -60,10 +61,11 @@ struct Parsed {
 // --link URL, --binomial B, --data FILE, --data-set ID, --values,
 // --tally, --urn, --process with --window T, --thin P and --arrivals K,
 // --class CODE with --pupils M, --pupil P and --interval exact|wald,
-// --format text|json, --help, --version. A value follows
+// --format text|json, --qr ADDRESS, --help, --version. A value follows
 // its option as the next argument or after '='. A later option overrides an
 // earlier one. --help or --version anywhere wins over everything else but an
-// error met before it.
+// error met before it; --qr, which writes an address's QR code instead of a
+// run, over the run's options (none of them is then needed).
 Parsed ParseArguments(const std::vector<std::string_view>& arguments);
 
 // Completes the options with the lesson a page's link describes, from the
@@ -74,6 +76,10 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments);
 // linkData (the data written in the link): then the data is shown, as with
 // --data, in place of a run.
 void ApplyLink(Options& options, const present::LinkParameters& parameters);
+
+// The SVG of --qr's text (present/qr.h), or nothing and the refusal in
+// error when it is too long for a code.
+std::optional<std::string> QrSvgOf(std::string_view text, std::string& error);
 
 // The --help text and the --version text, each ending with a newline.
 std::string HelpText();

@@ -65,6 +65,11 @@ constexpr Control kClassControls[] = {
 };
 constexpr const char* kClassLines[] = {"ClassCaption",   "ClassProgress",     "ClassError",
                                        "ClassMeansLine", "ClassCoverageLine", "ClassFitLine"};
+// The page's link as a QR code (present/qr.h), opened from either chart's
+// menu; the window, which has no address, has no such view.
+constexpr const char* kQrTitle = ToTranslate("Code QR du lien");
+constexpr const char* kCloseQr = ToTranslate("Fermer le code QR");
+constexpr const char* kQrLines[] = {"QrLink", "QrRefusal"};
 
 // In the order of ViewId.
 constexpr View kViews[] = {
@@ -125,6 +130,13 @@ constexpr View kViews[] = {
      .closeTip = kCloseClassTip,
      .controls = kClassControls,
      .lines = kClassLines},
+    {.name = "QrView",
+     .title = kQrTitle,
+     .slot = Slot::Below,
+     .chart = pf::kChart2.name,
+     .close = kCloseQr,
+     .closeName = "CloseQr",
+     .lines = kQrLines},
 };
 
 const char* SlotName(Slot slot) {

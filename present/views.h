@@ -12,7 +12,8 @@
 // - the side of the page, under the control strip (Slot::Side): the help and
 //   the data, which the window shows as windows of their own beside the form;
 // - below the charts (Slot::Below), one such view at a time: the table
-//   behind the fit line and the urn, which the window shows as windows too.
+//   behind the fit line, the urn, the process and the page's QR code of its
+//   link, which the window shows as windows too.
 // On a phone the side and the below views stack under the charts.
 
 #include <cstdint>
@@ -74,7 +75,7 @@ struct View {
     std::span<const char* const> lines = {};
 };
 
-enum class ViewId { Binomial, Help, Data, Table, Urn, Process, Class };
+enum class ViewId { Binomial, Help, Data, Table, Urn, Process, Class, Qr };
 
 const View& ViewOf(ViewId id);
 // Every view, in the order of ViewId.

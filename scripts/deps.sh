@@ -22,10 +22,14 @@ velmarine_boost_only() {
 }
 
 # gettext checks the translations of po/ and python3-polib makes them into
-# C++; qt6-translations-l10n holds Qt's own texts in each language.
+# C++; qt6-translations-l10n holds Qt's own texts in each language;
+# libqrcodegencpp-dev (found through pkgconf) encodes velmarine-run --qr's
+# codes, which the command line's tests draw with rsvg-convert (librsvg2-bin)
+# and read back with zbarimg (zbar-tools).
 velmarine_packages=(cmake g++ make gettext python3-polib qt6-base-dev qt6-translations-l10n
                     libqcustomplot-dev libqcustomplot2.1-qt6 libgtest-dev libbenchmark-dev
-                    libboost-dev qt6-svg-dev fonts-liberation2)
+                    libboost-dev qt6-svg-dev fonts-liberation2 pkgconf libqrcodegencpp-dev
+                    librsvg2-bin zbar-tools)
 # What the checks of scripts/test.sh add: the Debian package and its metadata
 # checks, and the arm64 cross build run under emulation.
 velmarine_test_packages=(dpkg-dev file lintian desktop-file-utils appstream
@@ -36,10 +40,10 @@ velmarine_test_packages=(dpkg-dev file lintian desktop-file-utils appstream
 # page's packages, rsvg-convert (librsvg2-bin) draws the installed page's
 # icons and optipng packs them, zopfli compresses the module the page carries,
 # python3 serves the built folder; its tests drive Debian's chromium and, for
-# a second engine, firefox-esr.
+# a second engine, firefox-esr, and read the page's QR code with zbarimg.
 velmarine_web_packages=(emscripten node-acorn nodejs python3 python3-polib cmake make librsvg2-bin
                         optipng zopfli)
-velmarine_web_test_packages=(chromium firefox-esr)
+velmarine_web_test_packages=(chromium firefox-esr zbar-tools)
 
 # Installs velmarine_packages and any packages named as arguments.
 velmarine_install_deps() {

@@ -142,6 +142,9 @@ TEST(CliArguments, Errors) {
         {{"--data-set", "chevaux", "--class", "ABC"},
          "Des données chargées n'ont pas de classe : la classe tire les valeurs de ses élèves "
          "avec le λ et le N du formulaire"},
+        {{"--qr"}, "--qr : valeur manquante ; l'adresse à écrire en code QR"},
+        {{"--lambda", "x", "--qr", "#lambda=4"},
+         "--lambda : « x » n'est pas un nombre ; un entier de 1 à 50000 est attendu"},
         // An error before --help is still an error.
         {{"--lambda", "0", "--help"},
          "--lambda : 0 est hors limites ; un entier de 1 à 50000 est attendu"},
@@ -201,6 +204,19 @@ TEST(CliArguments, Runs) {
         EXPECT_EQ(p.options.values, r.values);
         EXPECT_EQ(p.options.tally, r.tally);
         EXPECT_FALSE(p.options.binomial);
+    }
+    // --qr writes a code instead of a run, which then needs neither λ nor N;
+    // --help still wins.
+    for (const auto& [arguments, kind] :
+         {std::pair{Arguments({"--qr", "https://example.org/v/#lambda=4&n=9"}), Parsed::Kind::Qr},
+          std::pair{Arguments({"--lambda", "4", "--qr=https://example.org/v/#lambda=4&n=9"}),
+                    Parsed::Kind::Qr},
+          std::pair{Arguments({"--qr", "x", "--help"}), Parsed::Kind::Help}}) {
+        const Parsed q = cli::ParseArguments(arguments);
+        ASSERT_EQ(q.kind, kind) << q.error;
+        if (kind == Parsed::Kind::Qr) {
+            EXPECT_EQ(q.options.qr, "https://example.org/v/#lambda=4&n=9");
+        }
     }
     // The process's settings, in any of the forms they are written in.
     const Parsed process =
@@ -677,6 +693,71 @@ TEST(CliProgram, RunsAPagesLinkWithData) {
     // The data's report, with its estimate line, not a run's.
     EXPECT_NE(horses.find("λ̂ = 0"), std::string::npos) << horses;
     EXPECT_EQ(horses.find("SeedShown\tgraine du tirage\t0"), std::string::npos) << horses;
+}
+
+namespace {
+
+// The standard output of a shell command, and its exit status.
+std::pair<std::string, int> Output(const std::string& command) {
+    std::string out;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {out, -1};
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, got);
+    const int status = ::pclose(pipe);
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+}  // namespace
+
+// --qr's SVG, drawn by rsvg-convert and read by a real decoder (zbarimg),
+// gives the address back byte for byte, from the shortest link to one of
+// the longest a page writes; a text too long for a code is refused with one
+// line, nothing written, and the usage status.
+TEST(CliProgram, QrCodeDecodesToTheAddress) {
+    ASSERT_NE(std::string(VELMARINE_RSVG_CONVERT), "") << "rsvg-convert (librsvg2-bin) is missing";
+    ASSERT_NE(std::string(VELMARINE_ZBARIMG), "") << "zbarimg (zbar-tools) is missing";
+    std::string data = "https://example.org/velmarine/index.html#donnees=";
+    for (int k = 0; data.size() < 2000; ++k)
+        data += std::to_string(k) + ":" + std::to_string(k * 7919 % 1000) + ",";
+    data += "0:1";
+    const std::string addresses[] = {
+        "#graine=1",
+        "file:///home/prof/velmarine/index.html#lambda=49&n=1000&graine=123456789&trace=oui",
+        "https://example.org/velmarine/index.html?lang=en#lambda=4&n=20&de=2&a=6&"
+        "quantile=0%2C95&vue=tableau&projecteur=oui",
+        data,
+    };
+    const std::string svg = ::testing::TempDir() + "cli_qr.svg";
+    const std::string png = ::testing::TempDir() + "cli_qr.png";
+    for (const std::string& address : addresses) {
+        SCOPED_TRACE(address.substr(0, 80));
+        const std::string quoted = "'" + address + "'";
+        ASSERT_EQ(std::system((std::string("'") + VELMARINE_RUN_PROGRAM + "' --qr " + quoted +
+                               " >'" + svg + "'")
+                                  .c_str()),
+                  0);
+        // Four pixels a module at the least: the largest code, 185 modules
+        // across with its quiet zone, in 740 pixels.
+        ASSERT_EQ(std::system((std::string("'") + VELMARINE_RSVG_CONVERT + "' --width 740 -o '" +
+                               png + "' '" + svg + "'")
+                                  .c_str()),
+                  0);
+        const auto [decoded, status] =
+            Output(std::string("'") + VELMARINE_ZBARIMG +
+                   "' --quiet --raw -Sdisable -Sqrcode.enable '" + png + "'");
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(decoded, address + "\n");
+    }
+    const std::string err = ::testing::TempDir() + "cli_qr_err.txt";
+    const auto [written, status] = Output(std::string("'") + VELMARINE_RUN_PROGRAM + "' --qr '" +
+                                          std::string(2332, 'a') + "' 2>'" + err + "'");
+    EXPECT_EQ(status, cli::kExitUsage);
+    EXPECT_EQ(written, "");
+    std::ifstream in(err);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "velmarine-run: --qr : trop long pour un code QR : 2332 octets, au plus 2331\n");
 }
 
 // The help and the errors in the message language gettext would choose,

@@ -82,6 +82,10 @@ export class Bridge {
     pageTexts(): PageTexts {
         return JSON.parse(this.text(this.m._VmPageTexts())) as PageTexts;
     }
+    // The line that refuses a text of length bytes, too long for a QR code.
+    qrRefusal(length: number): string {
+        return this.text(this.m._VmQrRefusal(length));
+    }
     // The mean of the run on screen.
     shownMean(): number {
         return this.m._VmShownMean();

@@ -2,9 +2,10 @@
 // A chart's menu, opened by a right click or a long press, with the entries
 // and texts of the presentation layer: copy the picture, copy the data
 // (enabled when the chart holds points), copy the link to the run on screen
-// (enabled once there is one) and save the picture (a PNG download); on the tally chart also the table, enabled when the chart holds
+// (enabled once there is one), show it as a QR code (the same) and save the
+// picture (a PNG download); on the tally chart also the table, enabled when the chart holds
 // points, and the urn, enabled once a run has completed; on the values chart
-// the Poisson process, enabled once there is a run. A copy or a save that fails says so in the status line.
+// the Poisson process, enabled once there is a run, and the class. A copy or a save that fails says so in the status line.
 
 import { PageTexts } from "./bridge";
 import { attempt, StatusLine } from "./status";
@@ -32,6 +33,8 @@ export interface MenuTarget {
     process?: () => void;
     hasProcess?: boolean;
     processTip?: string;
+    // Shows the link as a QR code, once there is one.
+    qr?: () => void;
 }
 
 // Copies text; rejects when neither way of copying works.
@@ -103,6 +106,9 @@ export class ChartMenu {
             if (link instanceof Error) throw link;
             if (link !== "") return copyText(link);
         });
+        add("ShowQr", "", (t) => {
+            if (t.link() !== "") t.qr?.();
+        });
         add("SaveImage", texts.saveFailed, async (t) => {
             const url = URL.createObjectURL(await pngOf(t.picture(), texts.imageNotEncoded));
             const a = document.createElement("a");
@@ -172,6 +178,9 @@ export class ChartMenu {
         this.returnFocus = document.activeElement as HTMLElement | null;
         this.item("CopyData").disabled = !target.hasData;
         this.item("CopyLink").disabled = target.link() === "";
+        const qr = this.item("ShowQr");
+        qr.hidden = !target.qr;
+        qr.disabled = target.link() === "";
         const table = this.item("OpenTable");
         table.hidden = !target.table;
         table.disabled = !target.hasData;

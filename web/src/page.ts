@@ -25,6 +25,7 @@ import { FitTableView } from "./table";
 import { DataPanel } from "./data";
 import { addLandmarks } from "./landmarks";
 import { tipsOnFocusAndTap } from "./tips";
+import { QrPanel } from "./qr";
 import { UrnPart } from "./urn";
 import { viewNamed } from "./views";
 
@@ -73,6 +74,14 @@ export class Page {
         // "Données…": real data in place of a run.
         const data = new DataPanel(t.data, view("DataView"), (text, set) => this.run.showData(text, set));
         form.root.append(data.element);
+        // The address "Copier le lien" copies, and as a QR code below the charts.
+        const shownLink = () => {
+            const { fragment, leftOut } = shownRunFragment(bridge, form, views);
+            if (leftOut !== "") return new Error(leftOut);
+            return fragment === "" ? "" : addressOf(fragment);
+        };
+        const qr = new QrPanel(bridge, view("QrView"), shownLink);
+        form.root.append(qr.element);
         const looks = chartLooks(t);
         const menu = new ChartMenu(looks.menu, status, texts);
         const listening = new Listening();
@@ -90,11 +99,8 @@ export class Page {
                     process: chart.kind === "values" ? () => process.show() : undefined,
                     hasProcess: bridge.processWindows() > 0,
                     processTip: bridge.processMenuTip(),
-                    link: () => {
-                        const { fragment, leftOut } = shownRunFragment(bridge, form, views);
-                        if (leftOut !== "") return new Error(leftOut);
-                        return fragment === "" ? "" : addressOf(fragment);
-                    },
+                    link: shownLink,
+                    qr: () => qr.show(chart.figure.id),
                     listen: chart.kind === "tally" ? () => {
                         const tally = [2, 3].map((n) => bridge.series(n)).find((s) => s.x.length > 0);
                         if (tally) listening.play(tally.x, tally.y, bridge.shownMean());
@@ -135,12 +141,15 @@ export class Page {
         // and its plot on the way).
         const follow = () => followShownRun(bridge, form, views);
         calculator.onChange = () => {
-            if (!bridge.busy()) follow();
+            if (bridge.busy()) return;
+            follow();
+            qr.follow();
         };
         this.run.onRunShown = () => {
             follow();
             urn.follow();
             process.follow();
+            qr.follow();
         };
         process.onChange = follow;
         const opened = new MutationObserver(follow);

@@ -8,11 +8,12 @@
 //   node --test web/tests/page.test.mjs   (after scripts/web.sh build)
 
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { pathToFileURL } from "node:url";
 import { after, before, describe, test } from "node:test";
 
 import { Load, OpenBrowser, Run, pageUrl, root, site } from "./browser.mjs";
@@ -2300,6 +2301,131 @@ async function Landmarks(page, cdp) {
     await walk(nodes[0]);
     return landmarks;
 }
+
+describe("the link's QR code", () => {
+    // The text zbarimg (Debian's zbar-tools), a real decoder, reads off the
+    // code's canvas, written out as a PNG.
+    const Decoded = async (page) => {
+        const png = await page.evaluate(() => document.getElementById("QrCode").toDataURL("image/png"));
+        const folder = mkdtempSync(join(tmpdir(), "velmarine-qr-"));
+        try {
+            writeFileSync(join(folder, "qr.png"), Buffer.from(png.split(",")[1], "base64"));
+            return execFileSync("zbarimg", ["--quiet", "--raw", "-Sdisable", "-Sqrcode.enable",
+                join(folder, "qr.png")], { encoding: "utf8" });
+        } finally {
+            rmSync(folder, { recursive: true, force: true });
+        }
+    };
+    // The command line's code of text as rows of 0 and 1, quiet zone included,
+    // from the rectangles of its SVG; null without the program.
+    const CommandLineModules = (text) => {
+        const cli = CommandLine(root);
+        if (!cli) return null;
+        const svg = execFileSync(cli, ["--qr", text], { encoding: "utf8" });
+        const across = Number(/viewBox="0 0 (\d+) /.exec(svg)[1]);
+        const dark = Array(across * across).fill("0");
+        for (const [, x, y, run] of svg.matchAll(/M(\d+),(\d+)h(\d+)/g))
+            for (let i = 0; i < Number(run); ++i) dark[Number(y) * across + Number(x) + i] = "1";
+        return { across, modules: dark.join("") };
+    };
+    const OpenQr = async (page, chart) => {
+        await page.click(`#${chart} .u-over`, { button: "right" });
+        await page.click("#ShowQr");
+        await page.waitForFunction(() => !document.getElementById("QrView").hidden);
+    };
+
+    test("1920×1080: either chart's menu shows the link Copier le lien copies, as a code zbarimg reads " +
+        "back, the command line's module for module, larger with Projecteur; Escape closes it", async () => {
+        const browser = await OpenBrowser({ width: 1920, height: 1080 });
+        await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
+        try {
+            const page = await browser.page();
+            const sides = [];
+            for (const projector of [false, true]) {
+                await page.goto("about:blank");
+                await Load(page, `${pageUrl}#lang=fr${projector ? "&projecteur=oui" : ""}`);
+                await Run(page, { lambda: 49, n: 1000, seed: 123456789 });
+                for (const chart of ["Chart1", "Chart2"]) {
+                    const what = `${chart}${projector ? ", Projecteur" : ""}`;
+                    await page.click(`#${chart} .u-over`, { button: "right" });
+                    await page.click("#CopyLink");
+                    const copied = await page.evaluate(() => navigator.clipboard.readText());
+                    await OpenQr(page, chart);
+                    const shown = await page.evaluate(() => {
+                        const c = document.getElementById("QrCode");
+                        return { side: c.getBoundingClientRect().width, pixels: c.width, hidden: c.hidden,
+                            link: document.getElementById("QrLink").textContent,
+                            refused: !document.getElementById("QrRefusal").hidden,
+                            inView: c.getBoundingClientRect().bottom <= innerHeight };
+                    });
+                    assert.deepEqual([shown.hidden, shown.refused, shown.inView], [false, false, true], what);
+                    assert.equal(shown.link, copied, `${what}: the address under the code`);
+                    assert.equal(await Decoded(page), `${copied}\n`, `${what}: the decoded code`);
+                    assert.ok(shown.side >= 300, `${what}: ${shown.side} px across`);
+                    const cli = CommandLineModules(copied);
+                    if (cli) {
+                        assert.equal(shown.pixels % cli.across, 0, `${what}: whole pixels a module`);
+                        const modules = await page.evaluate((across) => {
+                            const c = document.getElementById("QrCode");
+                            const step = c.width / across;
+                            const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+                            let out = "";
+                            for (let y = 0; y < across; ++y)
+                                for (let x = 0; x < across; ++x) {
+                                    const at = (Math.floor((y + 0.5) * step) * c.width + Math.floor((x + 0.5) * step));
+                                    out += d[4 * at] < 128 ? "1" : "0";
+                                }
+                            return out;
+                        }, cli.across);
+                        assert.equal(modules, cli.modules, `${what}: the command line's modules`);
+                    }
+                    sides.push(shown.side);
+                    // Escape closes it, and only it; the chart takes the focus back.
+                    await page.keyboard.press("Escape");
+                    assert.deepEqual(await page.evaluate(() => [document.getElementById("QrView").hidden,
+                        document.activeElement.id]), [true, chart], what);
+                }
+            }
+            assert.ok(Math.min(sides[2], sides[3]) > Math.max(sides[0], sides[1]), `sides ${sides}`);
+            // Before any run there is no link, so no code.
+            await Load(page, pageUrl);
+            await page.click("#Chart1 .u-over", { button: "right" });
+            assert.equal(await page.evaluate(() => document.getElementById("ShowQr").disabled), true);
+            await page.keyboard.press("Escape");
+            assert.deepEqual(browser.errors, []);
+            assert.deepEqual(browser.outside, []);
+        } finally {
+            await browser.close();
+        }
+    });
+
+    test("a link longer than a code holds is refused with the layer's line, and no code is drawn", async () => {
+        // The site in a folder deep enough that its address alone passes 2331 bytes.
+        const top = mkdtempSync(join(tmpdir(), "velmarine-qr-site-"));
+        const deep = join(top, ...Array.from({ length: 10 }, (_, i) => `${i}`.padEnd(240, "q")));
+        cpSync(site, deep, { recursive: true });
+        const browser = await OpenBrowser({ width: 1280, height: 800 });
+        await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
+        try {
+            const page = await browser.page();
+            await Load(page, pathToFileURL(join(deep, "index.html")).href);
+            await Run(page, { lambda: 4, n: 20, seed: 7 });
+            await page.click("#Chart2 .u-over", { button: "right" });
+            await page.click("#CopyLink");
+            const copied = await page.evaluate(() => navigator.clipboard.readText());
+            const length = Buffer.byteLength(copied);
+            assert.ok(length > 2331, `${length} bytes`);
+            await OpenQr(page, "Chart2");
+            assert.deepEqual(await page.evaluate(() => [document.getElementById("QrCode").hidden,
+                document.getElementById("QrRefusal").textContent, document.getElementById("QrLink").textContent]),
+            [true, `trop long pour un code QR : ${length} octets, au plus 2331`, copied]);
+            assert.deepEqual(browser.errors, []);
+        } finally {
+            await browser.close();
+            rmSync(top, { recursive: true, force: true });
+        }
+    });
+});
 
 describe("the keyboard and a screen reader", () => {
     for (const [locale, names] of [["fr-FR", ["Entrées", "Résultats", "Calcul de probabilités", "Graphiques"]],

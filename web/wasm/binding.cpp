@@ -42,6 +42,7 @@
 #include "present/page_texts.h"
 #include "present/process.h"
 #include "present/process_picture.h"
+#include "present/qr.h"
 #include "present/run.h"
 #include "present/run_driver.h"
 #include "present/texts.h"
@@ -526,6 +527,12 @@ EMSCRIPTEN_KEEPALIVE int VmHasUrn() { return present::HasUrn(Completed().Summary
 // The tip of "Urne…": what it shows, or why there is no urn to show.
 EMSCRIPTEN_KEEPALIVE const char* VmUrnMenuTip() {
     return Text(present::UrnMenuTip(Completed().Summary));
+}
+
+// The line that refuses a text of length bytes, too long for a QR code
+// (present/qr.h): the page's encoder holds no more than the command line's.
+EMSCRIPTEN_KEEPALIVE const char* VmQrRefusal(int length) {
+    return Text(QrRefusal(static_cast<std::size_t>(length < 0 ? 0 : length)));
 }
 
 // A link's pairs, decoded by the page (URLSearchParams), given one at a
