@@ -33,6 +33,8 @@ export interface MenuTarget {
     process?: () => void;
     hasProcess?: boolean;
     processTip?: string;
+    // Opens the class; only the values chart has it.
+    classView?: () => void;
     // Shows the link as a QR code, once there is one.
     qr?: () => void;
 }
@@ -128,6 +130,7 @@ export class ChartMenu {
         add("OpenProcess", "", (t) => {
             if (t.hasProcess) t.process?.();
         });
+        add("OpenClass", "", (t) => t.classView?.());
         add("Listen", "", (t) => {
             if (t.hasData) t.listen?.();
         });
@@ -192,6 +195,7 @@ export class ChartMenu {
         process.hidden = !target.process;
         process.disabled = !target.hasProcess;
         process.title = target.processTip ?? "";
+        this.item("OpenClass").hidden = !target.classView;
         const listen = this.item("Listen");
         listen.hidden = !target.listen;
         listen.disabled = !target.hasData;
