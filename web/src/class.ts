@@ -46,6 +46,7 @@ export class ClassPart {
     readonly linkButton: HTMLButtonElement;
     readonly rows: HTMLTableElement;
     private readonly qr: HTMLCanvasElement;
+    private readonly body: HTMLElement;
     private readonly lines = new Map<string, HTMLOutputElement>();
     private readonly charts: SmallChartView[] = [];
     private view: ClassData | null = null;
@@ -56,6 +57,8 @@ export class ClassPart {
     onChange: () => void = () => {};
     // The time the last class took from "Tirer la classe" to its view (ms), for the benchmark.
     lastDrawMs = 0;
+    // The longest the page was held by one batch of steps (ms), for the benchmark.
+    longestStepMs = 0;
     // Whether a class is being drawn.
     drawing = false;
 
@@ -126,13 +129,15 @@ export class ClassPart {
         const scroll = element("div", { class: "class-scroll" });
         scroll.append(this.rows);
         this.qr = element("canvas", { id: "ClassQr", role: "img" });
-        const top = element("div", { class: "class-top" });
         const text = element("div", { class: "class-text" });
         text.append(...view.lines.map(line));
-        top.append(text, this.qr);
-        const body = element("div", { class: "class-body" });
-        body.append(top, chartRow, scroll);
-        this.element.append(body);
+        const main = element("div", { class: "class-main" });
+        main.append(text, chartRow, scroll);
+        // The code beside the rest, as high as the part leaves it; under the
+        // lines on a narrow screen.
+        this.body = element("div", { class: "class-body" });
+        this.body.append(main, this.qr);
+        this.element.append(this.body);
         this.rows.addEventListener("click", (e) => this.activate(e.target as HTMLElement));
         this.rows.addEventListener("keydown", (e) => {
             if (e.key === "Enter" || e.key === " ") {
@@ -185,6 +190,7 @@ export class ClassPart {
         this.drawing = true;
         const started = performance.now();
         const total = Number(this.pupils.value.trim());
+        this.longestStepMs = 0;
         document.documentElement.dataset.classDrawing = "1";
         await new Promise<void>((resolve) => {
             const step = () => {
@@ -194,11 +200,14 @@ export class ClassPart {
                 do drawn = this.bridge.classStep(kStepValues);
                 while (drawn < total && performance.now() - t < kFrameMs);
                 this.set("ClassProgress", this.bridge.classProgress());
+                this.longestStepMs = Math.max(this.longestStepMs, performance.now() - t);
                 if (drawn < total) setTimeout(step);
                 else resolve();
             };
             step();
         });
+        // The last count painted before the view, which takes a while to make.
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
         if (token !== this.generation) return;
         this.drawing = false;
         delete document.documentElement.dataset.classDrawing;
@@ -284,8 +293,10 @@ export class ClassPart {
     // The class link's code, as large as a code is shown, beside the lines.
     private drawQr(): void {
         const link = this.classLink();
-        this.qr.hidden = !this.shown || link === "" || !paintCode(this.qr, link, codeSide(),
-            Math.max(0, this.element.clientWidth - 8));
+        const wide = document.documentElement.classList.contains("wide");
+        const room = wide ? Math.min(this.body.clientHeight - 8, this.body.clientWidth / 3)
+            : this.body.clientWidth - 8;
+        this.qr.hidden = !this.shown || link === "" || !paintCode(this.qr, link, codeSide(), Math.max(0, room));
     }
 
     // The pairs the page's address holds for the view while it is open, and

@@ -878,6 +878,11 @@ namespace {
 struct ClassState {
     std::unique_ptr<ClassDraw> draw;
     std::string code;
+    // The view of the whole class for each interval, made once for its
+    // language and decimal: its law of the mean and its exact coverage take
+    // a second or more in the module.
+    std::optional<std::string> views[2];
+    std::string viewsFor;
 };
 
 ClassState& Class() {
@@ -906,6 +911,8 @@ EMSCRIPTEN_KEEPALIVE const char* VmClassStart(const char* code, const char* pupi
         return Text(RefusedLine(Translated(kClassPupilsLabel), pupilsText, kClassPupilsExpected));
     ClassState& c = Class();
     c.code = *parsed;
+    c.views[0].reset();
+    c.views[1].reset();
     c.draw = std::make_unique<ClassDraw>(c.code, *count, ClampInput(lambda, kLambdaRange),
                                          ClampInput(n, kPointsRange));
     return Text(std::string());
@@ -927,17 +934,26 @@ EMSCRIPTEN_KEEPALIVE const char* VmClassHeader() { return Text(Translated(kClass
 EMSCRIPTEN_KEEPALIVE const char* VmClassProgress() {
     const ClassState& c = Class();
     if (!c.draw) return Text(std::string());
-    return Text(
-        MakeClassView(*c.draw, c.code, IntervalKind::Exact, PageState().style).progressLine);
+    return Text(ClassProgressLine(c.draw->Drawn(), c.draw->Pupils()));
 }
 
 // The view of the class drawn so far with the interval chosen (0 exact, 1
 // Wald), as JSON (ClassViewJson); an empty text with no class.
 EMSCRIPTEN_KEEPALIVE const char* VmClassJson(int wald) {
-    const ClassState& c = Class();
+    ClassState& c = Class();
     if (!c.draw) return Text(std::string());
-    return Text(ClassViewJson(MakeClassView(
-        *c.draw, c.code, wald ? IntervalKind::Wald : IntervalKind::Exact, PageState().style)));
+    const IntervalKind kind = wald ? IntervalKind::Wald : IntervalKind::Exact;
+    if (!c.draw->Done())
+        return Text(ClassViewJson(MakeClassView(*c.draw, c.code, kind, PageState().style)));
+    const std::string style = std::string(CurrentLanguage()) + PageState().style.decimal;
+    if (c.viewsFor != style) {
+        c.views[0].reset();
+        c.views[1].reset();
+        c.viewsFor = style;
+    }
+    std::optional<std::string>& view = c.views[wald ? 1 : 0];
+    if (!view) view = ClassViewJson(MakeClassView(*c.draw, c.code, kind, PageState().style));
+    return Text(*view);
 }
 
 // A pupil's own run: the line that refuses the code or the pupil's number
