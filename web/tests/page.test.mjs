@@ -3086,7 +3086,7 @@ describe("Projecteur", () => {
         }
     });
 
-    test("1920×1080: the data panel, the table, the urn, the process, the help, the menu and the tips at the same scale, none cut", async () => {
+    test("1920×1080: the data panel, the table, the urn, the process, the class, the help, the menu and the tips at the same scale, none cut", async () => {
         const browser = await OpenBrowser({ width: 1920, height: 1080 });
         try {
             const page = await browser.page();
@@ -3147,6 +3147,15 @@ describe("Projecteur", () => {
             await page.click("#OpenProcess");
             await page.waitForFunction(() => document.querySelector("#ProcessView .small-chart canvas"));
             assert.deepEqual(await TextFaults(page, "#ProcessView", 20), [], "the process's part");
+            // The class, drawn: its inputs, lines, charts' legends and rows.
+            await page.click("#Chart1 .u-over", { button: "right", position: { x: 100, y: 100 } });
+            await page.click("#OpenClass");
+            await page.fill("#ClassCode", "ABC");
+            await page.click("#ClassDraw");
+            await page.waitForFunction(() => document.querySelector("#ClassRows tbody tr") &&
+                document.querySelector("#ClassView .small-chart canvas"));
+            assert.deepEqual(await TextFaults(page, "#ClassView", 20), [], "the class's part");
+            await page.click("#CloseClass");
 
             // A bar's tip, a box's tip under the keyboard's focus, the help.
             const over = await page.locator("#Chart2 .u-over").boundingBox();
