@@ -4,8 +4,8 @@
 // the plot alone, a pan and a zoom step of each chart, the time until the
 // page can be used, the live run's frames at "1000 par s" and a live run "au
 // plus vite" beside the plain run, the "Processus" view's opening and its
-// time line's zoom and pan steps, and the marker plugin against uPlot's own
-// points.
+// time line's zoom and pan steps, the "Classe" view's draw of 30 and of
+// 1000 pupils, and the marker plugin against uPlot's own points.
 //
 //   node web/bench/web_bench.mjs [REPETITIONS]   (after scripts/web.sh build)
 
@@ -146,6 +146,33 @@ try {
             console.log(`    time line pan step, ${at.padEnd(13)}   ${ms(process[`${at} pan`])}`);
         }
     }
+    // The class view: M pupils of N = 60000 values at λ = 50000 drawn in
+    // steps between frames, from "Tirer la classe" to its view, and the
+    // longest the page was held by one batch of steps.
+    for (const pupils of [30, 1000]) {
+        const times = [], held = [];
+        for (let i = 0; i < Math.max(3, Math.floor(repetitions / 5)); ++i) {
+            const r = await page.evaluate(async (m) => {
+                const set = (id, v) => (document.getElementById(id).value = v);
+                set("SpinEdit1", "60000");
+                set("SpinEdit2", "50000");
+                const part = window.velmarinePage.classPart;
+                if (!part.shown) part.panel.show();
+                set("ClassCode", "ABC");
+                set("ClassPupils", String(m));
+                set("PupilNumber", "");
+                await part.draw();
+                return [part.lastDrawMs, part.longestStepMs];
+            }, pupils);
+            times.push(r[0]);
+            held.push(r[1]);
+        }
+        console.log(`\nClasse, ${pupils} pupils, λ = 50000, N = 60000`);
+        console.log(`  draw to view                            ${ms(times)}`);
+        console.log(`  longest batch of steps                  ${ms(held)}`);
+    }
+    await page.evaluate(() => window.velmarinePage.classPart.panel.hide());
+
     console.log(`\ntime to usable from file://             ${ms(usable)}`);
 
     // The live run. Its frames at "1000 par s" over a whole run of 60000

@@ -10,6 +10,7 @@ import wasmBinary from "velmarine-wasm-binary";
 import type { Exports } from "./generated/exports";
 import type {
     ChartFrame,
+    ClassData,
     Extent,
     FitTableData,
     FormTable,
@@ -20,6 +21,7 @@ import type {
     LiveFrame,
     PageTexts,
     ProcessAnswer,
+    PupilLines,
     Rect,
     RunInputs,
     RunLink,
@@ -352,6 +354,40 @@ export class Bridge {
     // Window's arrivals: their times, and their colours at p (1 or 0).
     windowArrivals(window: number, p: number): SeriesPoints {
         return this.columns(this.m._VmWindowArrivals(window, p), () => this.m._VmWindowArrivalsData());
+    }
+
+    // The "Classe" view. Starts drawing the class of the code and the count
+    // as typed at λ and N: "" or the line that refuses them.
+    classStart(code: string, pupils: string, lambda: number, n: number): string {
+        return this.withText(code, (c) => this.withText(pupils, (p) =>
+            this.text(this.m._VmClassStart(c, p, lambda, n))));
+    }
+    // Draws about `values` values more: the pupils drawn so far (-1: no class).
+    classStep(values: number): number {
+        return this.m._VmClassStep(values);
+    }
+    // The rows' header, a text a column.
+    classHeader(): string[] {
+        return this.text(this.m._VmClassHeader()).split("\t");
+    }
+    classProgress(): string {
+        return this.text(this.m._VmClassProgress());
+    }
+    // The view of the class drawn so far, with Wald's interval or the exact one.
+    classView(wald: boolean): ClassData | null {
+        const text = this.text(this.m._VmClassJson(wald ? 1 : 0));
+        return text === "" ? null : (JSON.parse(text) as ClassData);
+    }
+    // A pupil's own run: why the code or number is refused, or ""; their seed.
+    pupilRefusal(code: string, pupil: string): string {
+        return this.withText(code, (c) => this.withText(pupil, (p) => this.text(this.m._VmPupilRefusal(c, p))));
+    }
+    pupilSeed(code: string, pupil: string): number {
+        return this.withText(code, (c) => this.withText(pupil, (p) => this.m._VmPupilSeed(c, p))) >>> 0;
+    }
+    // The caption's words and the interval line of the pupil's run on show; empty for another run.
+    pupilLines(code: string, pupil: number): PupilLines {
+        return this.withText(code, (c) => JSON.parse(this.text(this.m._VmPupilLines(c, pupil))) as PupilLines);
     }
 
     // The completed run's table when it is plotted, else the empty one; the

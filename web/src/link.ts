@@ -13,7 +13,7 @@ import { Bridge, RunLink } from "./bridge";
 // The parameters the page gives; the address's others (lang, projecteur)
 // go with it unchanged.
 const kPageParameters = new Set(["lambda", "n", "graine", "trace", "animation", "de", "a", "quantile",
-    "binomiale", "donnees", "vue", "fenetre", "couleur"]);
+    "binomiale", "donnees", "vue", "fenetre", "couleur", "classe", "eleve", "eleves", "intervalle"]);
 
 // A view a link may leave open, by its name in present/link.h (kLinkViews).
 // Opened, it takes the link's settings for it; open, its settings go into
@@ -23,6 +23,10 @@ export interface LinkView {
     shown: () => boolean;
     open: (link: RunLink) => void;
     pairs?: () => [string, string][];
+    // The pairs it gives the link while closed too (a pupil's run on show).
+    closedPairs?: () => [string, string][];
+    // Whether a link that names no view opens it (a class's link).
+    asked?: (link: RunLink) => boolean;
 }
 
 // The address's fragment as decoded pairs, in their order.
@@ -86,7 +90,8 @@ export async function openLink(o: LinkOpener, link: RunLink, replaces = false): 
         if (link.graine !== undefined) o.bridge.seedForNextRun(link.graine);
         await o.depart();
     }
-    o.views.find((v) => v.name === link.vue)?.open(link);
+    (o.views.find((v) => v.name === link.vue) ?? (link.vue === undefined ? o.views.find((v) => v.asked?.(link))
+        : undefined))?.open(link);
 }
 
 // The fragment, without "#", of the lesson on screen: its λ, N and shown
@@ -105,6 +110,7 @@ export function shownRunFragment(bridge: Bridge, form: Form, views: LinkView[]):
         if (input.value.trim() !== "") pairs.push([name, input.value]);
     const open = views.find((v) => v.shown());
     if (open) pairs.push(["vue", open.name], ...(open.pairs?.() ?? []));
+    for (const v of views) if (v !== open) pairs.push(...(v.closedPairs?.() ?? []));
     return bridge.linkOfShownRun(pairs);
 }
 

@@ -5,7 +5,7 @@
 // (enabled once there is one), show it as a QR code (the same) and save the
 // picture (a PNG download); on the tally chart also the table, enabled when the chart holds
 // points, and the urn, enabled once a run has completed; on the values chart
-// the Poisson process, enabled once there is a run. A copy or a save that fails says so in the status line.
+// the Poisson process, enabled once there is a run, and the class. A copy or a save that fails says so in the status line.
 
 import { PageTexts } from "./bridge";
 import { attempt, StatusLine } from "./status";
@@ -33,6 +33,8 @@ export interface MenuTarget {
     process?: () => void;
     hasProcess?: boolean;
     processTip?: string;
+    // Opens the class; only the values chart has it.
+    classView?: () => void;
     // Shows the link as a QR code, once there is one.
     qr?: () => void;
 }
@@ -128,6 +130,7 @@ export class ChartMenu {
         add("OpenProcess", "", (t) => {
             if (t.hasProcess) t.process?.();
         });
+        add("OpenClass", "", (t) => t.classView?.());
         add("Listen", "", (t) => {
             if (t.hasData) t.listen?.();
         });
@@ -192,6 +195,7 @@ export class ChartMenu {
         process.hidden = !target.process;
         process.disabled = !target.hasProcess;
         process.title = target.processTip ?? "";
+        this.item("OpenClass").hidden = !target.classView;
         const listen = this.item("Listen");
         listen.hidden = !target.listen;
         listen.disabled = !target.hasData;

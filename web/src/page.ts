@@ -18,6 +18,7 @@ import { copyFitLines } from "./phone";
 import { chartLooks, Bridge, Spin } from "./bridge";
 import { Projector } from "./projector";
 import { allowReading } from "./reader";
+import { ClassPart } from "./class";
 import { ProcessPart } from "./process";
 import { PageRun } from "./run";
 import { StatusLine } from "./status";
@@ -33,6 +34,7 @@ export class Page {
     private readonly run: PageRun;
     // For the tests and the benchmark.
     readonly process: ProcessPart;
+    readonly classPart: ClassPart;
 
     constructor(readonly bridge: Bridge) {
         // Every text and number in the page's language.
@@ -82,6 +84,25 @@ export class Page {
         };
         const qr = new QrPanel(bridge, view("QrView"), shownLink);
         form.root.append(qr.element);
+        // The class that draws together, below the charts.
+        const klass = new ClassPart(bridge, view("ClassView"), decimalOf(language), {
+            lambdaAndN: () => ({ lambda: bridge.readSpin(form.spins[1].input.value, 2),
+                n: bridge.readSpin(form.spins[0].input.value, 1) }),
+            // As "Rejouer" with a seed: λ, N and the seed in the form, then the run.
+            runPupil: (seed, lambda, n) => {
+                for (const [input, value] of [[form.spins[0].input, n], [form.spins[1].input, lambda]] as const) {
+                    input.value = String(value);
+                    input.dispatchEvent(new Event("change"));
+                }
+                form.seedInput.value = String(seed);
+                form.seedInput.dispatchEvent(new Event("input"));
+                if (bridge.busy() || bridge.animating()) this.run.fin();
+                return this.depart();
+            },
+            addressOf, status, copyFailed: texts.copyFailed, copied: texts.copied,
+        });
+        form.root.append(klass.element);
+        this.classPart = klass;
         const looks = chartLooks(t);
         const menu = new ChartMenu(looks.menu, status, texts);
         const listening = new Listening();
@@ -99,6 +120,7 @@ export class Page {
                     process: chart.kind === "values" ? () => process.show() : undefined,
                     hasProcess: bridge.processWindows() > 0,
                     processTip: bridge.processMenuTip(),
+                    classView: chart.kind === "values" ? () => klass.panel.show(klass.code) : undefined,
                     link: shownLink,
                     qr: () => qr.show(chart.figure.id),
                     listen: chart.kind === "tally" ? () => {
@@ -124,15 +146,19 @@ export class Page {
         addLandmarks(form, texts.landmarks);
         flowStrip(form);
         // The views a link may leave open: every panel the layer names for a link.
-        const panels = [help, data.panel, fitTable.panel, urn.panel, process.panel];
+        const panels = [help, data.panel, fitTable.panel, urn.panel, process.panel, klass.panel];
         const views: LinkView[] = panels.filter((p) => p.view.link !== null).map((p) => ({
             name: p.view.link!,
             shown: () => p.shown,
             open: (link) => {
                 if (p === process.panel) process.setSettings(link.fenetre, link.couleur);
-                if (p.canOpen()) p.show();
+                if (p === klass.panel) void klass.fromLink(link);
+                else if (p.canOpen()) p.show();
             },
-            pairs: p === process.panel ? () => process.linkPairs() : undefined,
+            pairs: p === process.panel ? () => process.linkPairs() : p === klass.panel ? () => klass.linkPairs()
+                : undefined,
+            closedPairs: p === klass.panel ? () => klass.pupilPairs() : undefined,
+            asked: p === klass.panel ? (link) => link.classe !== undefined : undefined,
         }));
 
         this.run = new PageRun(bridge, form, calculator, fitTable);
@@ -146,11 +172,13 @@ export class Page {
             qr.follow();
         };
         this.run.onRunShown = () => {
+            klass.follow();
             follow();
             urn.follow();
             process.follow();
             qr.follow();
         };
+        klass.onChange = follow;
         process.onChange = follow;
         const opened = new MutationObserver(follow);
         for (const p of panels) opened.observe(p.element, { attributes: true, attributeFilter: ["hidden"] });

@@ -34,6 +34,37 @@ function modulesOf(text: string): { size: number; dark: (x: number, y: number) =
     }
 }
 
+// Paints the code of text on canvas at whole device pixels a module, about
+// side CSS pixels across with its quiet zone (at least a pixel a module), and
+// fewer when room (CSS pixels) is less; false, the canvas left, when the text
+// is too long for a code.
+export function paintCode(canvas: HTMLCanvasElement, text: string, side: number, room = Infinity): boolean {
+    const code = modulesOf(text);
+    if (!code) return false;
+    const across = code.size + 2 * kQuietZone;
+    const ratio = devicePixelRatio || 1;
+    const wanted = Math.ceil((side * ratio) / across);
+    const fits = Math.floor((Math.max(room, 0) * ratio) / across);
+    const pixels = Math.max(1, Math.min(wanted, fits > 0 ? fits : wanted));
+    const whole = across * pixels;
+    canvas.width = whole;
+    canvas.height = whole;
+    canvas.style.width = canvas.style.height = `${whole / ratio}px`;
+    const g = canvas.getContext("2d")!;
+    g.fillStyle = "#ffffff";
+    g.fillRect(0, 0, whole, whole);
+    g.fillStyle = "#000000";
+    for (let y = 0; y < code.size; ++y)
+        for (let x = 0; x < code.size; ++x)
+            if (code.dark(x, y)) g.fillRect((x + kQuietZone) * pixels, (y + kQuietZone) * pixels, pixels, pixels);
+    return true;
+}
+
+// The side of a code, in CSS pixels at the page's scale.
+export function codeSide(): number {
+    return kSide * currentScale();
+}
+
 export class QrPanel {
     readonly panel: ViewPanel;
     readonly element: HTMLElement;
@@ -91,11 +122,9 @@ export class QrPanel {
     // The code at whole device pixels a module: kSide at the page's scale,
     // or what the panel leaves it, at least a pixel a module.
     private draw(): void {
-        const code = this.shown && this.shownLink !== "" ? modulesOf(this.shownLink) : null;
-        this.canvas.hidden = code === null;
+        const code = this.shown && this.shownLink !== "" ? this.shownLink : "";
+        this.canvas.hidden = code === "";
         if (!code) return;
-        const across = code.size + 2 * kQuietZone;
-        const ratio = devicePixelRatio || 1;
         // The designed layout gives the panel its height, under Chart2; the
         // flowing one lets it grow with the code, as wide as the page.
         const body = this.canvas.parentElement!;
@@ -104,19 +133,6 @@ export class QrPanel {
             ? this.element.clientHeight - body.offsetTop - this.linkLine.offsetHeight -
                 this.refusal.offsetHeight - 8 * currentScale()
             : Infinity);
-        const wanted = Math.ceil((kSide * currentScale() * ratio) / across);
-        const fits = Math.floor((Math.max(room, 0) * ratio) / across);
-        const pixels = Math.max(1, Math.min(wanted, fits > 0 ? fits : wanted));
-        const side = across * pixels;
-        this.canvas.width = side;
-        this.canvas.height = side;
-        this.canvas.style.width = this.canvas.style.height = `${side / ratio}px`;
-        const g = this.canvas.getContext("2d")!;
-        g.fillStyle = "#ffffff";
-        g.fillRect(0, 0, side, side);
-        g.fillStyle = "#000000";
-        for (let y = 0; y < code.size; ++y)
-            for (let x = 0; x < code.size; ++x)
-                if (code.dark(x, y)) g.fillRect((x + kQuietZone) * pixels, (y + kQuietZone) * pixels, pixels, pixels);
+        paintCode(this.canvas, code, codeSide(), room);
     }
 }

@@ -107,7 +107,8 @@ export interface FormTable {
 // A view beyond the designed form (present/views.h, ViewsJson).
 export interface ViewControl {
     name: string;
-    kind: "text" | "whole" | "textArea" | "choice" | "file" | "button" | "sound";
+    // A link: a button that copies a page's address.
+    kind: "text" | "whole" | "textArea" | "choice" | "file" | "button" | "sound" | "link";
     label: string;
     labelName: string | null;
     tip: string | null;
@@ -261,6 +262,12 @@ export interface RunLink {
     // The process view's window length as its choice writes it, and its p as typed.
     fenetre?: string;
     couleur?: string;
+    // A class: its code as ParseClassCode writes it, a pupil's number (whose
+    // seed "graine" then is), the number of pupils and the interval's kind.
+    classe?: string;
+    eleve?: number;
+    eleves?: number;
+    intervalle?: string;
     lang?: string;
     projecteur?: boolean;
 }
@@ -358,10 +365,41 @@ export interface SmallChart {
 export interface SmallSeries {
     name: string;
     colour: string;
-    // Steps: y[i] holds from x[i] to x[i + 1], filled below.
-    kind: "bars" | "points" | "steps" | "line";
+    // Steps: y[i] holds from x[i] to x[i + 1], filled below; dots: markers
+    // alone; segments: from (x[2i], y[2i]) to (x[2i + 1], y[2i + 1]).
+    kind: "bars" | "points" | "steps" | "line" | "dots" | "segments";
     x: number[];
     y: number[];
+    // What a dot or a segment reads, one each; empty for the other kinds.
+    labels: string[];
+}
+
+// The "Classe" view of the class drawn so far (present/class_view.h,
+// ClassViewJson); the lines and charts wait for every pupil (drawn).
+export interface ClassData {
+    drawn: boolean;
+    code: string;
+    pupils: number;
+    lambda: number;
+    n: number;
+    interval: "exact" | "wald";
+    caption: string;
+    progressLine: string;
+    meansLine: string;
+    coverageLine: string;
+    fitLine: string;
+    description: string;
+    holding: number;
+    // Each pupil's row: number, seed, mean, the interval's ends, whether it holds λ.
+    rows: { pupil: number; seed: number; holds: boolean; cells: string[] }[];
+    charts: SmallChart[];
+}
+
+// What a pupil's run on show has beside it (VmPupilLines): the caption's
+// words and their mean's exact interval; empty for another run.
+export interface PupilLines {
+    caption: string;
+    intervalLine: string;
 }
 
 // The "Processus" view of the run on show (present/process_picture.h,

@@ -23,6 +23,7 @@ export function makeControl(c: ViewControl): { label: HTMLLabelElement | null; c
     const title: Record<string, string> = c.tip ? { title: c.tip } : {};
     switch (c.kind) {
         case "button":
+        case "link":
             return { label: null, control: element("button", { id: c.name, type: "button", ...title }, c.label) };
         case "sound":
             return { label: null, control: element("button", { id: c.name, type: "button", "aria-pressed": "false",

@@ -1988,7 +1988,7 @@ describe("links to a run", () => {
         await Open(page, "#lambda=4&n=200&graine=3");
         const views = await page.evaluate(() =>
             window.velmarinePage.bridge.formTable().views.filter((v) => v.link !== null));
-        assert.deepEqual(views.map((v) => v.link).sort(), ["aide", "donnees", "processus", "tableau", "urne"]);
+        assert.deepEqual(views.map((v) => v.link).sort(), ["aide", "classe", "donnees", "processus", "tableau", "urne"]);
         for (const v of views) {
             await Open(page, `#lambda=4&n=200&graine=3&trace=oui&de=2&a=5&vue=${v.link}`);
             const opened = await page.evaluate((name) => {
@@ -2437,6 +2437,173 @@ describe("the link's QR code", () => {
             await browser.close();
             rmSync(top, { recursive: true, force: true });
         }
+    });
+});
+
+// The class that draws together: its view against velmarine-run --class.
+describe("the class", () => {
+    let browser;
+    let page;
+    before(async () => {
+        browser = await OpenBrowser({ locale: "fr-FR" });
+        await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
+        page = await browser.page();
+    });
+    after(async () => {
+        assert.deepEqual(browser.outside, [], "no request leaves the site");
+        assert.deepEqual(browser.errors, [], "no error in the page");
+        await browser.close();
+    });
+    const Open = async (fragment) => {
+        await page.goto("about:blank");
+        await Load(page, `${pageUrl}${fragment}`);
+    };
+    const Drawn = () => page.waitForFunction(() => !document.documentElement.dataset.classDrawing &&
+        document.querySelector("#ClassRows tbody tr") !== null && !document.documentElement.dataset.busy,
+    null, { timeout: 60000 });
+    // The view as text, as velmarine-run --class writes it.
+    const ViewText = () => page.evaluate(() => {
+        const line = (id) => document.getElementById(id).value;
+        const rows = [...document.querySelectorAll("#ClassRows tr")].map((tr) =>
+            [...tr.children].map((c) => c.textContent).join("\t"));
+        return [line("ClassCaption"), ...rows, line("ClassMeansLine"), line("ClassCoverageLine"),
+            line("ClassFitLine")].join("\n") + "\n";
+    });
+    const cli = CommandLine(root);
+    const ClassText = (args) => cli ? execFileSync(cli, args, { encoding: "utf8",
+        env: { ...process.env, LANGUAGE: "", LC_MESSAGES: "", LANG: "", LC_ALL: "fr_FR.UTF-8" } }) : null;
+    const Shown = () => page.evaluate(() => ({
+        hidden: document.getElementById("ClassView").hidden, focus: document.activeElement.id,
+        code: document.getElementById("ClassCode").value, pupils: document.getElementById("ClassPupils").value,
+        error: document.getElementById("ClassError").value, caption: document.getElementById("ClassCaption").value,
+        means: document.getElementById("ClassMeansLine").value, seed: document.getElementById("SeedShown").value,
+        hash: location.hash, rows: document.querySelectorAll("#ClassRows tbody tr").length,
+        charts: [...document.querySelectorAll("#ClassView .small-chart")].map((c) =>
+            [c.id, c.getAttribute("aria-description") !== "", c.querySelector("canvas") !== null]) }));
+
+    test("Classe… from the menu and from a link: bad input refused, the rows as velmarine-run --class, its link's QR code, Escape", async () => {
+        await Open("#lambda=4&n=20&graine=3");
+        await page.click("#Chart1 .u-over", { button: "right" });
+        await page.click("#OpenClass");
+        assert.equal((await Shown()).hidden, false);
+        // Refused, with why; what was typed stays, nothing is drawn.
+        for (const [code, pupils, error] of [
+            ["A-B", "30", "Code de la classe : « A-B » n'est pas admis ; un code de 3 à 12 lettres ou chiffres, comme ABC"],
+            ["abc", "1001", "Élèves : « 1001 » n'est pas admis ; un nombre de 1 à 1000"]]) {
+            await page.fill("#ClassCode", code);
+            await page.fill("#ClassPupils", pupils);
+            await page.click("#ClassDraw");
+            const shown = await Shown();
+            assert.deepEqual([shown.error, shown.code, shown.pupils, shown.rows], [error, code, pupils, 0]);
+        }
+        // [code, pupils, λ, N, interval]: the rows and lines digit for digit.
+        for (const [code, pupils, lambda, n, wald] of [["abc", "30", 4, 20, false], ["Xy7", "12", 1, 5, true]]) {
+            await page.fill("#SpinEdit1", String(n));
+            await page.fill("#SpinEdit2", String(lambda));
+            await page.fill("#ClassCode", code);
+            await page.fill("#ClassPupils", pupils);
+            await page.selectOption("#ClassInterval", { index: wald ? 1 : 0 });
+            await page.click("#ClassDraw");
+            await Drawn();
+            const expected = ClassText(["--class", code, "--pupils", pupils, "--lambda", String(lambda),
+                "--n", String(n), ...(wald ? ["--interval", "wald"] : [])]);
+            if (expected) assert.equal(await ViewText(), expected, code);
+            const shown = await Shown();
+            assert.equal(shown.error, "");
+            assert.deepEqual(shown.charts.map(([id]) => id), ["ClassMeans", "ClassIntervals", "ClassTally"]);
+            assert.ok(shown.charts.every(([, described, drawn]) => described && drawn), JSON.stringify(shown.charts));
+        }
+        // The other interval from the same draw: velmarine-run's exact rows.
+        await page.selectOption("#ClassInterval", { index: 0 });
+        const exact = ClassText(["--class", "XY7", "--pupils", "12", "--lambda", "1", "--n", "5"]);
+        if (exact) assert.equal(await ViewText(), exact);
+        // The keyboard reads the dots' labels.
+        await page.focus("#ClassMeans");
+        await page.keyboard.press("Home");
+        assert.match(await page.textContent("#ClassMeans .small-readout"), /^élève \d+ : moyenne \d/);
+        // The class link, copied, and its QR code read by a real decoder.
+        await page.click("#ClassLink");
+        const copied = await page.evaluate(() => navigator.clipboard.readText());
+        assert.match(copied, /#classe=XY7&eleves=12&lambda=1&n=5$/);
+        const png = await page.evaluate(() => document.getElementById("ClassQr").toDataURL("image/png"));
+        const folder = mkdtempSync(join(tmpdir(), "velmarine-class-qr-"));
+        try {
+            writeFileSync(join(folder, "qr.png"), Buffer.from(png.split(",")[1], "base64"));
+            assert.equal(execFileSync("zbarimg", ["--quiet", "--raw", "-Sdisable", "-Sqrcode.enable",
+                join(folder, "qr.png")], { encoding: "utf8" }).trim(), copied);
+        } finally {
+            rmSync(folder, { recursive: true, force: true });
+        }
+        const side = await page.evaluate(() => document.getElementById("ClassQr").getBoundingClientRect().width);
+        assert.ok(side >= 300, `${side} px`);
+        // Escape closes the view alone: Chart1 has the focus, what was typed stays.
+        await page.focus("#ClassCode");
+        await page.keyboard.press("Escape");
+        let shown = await Shown();
+        assert.deepEqual([shown.hidden, shown.focus, shown.code], [true, "Chart1", "Xy7"]);
+        assert.doesNotMatch(shown.hash, /vue=|classe=/);
+        // A link opens the view on its class, drawn.
+        await Open("#lambda=4&n=20&vue=classe&classe=abc&eleves=30");
+        await Drawn();
+        const fromLink = ClassText(["--class", "ABC", "--pupils", "30", "--lambda", "4", "--n", "20"]);
+        if (fromLink) assert.equal(await ViewText(), fromLink);
+        shown = await Shown();
+        assert.deepEqual([shown.hidden, shown.code, shown.pupils], [false, "ABC", "30"]);
+        assert.match(shown.hash, /&vue=classe&classe=ABC&eleves=30$/);
+    });
+
+    test("a pupil's row, link and number open their own run with their seed, their words and their interval", async () => {
+        // velmarine-run --pupil's seed and lines, for pupil p of ABC at λ = 4, N = 20.
+        const Pupil = (p) => {
+            const report = CommandLineReport(root, ["--class", "ABC", "--pupil", String(p), "--lambda", "4", "--n", "20"]);
+            return report && { seed: report.boxes.SeedShown?.text ?? report.seed, caption: report.lines.PupilCaption,
+                interval: report.lines.PupilInterval };
+        };
+        const Theirs = async (p, why) => {
+            const shown = await Shown();
+            assert.equal(shown.caption, `classe ABC, élève ${p}`, why);
+            assert.match(shown.means, /^Moyenne \d+,\d+ ; IC 95 % de λ \[\d+,\d+ ; \d+,\d+\]$/, why);
+            const expected = Pupil(p);
+            if (expected) assert.deepEqual([shown.seed, shown.caption, shown.means],
+                [String(expected.seed), expected.caption, expected.interval], why);
+            return shown;
+        };
+        await Open("#lambda=4&n=20&vue=classe&classe=ABC&eleves=30");
+        await Drawn();
+        // A row: tap or click, and Enter.
+        const row = (p) => `#ClassRows tbody tr[data-pupil="${p}"]`;
+        const seed7 = await page.getAttribute(row(7), "data-seed");
+        await page.click(row(7));
+        await page.waitForFunction((s) => document.getElementById("SeedShown").value === s &&
+            !document.documentElement.dataset.busy, seed7);
+        let shown = await Theirs(7, "row 7");
+        assert.match(shown.hash, /classe=ABC&eleve=7/);
+        const seed8 = await page.getAttribute(row(8), "data-seed");
+        await page.focus(row(8));
+        await page.keyboard.press("Enter");
+        await page.waitForFunction((s) => document.getElementById("SeedShown").value === s &&
+            !document.documentElement.dataset.busy, seed8);
+        await Theirs(8, "Enter on row 8");
+        // A pupil's link, opened, then another pasted into the open page.
+        await Open("#classe=abc&eleve=7&lambda=4&n=20");
+        shown = await Theirs(7, "a pupil's link");
+        assert.equal(shown.seed, seed7);
+        await page.evaluate(() => (location.hash = "#classe=ABC&eleve=8&lambda=4&n=20"));
+        await page.waitForFunction((s) => document.getElementById("SeedShown").value === s &&
+            !document.documentElement.dataset.busy && document.getElementById("ClassCaption").value.endsWith(" 8"), seed8);
+        await Theirs(8, "a pupil's link pasted");
+        // A pupil's number: their run, no class drawn; another run: the words go.
+        await page.fill("#ClassCode", "abc");
+        await page.fill("#PupilNumber", "7");
+        await page.click("#ClassDraw");
+        await page.waitForFunction((s) => document.getElementById("SeedShown").value === s &&
+            !document.documentElement.dataset.busy, seed7);
+        await Theirs(7, "PupilNumber");
+        await page.fill("#SeedInput", "");
+        await page.click("#Button1Depart");
+        await page.waitForFunction(() => !document.documentElement.dataset.busy &&
+            document.getElementById("ClassCaption").value === "");
+        assert.doesNotMatch((await Shown()).hash, /eleve=/);
     });
 });
 
@@ -2932,7 +3099,7 @@ describe("Projecteur", () => {
         }
     });
 
-    test("1920×1080: the data panel, the table, the urn, the process, the help, the menu and the tips at the same scale, none cut", async () => {
+    test("1920×1080: the data panel, the table, the urn, the process, the class, the help, the menu and the tips at the same scale, none cut", async () => {
         const browser = await OpenBrowser({ width: 1920, height: 1080 });
         try {
             const page = await browser.page();
@@ -2993,6 +3160,15 @@ describe("Projecteur", () => {
             await page.click("#OpenProcess");
             await page.waitForFunction(() => document.querySelector("#ProcessView .small-chart canvas"));
             assert.deepEqual(await TextFaults(page, "#ProcessView", 20), [], "the process's part");
+            // The class, drawn: its inputs, lines, charts' legends and rows.
+            await page.click("#Chart1 .u-over", { button: "right", position: { x: 100, y: 100 } });
+            await page.click("#OpenClass");
+            await page.fill("#ClassCode", "ABC");
+            await page.click("#ClassDraw");
+            await page.waitForFunction(() => document.querySelector("#ClassRows tbody tr") &&
+                document.querySelector("#ClassView .small-chart canvas"));
+            assert.deepEqual(await TextFaults(page, "#ClassView", 20), [], "the class's part");
+            await page.click("#CloseClass");
 
             // A bar's tip, a box's tip under the keyboard's focus, the help.
             const over = await page.locator("#Chart2 .u-over").boundingBox();

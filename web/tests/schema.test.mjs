@@ -3,7 +3,7 @@
 // (web/src/types.ts), field for field: the bridge, built for node over the
 // page's module, is asked for each of them in French and in English, before
 // any run, after a run, a live run and loaded data, and for a link with
-// every parameter, and the process view's answers; each answer is validated against the JSON schema of its
+// every parameter, the process view's answers and a class's; each answer is validated against the JSON schema of its
 // interface (ts-json-schema-generator, no field beyond those declared), and
 // every field an interface declares must be written in at least one answer.
 // A field added on one side only fails here.
@@ -54,6 +54,18 @@ async function Answers(bridge) {
     assert.ok(bridge.depart());
     run("a run's VmShown");
     texts("fr, after a run");
+    // A class half drawn and whole, with either interval, and a pupil's run.
+    assert.equal(bridge.classStart("abc", "30", 4, 20), "");
+    bridge.classStep(1);
+    add("ClassData", "ClassViewJson (a pupil drawn)", bridge.classView(false));
+    while (bridge.classStep(1e6) < 30);
+    add("ClassData", "ClassViewJson", bridge.classView(false));
+    add("ClassData", "ClassViewJson (wald)", bridge.classView(true));
+    bridge.setInputs({ ...inputs, points: "20", lambda: "4", seed: String(bridge.pupilSeed("abc", "7")) });
+    assert.ok(bridge.depart());
+    run("a pupil's run");
+    add("PupilLines", "VmPupilLines", bridge.pupilLines("ABC", 7));
+    add("PupilLines", "VmPupilLines (another pupil)", bridge.pupilLines("ABC", 8));
     add("FitTableData", "FitTableJson (not plotted)", bridge.fitTable(false));
     bridge.setInputs({ ...inputs, traceAuto: false });
     assert.ok(bridge.depart());
@@ -80,6 +92,8 @@ async function Answers(bridge) {
         ["donnees", "chevaux"], ["vue", "processus"], ["fenetre", "0,5"], ["couleur", "0,3"], ["lang", "en"],
         ["projecteur", "oui"],
     ]));
+    add("RunLink", "VmLinkRead (a pupil of a class)", bridge.readLink([
+        ["classe", "abc"], ["eleve", "7"], ["eleves", "30"], ["intervalle", "wald"], ["vue", "classe"]]));
     add("RunLink", "VmLinkRead (a table in the link)",
         bridge.readLink([["donnees", "0:109,1:65,2:22,3:3,4:1"]]));
     add("RunLink", "VmLinkRead (nothing)", bridge.readLink([]));

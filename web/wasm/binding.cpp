@@ -16,19 +16,23 @@
 // left it; only while a live run shows the first do the tips, the data and
 // the caption read it (ShownRun).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <emscripten/emscripten.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/class_run.h"
 #include "core/run_data.h"
 #include "core/run_statistics.h"
 #include "core/urn_sampler.h"
 #include "present/binomial.h"
 #include "present/calculator.h"
+#include "present/class_view.h"
 #include "present/data_input.h"
 #include "present/fit_table.h"
 #include "present/form.h"
@@ -547,9 +551,9 @@ EMSCRIPTEN_KEEPALIVE void VmLinkAdd(const char* name, const char* value) {
 // "graine":123456789,"trace":true,"animation":2,"de":40,"a":60,
 // "quantile":"0,5","binomiale":100,"vue":"tableau","fenetre":"0,5" (the
 // process view's window length as its choice writes it),"couleur":"0,3","lang":"en",
-// "projecteur":true}; loaded data as "donnees":{"set":1,"text":""}, the
-// classic set's number (1 for the first) or 0 and the text the data panel
-// reads, as VmDataApply takes them.
+// "projecteur":true}, a class's "classe":"ABC","eleve":7,"eleves":30,"intervalle":"wald"; loaded
+// data as "donnees":{"set":1,"text":""}, the classic set's number (1 for the first) or 0 and the
+// text the data panel reads, as VmDataApply takes them.
 EMSCRIPTEN_KEEPALIVE const char* VmLinkRead() {
     const RunLink link = ReadRunLink(PageState().link);
     Json j;
@@ -581,6 +585,10 @@ EMSCRIPTEN_KEEPALIVE const char* VmLinkRead() {
     if (link.processQuarters)
         j.Field("fenetre", WindowLengthText(*link.processQuarters, PageState().style));
     if (link.processThin) j.Field("couleur", *link.processThin);
+    if (link.classCode) j.Field("classe", *link.classCode);
+    number("eleve", link.pupil);
+    number("eleves", link.pupils);
+    if (link.interval) j.Field("intervalle", *link.interval);
     if (link.language) j.Field("lang", *link.language);
     if (link.projector) j.Flag("projecteur", true);
     j.Close('}');
@@ -858,6 +866,131 @@ EMSCRIPTEN_KEEPALIVE int VmWindowArrivals(std::int32_t window, double p) {
 EMSCRIPTEN_KEEPALIVE const double* VmWindowArrivalsData() {
     const Points& points = PageState().arrivals;
     return points.empty() ? nullptr : Columns(points);
+}
+
+}  // extern "C"
+
+// The "Classe" view (present/class_view.h): a class drawn a few pupils at a
+// time between the page's frames, and a pupil's own run.
+
+namespace {
+
+struct ClassState {
+    std::unique_ptr<ClassDraw> draw;
+    std::string code;
+    // The view of the whole class for each interval, made once for its
+    // language and decimal: its law of the mean and its exact coverage take
+    // a second or more in the module.
+    std::optional<std::string> views[2];
+    std::string viewsFor;
+};
+
+ClassState& Class() {
+    static ClassState state;
+    return state;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Starts drawing the class of the code and the number of pupils as typed,
+// at the form's λ and N: an empty text, or the line that says why nothing is
+// drawn (a refused code or count, loaded data on show); the class drawn
+// before is kept then.
+EMSCRIPTEN_KEEPALIVE const char* VmClassStart(const char* code, const char* pupils,
+                                              std::int32_t lambda, std::int32_t n) {
+    if (IsLoaded(ShownRun().Summary)) return Text(Translated(kNoClassForData));
+    const std::string codeText = code ? code : "";
+    const std::string pupilsText = pupils ? pupils : "";
+    const std::optional<std::string> parsed = ParseClassCode(codeText);
+    if (!parsed)
+        return Text(RefusedLine(Translated(kClassCodeLabel), codeText, kClassCodeExpected));
+    const std::optional<std::int32_t> count = ParsePupilCount(pupilsText);
+    if (!count)
+        return Text(RefusedLine(Translated(kClassPupilsLabel), pupilsText, kClassPupilsExpected));
+    ClassState& c = Class();
+    c.code = *parsed;
+    c.views[0].reset();
+    c.views[1].reset();
+    c.draw = std::make_unique<ClassDraw>(c.code, *count, ClampInput(lambda, kLambdaRange),
+                                         ClampInput(n, kPointsRange));
+    return Text(std::string());
+}
+
+// Draws about `values` values more (at least one pupil): the pupils drawn so
+// far, the class's count once every one is drawn; -1 with no class.
+EMSCRIPTEN_KEEPALIVE std::int32_t VmClassStep(double values) {
+    ClassState& c = Class();
+    if (!c.draw) return -1;
+    c.draw->Step(static_cast<std::int64_t>(std::max(1.0, values)));
+    return c.draw->Drawn();
+}
+
+// The rows' header, tab-separated (kClassHeader).
+EMSCRIPTEN_KEEPALIVE const char* VmClassHeader() { return Text(Translated(kClassHeader)); }
+
+// "120 élèves tirés sur 1000", of the class being drawn.
+EMSCRIPTEN_KEEPALIVE const char* VmClassProgress() {
+    const ClassState& c = Class();
+    if (!c.draw) return Text(std::string());
+    return Text(ClassProgressLine(c.draw->Drawn(), c.draw->Pupils()));
+}
+
+// The view of the class drawn so far with the interval chosen (0 exact, 1
+// Wald), as JSON (ClassViewJson); an empty text with no class.
+EMSCRIPTEN_KEEPALIVE const char* VmClassJson(int wald) {
+    ClassState& c = Class();
+    if (!c.draw) return Text(std::string());
+    const IntervalKind kind = wald ? IntervalKind::Wald : IntervalKind::Exact;
+    if (!c.draw->Done())
+        return Text(ClassViewJson(MakeClassView(*c.draw, c.code, kind, PageState().style)));
+    const std::string style = std::string(CurrentLanguage()) + PageState().style.decimal;
+    if (c.viewsFor != style) {
+        c.views[0].reset();
+        c.views[1].reset();
+        c.viewsFor = style;
+    }
+    std::optional<std::string>& view = c.views[wald ? 1 : 0];
+    if (!view) view = ClassViewJson(MakeClassView(*c.draw, c.code, kind, PageState().style));
+    return Text(*view);
+}
+
+// A pupil's own run: the line that refuses the code or the pupil's number
+// as typed, or an empty text; then VmPupilSeed gives the pupil's seed.
+EMSCRIPTEN_KEEPALIVE const char* VmPupilRefusal(const char* code, const char* pupil) {
+    const std::string codeText = code ? code : "";
+    const std::string pupilText = pupil ? pupil : "";
+    if (!ParseClassCode(codeText))
+        return Text(RefusedLine(Translated(kClassCodeLabel), codeText, kClassCodeExpected));
+    if (!ParsePupilCount(pupilText))
+        return Text(RefusedLine(Translated(kPupilNumberLabel), pupilText, kClassPupilsExpected));
+    return Text(std::string());
+}
+EMSCRIPTEN_KEEPALIVE std::uint32_t VmPupilSeed(const char* code, const char* pupil) {
+    const std::optional<std::string> parsed = ParseClassCode(code ? code : "");
+    const std::optional<std::int32_t> number = ParsePupilCount(pupil ? pupil : "");
+    return parsed && number ? PupilSeed(*parsed, *number) : 0;
+}
+
+// What the page shows beside a pupil's run, as JSON {"caption":"classe ABC,
+// élève 7","intervalLine":"Moyenne … ; IC 95 % de λ [… ; …]"}: both empty
+// unless the run on show is that pupil's (drawn with their seed).
+EMSCRIPTEN_KEEPALIVE const char* VmPupilLines(const char* code, std::int32_t pupil) {
+    const RunData& run = ShownRun();
+    const std::optional<std::string> parsed = ParseClassCode(code ? code : "");
+    const bool theirs = parsed && pupil >= kClassPupilsRange.minimum &&
+                        pupil <= kClassPupilsRange.maximum && run.Summary.N > 0 &&
+                        !IsLoaded(run.Summary) && run.Summary.Seed == PupilSeed(*parsed, pupil);
+    Json j;
+    j.Open('{')
+        .Field("caption", theirs ? PupilCaption(*parsed, pupil) : std::string())
+        .Field("intervalLine",
+               theirs ? PupilIntervalLine(SumsOfTally(run.Histogram, run.Summary.N).sum,
+                                          run.Summary.N, PageState().style)
+                      : std::string())
+        .Close('}');
+    return Text(j.Text());
 }
 
 }  // extern "C"
