@@ -43,16 +43,24 @@ std::int64_t LastTotal(Extended mean) {
 }
 
 // The p-quantile of the gamma law of shape a (scale 1), in double: Boost's
-// own up to kLargeShape. Above, each of its evaluations of the incomplete
-// gamma function grows long (a class's totals reach 3·10⁹) and it takes a
-// dozen; Wilson and Hilferty's cube of the normal quantile z is then within
-// 2·10⁻¹³ of it, relative (its error falls as a^(-3/2)), a thousand times
-// less than the last digit the intervals show.
-constexpr double kLargeShape = 1e7;
+// own below kLargeShape. Above, Boost's takes a dozen evaluations of the
+// incomplete gamma function, each long for a large shape (a class's totals
+// reach 3·10⁹); Wilson and Hilferty's cube of the normal quantile z is
+// within 2·10⁻⁸ of it, relative, and its error falls as a^(-3/2): one Newton
+// step on the incomplete gamma function brings it to a double's precision,
+// and from kHugeShape on, where it is within 2·10⁻¹³ already, a thousand
+// times less than the last digit the intervals show, it needs none.
+constexpr double kLargeShape = 1e4;
+constexpr double kHugeShape = 1e7;
 double GammaQuantile(double a, double p, double z) {
     if (a < kLargeShape) return boost::math::gamma_p_inv(a, p, QuietMathPolicy());
     const double c = 1 - 1 / (9 * a) + z / (3 * std::sqrt(a));
-    return a * c * c * c;
+    double x = a * c * c * c;
+    if (a < kHugeShape) {
+        const double slope = boost::math::gamma_p_derivative(a, x, QuietMathPolicy());
+        if (slope > 0) x -= (boost::math::gamma_p(a, x, QuietMathPolicy()) - p) / slope;
+    }
+    return x;
 }
 // The standard normal's quantiles at 0.025 and 0.975.
 constexpr double kNormalLow = -1.959963984540054;

@@ -93,26 +93,29 @@ SmallChart MeansChart(const ClassView& view, const NumberStyle& style) {
                                      {{"pupil", FormatInteger(r.pupil)}, {"mean", r.cells[2]}}));
         top = std::max<double>(top, height);
     }
-    using Law = boost::math::poisson_distribution<Extended, QuietMathPolicy>;
-    const Law law(mean);
-    const auto pupils = static_cast<Extended>(view.rows.size());
+    // The law's points are drawn, never written: in double, each bin's upper
+    // tail read once and kept as the next bin's lower one (Extended is
+    // binary128 in software on the page, and a total's law at 3·10⁹ is long
+    // to sum).
+    using Law = boost::math::poisson_distribution<double, QuietMathPolicy>;
+    const Law law(static_cast<double>(mean));
+    const auto pupils = static_cast<double>(view.rows.size());
     SmallSeries exact{Translated("loi exacte de la moyenne"), kRed, SmallKind::Points, {}, {}, {}};
+    double below = low > 0 ? boost::math::cdf(law, static_cast<double>(low - 1)) : 0;
     for (std::int64_t b = 0; b < bins; ++b) {
-        const std::int64_t from = low + b * width, to = from + width - 1;
-        const Extended below =
-            from > 0 ? boost::math::cdf(law, static_cast<Extended>(from - 1)) : 0;
-        const Extended p = boost::math::cdf(law, static_cast<Extended>(to)) - below;
-        const double expected = std::isfinite(static_cast<double>(p))
-                                    ? static_cast<double>(std::max<Extended>(p, 0) * pupils)
-                                    : 0;
+        const std::int64_t to = low + b * width + width - 1;
+        const double upTo = boost::math::cdf(law, static_cast<double>(to));
+        const double p = upTo - below;
+        below = upTo;
+        const double expected = std::isfinite(p) ? std::max(p, 0.0) * pupils : 0;
         exact.x.push_back(centreOf(b));
         exact.y.push_back(expected);
         top = std::max(top, expected);
     }
     const double lambda = view.lambda;
     const double sigma = std::sqrt(lambda / n);
-    const double scale = static_cast<double>(pupils) * static_cast<double>(width) / n /
-                         (sigma * std::sqrt(2 * std::numbers::pi));
+    const double scale =
+        pupils * static_cast<double>(width) / n / (sigma * std::sqrt(2 * std::numbers::pi));
     SmallSeries normal{Filled(Translated("loi normale N({lambda} ; {variance})"),
                               {{"lambda", FormatInteger(view.lambda)},
                                {"variance", Significant(lambda / n, style)}}),
