@@ -18,6 +18,8 @@
 #include "core/run_data.h"
 #include "core/run_statistics.h"
 #include "core/urn_sampler.h"
+#include "present/number_text.h"
+#include "present/process_picture.h"
 
 namespace {
 
@@ -162,6 +164,26 @@ void BM_ProcessGaps(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * velmarine::ArrivalsIn(counts, windows));
 }
 
+// The time line's picture at its widest, 1000 columns: at lambda = 49 every
+// window of the run, at lambda = 50000 the 20 windows of its arrival budget.
+void BM_ProcessLinePicture(benchmark::State& state) {
+    const auto lambda = static_cast<std::int32_t>(state.range(0));
+    auto run = std::make_unique<velmarine::RunData>();
+    velmarine::TirageUrne(lambda, kRunSize, run->SampleList, 7);
+    run->Summary.N = kRunSize;
+    run->Summary.Lambda = lambda;
+    const velmarine::present::ProcessSource source = velmarine::present::ProcessSourceOf(*run);
+    const velmarine::present::NumberStyle style;
+    std::int64_t arrivals = 0;
+    for (auto _ : state) {
+        const velmarine::present::LinePicture picture =
+            velmarine::present::MakeLinePicture(source, {0, kRunSize}, 1000, 0.5, style);
+        arrivals = picture.arrivals;
+        benchmark::DoNotOptimize(picture.columnTop);
+    }
+    state.SetItemsProcessed(state.iterations() * arrivals);
+}
+
 void Means(benchmark::internal::Benchmark* b) {
     for (const std::int64_t lambda : {1, 49, 1000, 50000}) b->Arg(lambda);
     b->ArgName("lambda")->Unit(benchmark::kMicrosecond);
@@ -176,6 +198,11 @@ BENCHMARK(BM_FitPoisson)->Apply(Means);
 BENCHMARK(BM_ComputeReferenceCurves)->Apply(Means);
 BENCHMARK(BM_ComputeReferenceCurvesFirstCall)->Apply(Means);
 BENCHMARK(BM_ProcessGaps)->Arg(50000)->ArgName("lambda")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessLinePicture)
+    ->Arg(49)
+    ->Arg(50000)
+    ->ArgName("lambda")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -119,5 +119,7 @@ int main(int argc, char* argv[]) {
             velmarine::cli::DataAndReport(options, text, SystemNumberStyle(), error);
         return report ? Written(*report) : Refused(error);
     }
+    if (options.classCode && !options.pupil)
+        return Written(velmarine::cli::ClassAndReport(options, SystemNumberStyle()));
     return Written(velmarine::cli::RunAndReport(options, SystemNumberStyle()));
 }

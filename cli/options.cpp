@@ -3,6 +3,7 @@
 
 #include "present/binomial.h"
 #include "present/catalogue.h"
+#include "present/class_view.h"
 #include "present/data_input.h"
 #include "present/form.h"
 #include "present/inputs.h"
@@ -23,6 +24,10 @@ constexpr NumberOption kSeed{"--seed", 0, present::kSeedLast};
 // Below λ it is raised to λ, as the window's box raises it.
 constexpr NumberOption kBinomial{"--binomial", 1, present::kBinomialLast};
 constexpr NumberOption kArrivals{"--arrivals", 0, present::kShownArrivalsLast};
+constexpr NumberOption kPupils{"--pupils", present::kClassPupilsRange.minimum,
+                               present::kClassPupilsRange.maximum};
+constexpr NumberOption kPupil{"--pupil", present::kClassPupilsRange.minimum,
+                              present::kClassPupilsRange.maximum};
 
 std::string Expected(const NumberOption& o) {
     return present::Filled(
@@ -70,6 +75,8 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
     bool havePoints = false;
     // The options that shape --process, refused without it.
     std::optional<std::string_view> processOnly;
+    // The options that shape --class, refused without it.
+    std::optional<std::string_view> classOnly;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         std::optional<std::string_view> attached;
@@ -86,7 +93,8 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
         };
 
         const NumberOption* number = nullptr;
-        for (const NumberOption* o : {&kLambda, &kPoints, &kSeed, &kBinomial, &kArrivals})
+        for (const NumberOption* o :
+             {&kLambda, &kPoints, &kSeed, &kBinomial, &kArrivals, &kPupils, &kPupil})
             if (argument == o->name) number = o;
         if (number) {
             const std::optional<std::string_view> given = valueOf();
@@ -106,6 +114,12 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
             } else if (number == &kArrivals) {
                 p.options.processArrivals = *value;
                 processOnly = number->name;
+            } else if (number == &kPupils) {
+                p.options.classPupils = static_cast<std::int32_t>(*value);
+                classOnly = number->name;
+            } else if (number == &kPupil) {
+                p.options.pupil = static_cast<std::int32_t>(*value);
+                classOnly = number->name;
             } else {
                 p.options.seed = static_cast<std::uint32_t>(*value);
             }
@@ -162,6 +176,31 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
             continue;
         }
 
+        if (argument == "--class" || argument == "--interval") {
+            const bool code = argument == "--class";
+            const char* expected = code ? present::Translated(present::kClassCodeExpected)
+                                        : present::Translated("exact ou wald");
+            const std::optional<std::string_view> given = valueOf();
+            if (!given) return MissingValue(argument, expected);
+            const std::string_view value = *given;
+            if (code) {
+                std::optional<std::string> parsed = present::ParseClassCode(value);
+                if (!parsed)
+                    return Error(
+                        present::RefusedLine(argument, value, present::kClassCodeExpected));
+                p.options.classCode = std::move(*parsed);
+            } else {
+                const std::optional<IntervalKind> kind = present::ParseIntervalKind(value);
+                if (!kind)
+                    return Error(present::Filled(
+                        present::Translated("{option} : « {text} » n'est pas admis ; {expected}"),
+                        {{"option", argument}, {"text", value}, {"expected", expected}}));
+                p.options.classInterval = *kind;
+                classOnly = argument;
+            }
+            continue;
+        }
+
         if (argument == "--format") {
             const char* expected = present::Translated("text ou json");
             const std::optional<std::string_view> given = valueOf();
@@ -213,6 +252,15 @@ Parsed ParseArguments(const std::vector<std::string_view>& arguments) {
     if (p.kind == Parsed::Kind::Run && processOnly && !p.options.process)
         return Error(present::Filled(present::Translated("{option} : ne sert qu'avec --process"),
                                      {{"option", *processOnly}}));
+    if (p.kind == Parsed::Kind::Run && classOnly && !p.options.classCode)
+        return Error(present::Filled(present::Translated("{option} : ne sert qu'avec --class"),
+                                     {{"option", *classOnly}}));
+    if (p.kind == Parsed::Kind::Run && p.options.classCode && (p.options.data || p.options.dataSet))
+        return Error(present::Translated(present::kNoClassForData));
+    // A pupil's seed follows from the class code.
+    if (p.kind == Parsed::Kind::Run && p.options.classCode && p.options.seed)
+        return Error(present::Filled(present::Translated("{option} : ne sert pas avec --class"),
+                                     {{"option", kSeed.name}}));
     if (p.kind != Parsed::Kind::Run || p.options.link || p.options.data || p.options.dataSet)
         return p;
     if (!haveLambda)
@@ -241,7 +289,7 @@ void ApplyLink(Options& options, const present::LinkParameters& parameters) {
 }
 
 std::string HelpText() {
-    return present::Translated(
+    std::string text = present::Translated(
         "Usage : velmarine-run --lambda L --n N [--seed S] [--binomial B] [--values] [--tally]\n"
         "                      [--urn]\n"
         "        velmarine-run --link ADRESSE [--binomial B] [--values] [--tally] [--urn]\n"
@@ -302,6 +350,22 @@ std::string HelpText() {
         "écrite, 2 pour un argument ou des données incorrects. Les textes suivent la\n"
         "langue des messages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) ; le français quand\n"
         "elle n'a pas de traduction.\n");
+    // The class's options, a paragraph of their own.
+    text += present::Translated(
+        "\n"
+        "Une classe : velmarine-run --class CODE --lambda L --n N [--pupils M]\n"
+        "                           [--interval exact|wald] | [--pupil P]\n"
+        "  --class CODE le code de la classe, 3 à 12 lettres ou chiffres : la graine\n"
+        "               de chaque élève suit du code et de son numéro ; écrit la\n"
+        "               légende, une ligne par élève (en-tête « élève\tgraine\tmoyenne\t\n"
+        "               IC bas\tIC haut\tcontient λ »), la ligne des moyennes, celle de\n"
+        "               la couverture et le χ² de toute la classe\n"
+        "  --pupils M   nombre d'élèves, de 1 à 1000 (30 par défaut)\n"
+        "  --interval exact|wald\n"
+        "               l'intervalle à 95 % de chaque élève : exact (Garwood, le\n"
+        "               défaut) ou approché, moyenne ± 1,96·√(moyenne/N) (Wald)\n"
+        "  --pupil P    le tirage de l'élève P seul, comme son écran le montre\n");
+    return text;
 }
 
 std::string VersionText(std::string_view version) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/class_run.h"
 #include "present/link.h"
 
 namespace velmarine::cli {
@@ -35,6 +36,10 @@ struct Options {
     std::int32_t processQuarters = 4;      // --window T, in quarters of a unit
     double processThin = 0.5;              // --thin P
     std::int64_t processArrivals = 100;    // --arrivals K
+    std::optional<std::string> classCode;  // --class: a class code, as ParseClassCode writes it
+    std::int32_t classPupils = 30;         // --pupils M
+    std::optional<std::int32_t> pupil;     // --pupil P: that pupil's run in place of the class
+    IntervalKind classInterval = IntervalKind::Exact;  // --interval exact|wald
 };
 
 // Exit statuses: a run or --help/--version succeeded, the output could not be
@@ -54,6 +59,7 @@ struct Parsed {
 // (required unless --link, --data or --data-set gives the values), --seed S,
 // --link URL, --binomial B, --data FILE, --data-set ID, --values,
 // --tally, --urn, --process with --window T, --thin P and --arrivals K,
+// --class CODE with --pupils M, --pupil P and --interval exact|wald,
 // --format text|json, --help, --version. A value follows
 // its option as the next argument or after '='. A later option overrides an
 // earlier one. --help or --version anywhere wins over everything else but an

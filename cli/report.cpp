@@ -6,6 +6,7 @@
 
 #include "present/binomial.h"
 #include "present/chart_looks.h"
+#include "present/class_view.h"
 #include "present/data_input.h"
 #include "present/form.h"
 #include "present/json.h"
@@ -66,6 +67,13 @@ ReportParts Gather(const present::RunResult& result, const RunData& run, const O
         parts.binomialBox = BoxText{present::form::kBinomialN.name,
                                     present::Translated(present::form::kBinomialN.label),
                                     std::to_string(binomial->figures.n)};
+    }
+    if (options.classCode && options.pupil) {
+        parts.lines.push_back(
+            {"PupilCaption", present::PupilCaption(*options.classCode, *options.pupil)});
+        parts.lines.push_back({"PupilInterval", present::PupilIntervalLine(
+                                                    SumsOfTally(run.Histogram, run.Summary.N).sum,
+                                                    run.Summary.N, style)});
     }
     if (options.values) parts.values = present::ValuesDataText(run);
     if (options.tally || parts.loaded)
@@ -243,11 +251,35 @@ std::string RunAndReport(const Options& options, const present::NumberStyle& sty
     request.lambda = options.lambda;
     request.n = options.n;
     request.seed = options.seed;
+    if (options.classCode && options.pupil)
+        request.seed = PupilSeed(*options.classCode, *options.pupil);
     request.style = style;
     request.keepSeries = false;  // the report prints the run's tables, never the series
     RunData& run = TheRunData();
     const present::RunResult result = present::RunOnce(request, run);
     return Report(result, run, options, style);
+}
+
+std::string ClassAndReport(const Options& options, const present::NumberStyle& style) {
+    ClassDraw draw(*options.classCode, options.classPupils, options.lambda, options.n);
+    while (draw.Step(std::int64_t{1} << 24)) {
+    }
+    const present::ClassView view =
+        present::MakeClassView(draw, *options.classCode, options.classInterval, style);
+    if (options.format == Format::Text) return present::ClassText(view);
+    present::Json json;
+    json.Open('{').Key("class").Open('{').Field("caption", view.caption);
+    json.Key("header");
+    Cells(json, present::Translated(present::kClassHeader));
+    json.Key("rows").Open('[');
+    for (const present::PupilRow& row : view.rows) RowOf(json, row.cells);
+    json.Close(']');
+    json.Field("meansLine", view.meansLine)
+        .Field("coverageLine", view.coverageLine)
+        .Field("fitLine", view.fitLine)
+        .Close('}')
+        .Close('}');
+    return json.Text() + "\n";
 }
 
 std::optional<std::string> DataAndReport(const Options& options, std::string_view text,

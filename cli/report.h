@@ -46,6 +46,13 @@ std::string Report(const present::RunResult& result, const RunData& run, const O
 // Performs the run the options ask for on TheRunData() and returns its report.
 std::string RunAndReport(const Options& options, const present::NumberStyle& style);
 
+// Draws the class that --class, --pupils, --lambda and --n describe and
+// returns its report (present::ClassText), or in JSON
+// {"class":{"caption","header":[...],"rows":[[...]...],"meansLine","coverageLine","fitLine"}}.
+// With --pupil, RunAndReport gives that pupil's run instead, with their seed,
+// and its lines PupilCaption and PupilInterval after the fit line.
+std::string ClassAndReport(const Options& options, const present::NumberStyle& style);
+
 // Shows loaded data on TheRunData() as the window does and returns its
 // report: the boxes, the seed line, the fit line, the estimate line, then
 // the values when asked for and the tally (always). text is the input of

@@ -151,12 +151,9 @@ std::uint32_t ClockSeed() {
     return Mix32(static_cast<std::uint32_t>(ns));
 }
 
-UrnDraw TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target,
-                   std::uint32_t seed) {
-    static Urn urn;  // 260 KB: static storage, rebuilt at every call
+UrnDraw DrawFromUrn(const Urn& urn, std::int32_t lambda, std::int32_t count, SampleArray& target,
+                    std::uint32_t seed) {
     std::fill(target.begin(), target.begin() + kClearedLast + 1, 0);
-    BuildUrn(lambda, urn);
-
     std::mt19937_64 generator(seed);
     const auto [lo, hi] = SamplerBoundsFor(lambda);
     const auto pick = [&] { return urn.slot[SlotFromUniform(generator() >> 16)]; };
@@ -172,6 +169,13 @@ UrnDraw TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target,
         target[i] = v;
     }
     return {seed, redraws};
+}
+
+UrnDraw TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target,
+                   std::uint32_t seed) {
+    static Urn urn;  // 260 KB: static storage, rebuilt at every call
+    BuildUrn(lambda, urn);
+    return DrawFromUrn(urn, lambda, count, target, seed);
 }
 
 UrnDraw TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target) {

@@ -78,6 +78,11 @@ struct UrnDraw {
 UrnDraw TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target,
                    std::uint32_t seed);
 
+// The same draw from an urn already built for lambda (BuildUrn), for many
+// draws at one mean: the same values as TirageUrne's, bit for bit.
+UrnDraw DrawFromUrn(const Urn& urn, std::int32_t lambda, std::int32_t count, SampleArray& target,
+                    std::uint32_t seed);
+
 // The same draw seeded from ClockSeed() at every call; its seed replays it
 // through the seeded overload.
 UrnDraw TirageUrne(std::int32_t lambda, std::int32_t count, SampleArray& target);

@@ -82,8 +82,12 @@ inline constexpr MenuEntry kListen{"Listen", ToTranslate("Écouter")};
 // The Poisson process behind the run (present/process_picture.h): the values
 // chart's own, after a separator, as the values are the process's counts.
 inline constexpr MenuEntry kOpenProcess{"OpenProcess", ToTranslate("Processus…")};
-inline constexpr std::array<MenuEntry, 8> kChartMenu = {
-    kCopyImage, kCopyData, kCopyLink, kSaveImage, kOpenTable, kOpenUrn, kListen, kOpenProcess};
+// The class that draws together (present/class_view.h): the values chart's
+// own, after the process.
+inline constexpr MenuEntry kOpenClass{"OpenClass", ToTranslate("Classe…")};
+inline constexpr std::array<MenuEntry, 9> kChartMenu = {kCopyImage, kCopyData,    kCopyLink,
+                                                        kSaveImage, kOpenTable,   kOpenUrn,
+                                                        kListen,    kOpenProcess, kOpenClass};
 // The title of the save dialog and of its failure.
 inline constexpr const char* kSaveImageTitle = ToTranslate("Enregistrer l'image");
 

@@ -7,6 +7,7 @@
 #include "present/binomial.h"
 #include "present/calculator.h"
 #include "present/catalogue.h"
+#include "present/class_view.h"
 #include "present/inputs.h"
 #include "present/live_run.h"
 #include "present/number_text.h"
@@ -111,6 +112,14 @@ RunLink ReadRunLink(const LinkParameters& parameters) {
             if (IsView(value)) link.view = std::string(value);
         } else if (name == "fenetre") {
             if (auto v = ParseWindowLength(value)) link.processQuarters = v;
+        } else if (name == "classe") {
+            if (auto v = ParseClassCode(value)) link.classCode = std::move(v);
+        } else if (name == "eleve") {
+            if (auto v = ParsePupilCount(value)) link.pupil = v;
+        } else if (name == "eleves") {
+            if (auto v = ParsePupilCount(value)) link.pupils = v;
+        } else if (name == "intervalle") {
+            if (ParseIntervalKind(value)) link.interval = std::string(value);
         } else if (name == "couleur") {
             if (ParseThinProbability(value)) link.processThin = std::string(TrimSpaces(value));
         } else if (name == "lang") {
@@ -120,6 +129,8 @@ RunLink ReadRunLink(const LinkParameters& parameters) {
             if (auto v = YesOrNo(value)) link.projector = *v;
         }
     }
+    // A pupil's link draws with the pupil's own seed.
+    if (link.classCode && link.pupil) link.seed = PupilSeed(*link.classCode, *link.pupil);
     return link;
 }
 
@@ -150,6 +161,10 @@ std::string RunLinkFragment(const RunLink& link) {
     if (link.processQuarters)
         add("fenetre", WindowLengthText(*link.processQuarters, NumberStyle{","}), ",");
     if (link.processThin) add("couleur", *link.processThin, ",");
+    if (link.classCode) add("classe", *link.classCode);
+    if (link.pupil) add("eleve", std::to_string(*link.pupil));
+    if (link.pupils) add("eleves", std::to_string(*link.pupils));
+    if (link.interval) add("intervalle", *link.interval);
     if (link.language) add("lang", *link.language);
     if (link.projector) add("projecteur", "1");
     return out;

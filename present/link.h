@@ -43,6 +43,12 @@ struct RunLink {
     // typed (as ParseThinProbability reads it).
     std::optional<std::int32_t> processQuarters;
     std::optional<std::string> processThin;
+    // A class (present/class_view.h): "classe", its code as ParseClassCode
+    // writes it; "eleve", a pupil's number, whose run the link opens with the
+    // pupil's seed; "eleves", the number of pupils; "intervalle", exact or wald.
+    std::optional<std::string> classCode;
+    std::optional<std::int32_t> pupil, pupils;
+    std::optional<std::string> interval;
     std::optional<std::string> language;  // a code of Languages()
     bool projector = false;
 
@@ -57,7 +63,9 @@ using LinkParameters = std::vector<std::pair<std::string, std::string>>;
 // outside the plot window; the binomial's n into 1..10⁹, the box raising it
 // to λ); a value that cannot be read is ignored and the others still apply
 // (data that LinkDataSample refuses, or longer than kLinkLongest, too);
-// unknown names are ignored; for a name given twice, the last counts.
+// unknown names are ignored; for a name given twice, the last counts. A
+// class code and a pupil's number give the seed, the pupil's (PupilSeed),
+// whatever "graine" says.
 RunLink ReadRunLink(const LinkParameters& parameters);
 
 // The fragment's text without the "#": the pairs set, in the order above,

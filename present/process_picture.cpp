@@ -4,15 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/poisson_law.h"
 #include "present/json.h"
 #include "present/texts.h"
 
 namespace velmarine::present {
 namespace {
 
-// A count chart's bars at most: wider spreads group neighbouring counts.
-constexpr std::int32_t kMostBars = 120;
 // Points of the exponential density's curve.
 constexpr int kDensityPoints = 80;
 
@@ -29,57 +26,21 @@ double WidestSpan(const ProcessSource& source) {
     return std::clamp(std::floor(static_cast<double>(kLineArrivalBudget) / rate), 1.0, n);
 }
 
-// Counts of windows tallied against P(mean) times their number, in bins of
-// equal width: bars for the observed, points for the expected.
+// Counts of windows tallied against P(mean) times their number.
 SmallChart CountChart(const char* name, std::string title, const std::vector<std::int32_t>& counts,
                       Extended mean, Colour colour, const std::string& fitLine,
                       const NumberStyle& style) {
-    SmallChart chart;
-    chart.name = name;
-    chart.title = std::move(title);
-    chart.xAxis = Translated("arrivées par fenêtre");
-    chart.yAxis = Translated("fenêtres");
-    chart.description = chart.title + " ; " + fitLine;
-    if (counts.empty()) return chart;
+    const TallyTexts texts{Translated("arrivées par fenêtre"), Translated("fenêtres"),
+                           Translated("fenêtres observées")};
+    std::string description = title + " ; " + fitLine;
+    if (counts.empty())
+        return TallyChart(name, std::move(title), texts, 0, {}, mean, colour,
+                          std::move(description), style);
     const auto [low, high] = std::minmax_element(counts.begin(), counts.end());
-    const std::int32_t first = *low, last = *high;
-    const std::int32_t width = std::max(1, (last - first + kMostBars) / kMostBars);
-    const std::int32_t bins = (last - first) / width + 1;
-    std::vector<double> observed(static_cast<std::size_t>(bins), 0);
-    for (const std::int32_t c : counts)
-        observed[static_cast<std::size_t>((c - first) / width)] += 1;
-
-    SmallSeries bars{Translated("fenêtres observées"), colour, SmallKind::Bars, {}, {}};
-    SmallSeries expected{Filled(Translated("attendues selon P({mean})"),
-                                {{"mean", FormatSignificant(mean, 6, style)}}),
-                         kBlue,
-                         SmallKind::Points,
-                         {},
-                         {}};
-    const bool lawKnown = mean > 0 && mean <= kLawMeanLast;
-    double top = 1;
-    for (std::int32_t b = 0; b < bins; ++b) {
-        const std::int32_t from = first + b * width;
-        const double centre = from + (width - 1) / 2.0;
-        bars.x.push_back(centre);
-        bars.y.push_back(observed[static_cast<std::size_t>(b)]);
-        top = std::max(top, observed[static_cast<std::size_t>(b)]);
-        if (lawKnown) {
-            const double e =
-                static_cast<double>(PoissonRangeProbability(from, from + width - 1, mean) *
-                                    static_cast<Extended>(counts.size()));
-            expected.x.push_back(centre);
-            expected.y.push_back(e);
-            top = std::max(top, e);
-        }
-    }
-    chart.barWidth = 0.8 * width;
-    chart.xLow = first - width / 2.0;
-    chart.xHigh = first + bins * width - width / 2.0;
-    chart.yHigh = top * 1.05;
-    chart.series.push_back(std::move(bars));
-    if (lawKnown) chart.series.push_back(std::move(expected));
-    return chart;
+    std::vector<double> tally(static_cast<std::size_t>(*high - *low) + 1, 0);
+    for (const std::int32_t c : counts) tally[static_cast<std::size_t>(c - *low)] += 1;
+    return TallyChart(name, std::move(title), texts, *low, tally, mean, colour,
+                      std::move(description), style);
 }
 
 SmallChart GapsChart(const ProcessView& view, const NumberStyle& style) {
@@ -94,7 +55,7 @@ SmallChart GapsChart(const ProcessView& view, const NumberStyle& style) {
     if (classes.size() < 2) return chart;
     // The classes up to the last bounded one, as a step line of the observed
     // gaps per unit of gap; the open last class is left out of the picture.
-    SmallSeries steps{Translated("écarts observés"), kRed, SmallKind::Steps, {}, {}};
+    SmallSeries steps{Translated("écarts observés"), kRed, SmallKind::Steps, {}, {}, {}};
     double top = 0;
     for (const GapClass& c : classes) {
         if (std::isinf(c.To)) break;
@@ -112,6 +73,7 @@ SmallChart GapsChart(const ProcessView& view, const NumberStyle& style) {
                              {{"rate", FormatSignificant(view.rate, 6, style)}}),
                       kBlue,
                       SmallKind::Line,
+                      {},
                       {},
                       {}};
     for (int i = 0; i <= kDensityPoints; ++i) {
@@ -141,9 +103,12 @@ LineRange ClampLineRange(const ProcessSource& source, LineRange range) {
     double to = std::isfinite(range.to) ? range.to : from + 1;
     if (to < from) std::swap(from, to);
     const double span = std::clamp(to - from, kLineShortest, WidestSpan(source));
-    const double middle = (from + to) / 2;
-    from = std::clamp(middle - span / 2, 0.0, n - span);
-    return {from, from + span};
+    // A span cut to a limit stays centred where it was; one inside them is
+    // kept to the digit.
+    if (span != to - from) from = (from + to) / 2 - span / 2;
+    if (from < 0) from = 0;
+    if (from + span > n) from = n - span;
+    return {from, span == to - from ? to : from + span};
 }
 
 LineRange ZoomLineRange(const ProcessSource& source, LineRange range, double at, double factor) {

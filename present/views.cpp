@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "present/chart_looks.h"
+#include "present/class_view.h"
 #include "present/fit_table.h"
 #include "present/form.h"
 #include "present/help.h"
@@ -51,6 +52,19 @@ constexpr const char* kProcessLines[] = {
     "ProcessCaption",      "ProcessSettings", "ProcessLoaded",
     "ProcessWindowsLine",  "ProcessGapLine",  "ProcessMeanGapLine",
     "ProcessColouredLine", "ProcessRestLine", "ProcessReadout"};
+
+constexpr const char* kIntervalItems[] = {kExactIntervalItem, kWaldIntervalItem};
+constexpr Control kClassControls[] = {
+    {kClassCodeName, ControlKind::Text, kClassCodeLabel, "ClassCodeLabel", kClassCodeTip, "", 8},
+    {kClassPupilsName, ControlKind::Whole, kClassPupilsLabel, "ClassPupilsLabel", nullptr, "30", 5},
+    {kPupilNumberName, ControlKind::Whole, kPupilNumberLabel, "PupilNumberLabel", nullptr, "", 5},
+    {kClassIntervalName, ControlKind::Choice, kClassIntervalLabel, "ClassIntervalLabel", nullptr,
+     kExactIntervalItem, 0, kIntervalItems},
+    {kClassDrawName, ControlKind::Button, kClassDrawCaption, nullptr, nullptr, "", 0},
+    {kClassLinkName, ControlKind::Link, kClassLinkCaption, nullptr, nullptr, "", 0},
+};
+constexpr const char* kClassLines[] = {"ClassCaption",   "ClassProgress",     "ClassError",
+                                       "ClassMeansLine", "ClassCoverageLine", "ClassFitLine"};
 
 // In the order of ViewId.
 constexpr View kViews[] = {
@@ -101,6 +115,16 @@ constexpr View kViews[] = {
      .closeTip = kCloseProcessTip,
      .controls = kProcessControls,
      .lines = kProcessLines},
+    {.name = "ClassView",
+     .title = kClassTitle,
+     .slot = Slot::Below,
+     .chart = pf::kChart1.name,
+     .link = "classe",
+     .close = kCloseClass,
+     .closeName = "CloseClass",
+     .closeTip = kCloseClassTip,
+     .controls = kClassControls,
+     .lines = kClassLines},
 };
 
 const char* SlotName(Slot slot) {
@@ -131,6 +155,8 @@ const char* KindName(ControlKind kind) {
             return "button";
         case ControlKind::Sound:
             return "sound";
+        case ControlKind::Link:
+            return "link";
     }
     return "";
 }

@@ -37,6 +37,7 @@ enum class ControlKind {
     File,      // a button that opens a file picker
     Button,    // a button that acts
     Sound,     // a button that turns a sound on and off; a face without sound leaves it out
+    Link,      // a button that copies a page's address; a face without one leaves it out
 };
 
 struct Control {
@@ -73,7 +74,7 @@ struct View {
     std::span<const char* const> lines = {};
 };
 
-enum class ViewId { Binomial, Help, Data, Table, Urn, Process };
+enum class ViewId { Binomial, Help, Data, Table, Urn, Process, Class };
 
 const View& ViewOf(ViewId id);
 // Every view, in the order of ViewId.
@@ -96,7 +97,7 @@ std::vector<std::vector<std::string_view>> StripFlow();
 // Every view as one JSON array, UTF-8, its texts in the language in use:
 // [{"name","title","slot":"chartRow"|"side"|"below","chart","link","opener",
 //   "close","closeName","closeTip","controls":[{"name","kind":"text"|"whole"|"textArea"|"choice"|"file"|
-//   "button"|"sound","label","labelName","tip","initial","width","items":[...]}...],
+//   "button"|"sound"|"link","label","labelName","tip","initial","width","items":[...]}...],
 //   "lines":[...]}...]
 std::string ViewsJson();
 

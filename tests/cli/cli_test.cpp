@@ -40,6 +40,13 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> cells;
+    std::istringstream in(text);
+    for (std::string cell; std::getline(in, cell, separator);) cells.push_back(cell);
+    return cells;
+}
+
 std::vector<std::string_view> Arguments(std::initializer_list<const char*> list) {
     return std::vector<std::string_view>(list.begin(), list.end());
 }
@@ -121,6 +128,20 @@ TEST(CliArguments, Errors) {
          "--arrivals : 1000001 est hors limites ; un entier de 0 à 1000000 est attendu"},
         {{"--lambda", "49", "--n", "10", "--thin", "0,3"}, "--thin : ne sert qu'avec --process"},
         {{"--lambda", "49", "--n", "10", "--process=oui"}, "--process : ne prend pas de valeur"},
+        {{"--lambda", "4", "--n", "20", "--class", "a-b"},
+         "--class : « a-b » n'est pas admis ; un code de 3 à 12 lettres ou chiffres, comme ABC"},
+        {{"--lambda", "4", "--n", "20", "--class"},
+         "--class : valeur manquante ; un code de 3 à 12 lettres ou chiffres, comme ABC"},
+        {{"--lambda", "4", "--n", "20", "--class", "ABC", "--pupils", "1001"},
+         "--pupils : 1001 est hors limites ; un entier de 1 à 1000 est attendu"},
+        {{"--lambda", "4", "--n", "20", "--class", "ABC", "--interval", "exacte"},
+         "--interval : « exacte » n'est pas admis ; exact ou wald"},
+        {{"--lambda", "4", "--n", "20", "--pupil", "7"}, "--pupil : ne sert qu'avec --class"},
+        {{"--lambda", "4", "--n", "20", "--class", "ABC", "--seed", "7"},
+         "--seed : ne sert pas avec --class"},
+        {{"--data-set", "chevaux", "--class", "ABC"},
+         "Des données chargées n'ont pas de classe : la classe tire les valeurs de ses élèves "
+         "avec le λ et le N du formulaire"},
         // An error before --help is still an error.
         {{"--lambda", "0", "--help"},
          "--lambda : 0 est hors limites ; un entier de 1 à 50000 est attendu"},
@@ -267,6 +288,39 @@ TEST(CliReport, LinesInOrder) {
     EXPECT_EQ(lines[at++], "λ = 49 ; N = 20 ; graine 123456789");
     EXPECT_EQ(lines[at++], "valeur\ttirages\tPoisson\tGauss");
     EXPECT_TRUE(lines[at].starts_with(std::to_string(s.PlotLow) + "\t"));
+}
+
+// --class writes a row a pupil, as --class with --pupil writes that pupil's
+// own run: the same seed, mean and interval.
+TEST(CliReport, AClassAndItsPupils) {
+    cli::Options options;
+    options.lambda = 4;
+    options.n = 20;
+    options.classCode = "ABC";
+    options.classPupils = 5;
+    const std::vector<std::string> lines =
+        SplitLines(cli::ClassAndReport(options, present::FrenchStyle()));
+    ASSERT_EQ(lines.size(), 1 + 1 + 5 + 3U);
+    EXPECT_EQ(lines[0], "Classe ABC : λ = 4 ; N = 20 ; 5 élèves");
+    EXPECT_EQ(lines[1], "élève\tgraine\tmoyenne\tIC bas\tIC haut\tcontient λ");
+    EXPECT_TRUE(lines[8].ends_with("couverture exacte 0,9561")) << lines[8];
+    for (std::int32_t pupil = 1; pupil <= 5; ++pupil) {
+        SCOPED_TRACE(pupil);
+        const std::vector<std::string> row =
+            Split(lines[1 + static_cast<std::size_t>(pupil)], '\t');
+        ASSERT_EQ(row.size(), 6U);
+        EXPECT_EQ(row[1], std::to_string(PupilSeed("ABC", pupil)));
+        cli::Options own = options;
+        own.pupil = pupil;
+        const std::string report = cli::RunAndReport(own, present::FrenchStyle());
+        EXPECT_NE(report.find("SeedShown\tgraine du tirage\t" + row[1] + "\n"), std::string::npos);
+        EXPECT_NE(report.find("Edit2\tmoyenne experimentale\t" + row[2] + "\n"), std::string::npos)
+            << report;
+        EXPECT_NE(report.find("classe ABC, élève " + row[0] + "\nMoyenne " + row[2] +
+                              " ; IC 95 % de λ [" + row[3] + " ; " + row[4] + "]\n"),
+                  std::string::npos)
+            << report;
+    }
 }
 
 // --urn ends the report with the urn of the run: its caption, figures and

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "present/catalogue.h"
+#include "present/class_view.h"
 #include "present/data_input.h"
 #include "present/run.h"
 #include "present_test_support.h"
@@ -57,6 +58,8 @@ TEST(RunLinks, ReadAsTheFormReadsItsInputs) {
     whole.binomial = 100;
     whole.data = "0:109,1:65,2:22,3:3,4:1";
     whole.view = "tableau";
+    whole.processQuarters = 1;
+    whole.processThin = "0,3";
     whole.language = "en";
     whole.projector = true;
     RunLink clamped;
@@ -85,6 +88,8 @@ TEST(RunLinks, ReadAsTheFormReadsItsInputs) {
           {"binomiale", "100"},
           {"donnees", "0:109,1:65,2:22,3:3,4:1"},
           {"vue", "tableau"},
+          {"fenetre", "1/4"},
+          {"couleur", " 0,3 "},
           {"lang", "en-GB"},
           {"projecteur", "1"}},
          whole},
@@ -113,6 +118,11 @@ TEST(RunLinks, ReadAsTheFormReadsItsInputs) {
           {"binomiale", "<b>"},
           {"vue", "urne<script>"},
           {"vue", "Aide"},
+          {"fenetre", "3"},
+          {"fenetre", "0,3"},
+          {"couleur", "1,5"},
+          {"couleur", "-0,1"},
+          {"couleur", "NaN"},
           {"lambda", " 7 "}},
          lambdaOnly},
         // Data that the data panel would refuse, or that a link never
@@ -162,12 +172,15 @@ TEST(RunLinks, FragmentReadsBackAsItsRun) {
     whole.to = 60;
     whole.binomial = 1000;
     whole.data = "0:109,1:65,2:22,3:3,4:1";
-    whole.view = "urne";
+    whole.view = "processus";
+    whole.processQuarters = 2;
+    whole.processThin = "0.3";
     whole.projector = true;
     const std::string fragment = RunLinkFragment(whole);
     EXPECT_EQ(fragment,
               "lambda=49&n=1000&graine=123456789&trace=oui&animation=3&de=-4&a=60&quantile=0%2C95&"
-              "binomiale=1000&donnees=0:109,1:65,2:22,3:3,4:1&vue=urne&lang=fr&projecteur=1");
+              "binomiale=1000&donnees=0:109,1:65,2:22,3:3,4:1&vue=processus&fenetre=0,5&"
+              "couleur=0.3&lang=fr&projecteur=1");
     EXPECT_EQ(ReadRunLink(Decoded(fragment)), whole);
     EXPECT_EQ(RunLinkFragment(RunLink{}), "");
     // The page decodes the fragment before reading it; decoded, it gives the run back.
@@ -266,6 +279,28 @@ TEST(RunLinks, OfTheLessonOnScreen) {
     EXPECT_EQ(LinkOfShownRun(settings, *std::make_unique<RunData>()).fragment, "");
     EXPECT_EQ(LinkTooLongText(),
               "les données sont trop longues pour tenir dans un lien (2000 caractères au plus)");
+}
+
+// A class link opens a pupil's run with the pupil's seed, and reads back.
+TEST(ClassLinks, APupilsLinkGivesTheirSeed) {
+    const RunLink link = ReadRunLink(
+        {{"classe", "abc"}, {"eleve", "7"}, {"lambda", "4"}, {"n", "20"}, {"graine", "1"}});
+    EXPECT_EQ(link.classCode, "ABC");
+    EXPECT_EQ(link.pupil, 7);
+    EXPECT_EQ(link.seed, PupilSeed("ABC", 7));
+    RunLink teacher;
+    teacher.lambda = 4;
+    teacher.n = 20;
+    teacher.classCode = "ABC";
+    teacher.pupils = 30;
+    teacher.interval = "wald";
+    teacher.view = "classe";
+    const std::string fragment = RunLinkFragment(teacher);
+    EXPECT_EQ(fragment, "lambda=4&n=20&vue=classe&classe=ABC&eleves=30&intervalle=wald");
+    EXPECT_EQ(ReadRunLink(Decoded(fragment)), teacher);
+    const RunLink refused =
+        ReadRunLink({{"classe", "A-B"}, {"eleve", "0"}, {"eleves", "1001"}, {"intervalle", "x"}});
+    EXPECT_EQ(refused, RunLink{});
 }
 
 }  // namespace

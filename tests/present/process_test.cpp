@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "present/catalogue.h"
 #include "present/data_input.h"
 #include "present/number_text.h"
+#include "present/process_picture.h"
 #include "present/run.h"
 #include "present_test_support.h"
 
@@ -228,6 +230,148 @@ TEST(ProcessView, TheCursorReadsAWindowsArrivals) {
     }
     EXPECT_EQ(WindowReadout(source, 0, FrenchStyle()), "");
     EXPECT_EQ(WindowReadout(source, 201, FrenchStyle()), "");
+}
+
+// The time line's picture holds what the arrivals hold: its ticks are the
+// arrivals on screen, its dense columns count them, and the counts written
+// under its windows are the run's values.
+TEST(ProcessLine, ThePictureHoldsTheArrivalsOnScreen) {
+    UseLanguage("fr");
+    struct Case {
+        std::int32_t lambda, n;
+        LineRange range;
+        int columns;
+        bool dense;
+    };
+    const Case cases[] = {
+        {4, 200, {0, 10}, 800, false},  // ticks, a count under each window
+        {4, 200, {2.5, 7.25}, 800, false},
+        {49, 1000, {0, 10}, 300, true},     // 490 arrivals in 300 columns
+        {49, 1000, {0, 1000}, 1000, true},  // every window: no border, no count
+        {50000, 60, {3.3, 7.9}, 640, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.lambda << " " << c.range.from << " " << c.range.to);
+        const test::SeededRun run(c.lambda, c.n, 7);
+        const ProcessSource source = ProcessSourceOf(*run.data);
+        const LinePicture picture = MakeLinePicture(source, c.range, c.columns, 0.3, FrenchStyle());
+        EXPECT_EQ(picture.range, c.range);
+        EXPECT_EQ(picture.dense, c.dense);
+        const std::vector<ProcessArrival> arrivals =
+            ArrivalsBetween(source, c.range.from, c.range.to, 0.3);
+        EXPECT_EQ(picture.arrivals, static_cast<std::int64_t>(arrivals.size()));
+        if (c.dense) {
+            EXPECT_TRUE(picture.times.empty());
+            ASSERT_EQ(picture.columns.size(), static_cast<std::size_t>(c.columns));
+            EXPECT_EQ(std::accumulate(picture.columns.begin(), picture.columns.end(), 0LL),
+                      picture.arrivals);
+            EXPECT_EQ(picture.columnTop,
+                      *std::max_element(picture.columns.begin(), picture.columns.end()));
+            // The first arrival falls in its own column.
+            const double perUnit = c.columns / (c.range.to - c.range.from);
+            const auto column =
+                static_cast<std::size_t>((arrivals.front().time - c.range.from) * perUnit);
+            EXPECT_GT(picture.columns[column], 0);
+        } else {
+            ASSERT_EQ(picture.times.size(), arrivals.size());
+            for (std::size_t j = 0; j < arrivals.size(); ++j) {
+                EXPECT_EQ(picture.times[j], arrivals[j].time);
+                EXPECT_EQ(picture.coloured[j] == 1, arrivals[j].coloured);
+            }
+        }
+        for (std::size_t j = 0; j < picture.windows.size(); ++j)
+            EXPECT_EQ(picture.counts[j], run.data->SampleList[picture.windows[j]]);
+        const double perUnit = c.columns / (c.range.to - c.range.from);
+        EXPECT_EQ(picture.windows.empty(), perUnit < kCountPixels);
+        EXPECT_EQ(picture.borders.empty(), perUnit < kBorderPixels);
+        EXPECT_NE(picture.description.find(std::to_string(picture.arrivals) + " arrivée"),
+                  std::string::npos)
+            << picture.description;
+    }
+}
+
+// The line's zoom, pan and cursor stay inside the run and the arrival budget,
+// whatever a face asks.
+TEST(ProcessLine, ZoomPanAndCursorStayInTheirBounds) {
+    const test::SeededRun small(4, 200, 7), large(50000, 600, 7);
+    const ProcessSource s = ProcessSourceOf(*small.data);
+    const ProcessSource l = ProcessSourceOf(*large.data);
+    EXPECT_EQ(InitialLineRange(s), (LineRange{0, 10}));
+    struct Row {
+        const char* what;
+        const ProcessSource& source;
+        LineRange asked, expected;
+    };
+    const double nan = std::nan("");
+    const Row rows[] = {
+        {"inside", s, {3, 9}, {3, 9}},
+        {"before 0: moved", s, {-2, 3}, {0, 5}},
+        {"after N: moved", s, {198, 205}, {193, 200}},
+        {"wider than N", s, {-100, 900}, {0, 200}},
+        {"shorter than the shortest", s, {5, 5}, {5 - kLineShortest / 2, 5 + kLineShortest / 2}},
+        {"reversed", s, {9, 3}, {3, 9}},
+        {"not a number", s, {nan, nan}, {0, 1}},
+        {"λ = 50000: at most the budget's 20 windows", l, {0, 600}, {290, 310}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(ClampLineRange(r.source, r.asked), r.expected);
+    }
+    // Zooming keeps the instant under the pointer, until a limit.
+    const LineRange in = ZoomLineRange(s, {0, 10}, 5, 2);
+    EXPECT_EQ(in, (LineRange{2.5, 7.5}));
+    const LineRange out = ZoomLineRange(s, {0, 10}, 2, 1e-9);
+    EXPECT_EQ(out, (LineRange{0, 200}));
+    EXPECT_EQ(ZoomLineRange(s, {0, 10}, 5, nan), (LineRange{0, 10}));
+
+    // The cursor starts on the first window shown and brings the line along.
+    LineRange range{20, 30};
+    EXPECT_EQ(StepCursor(s, range, 0, 1), 21);
+    EXPECT_EQ(StepCursor(s, range, 30, 1), 31);
+    EXPECT_EQ(range, (LineRange{21, 31}));
+    EXPECT_EQ(StepCursor(s, range, 21, -5), 16);
+    EXPECT_EQ(range, (LineRange{15, 25}));
+    EXPECT_EQ(StepCursor(s, range, 16, 1'000'000), 200);
+    EXPECT_EQ(range, (LineRange{190, 200}));
+    EXPECT_EQ(StepCursor(s, range, 200, -1'000'000), 1);
+}
+
+// The view's charts: the windows' bars hold every window once, against
+// their law; the gaps' steps are the gap classes per unit of gap.
+TEST(ProcessCharts, HoldEveryWindowAndGap) {
+    UseLanguage("fr");
+    const test::SeededRun run(4, 2000, 7);
+    for (const std::int32_t quarters : {1, 4, 20}) {
+        SCOPED_TRACE(quarters);
+        ProcessSettings settings;
+        settings.quarters = quarters;
+        settings.thin = 0.3;
+        const ProcessView view = MakeProcessView(*run.data, settings, FrenchStyle());
+        const std::vector<SmallChart> charts = ProcessCharts(view, FrenchStyle());
+        ASSERT_EQ(charts.size(), 4U);
+        EXPECT_STREQ(charts[0].name, kProcessTallyChart);
+        const auto sum = [](const std::vector<double>& v) {
+            return std::accumulate(v.begin(), v.end(), 0.0);
+        };
+        EXPECT_EQ(sum(charts[0].series[0].y), static_cast<double>(view.windows.counts.size()));
+        // The law over the counts seen: all but its far tails.
+        const double windows = static_cast<double>(view.windows.counts.size());
+        EXPECT_LE(sum(charts[0].series[1].y), windows);
+        EXPECT_GT(sum(charts[0].series[1].y), 0.99 * windows);
+        EXPECT_EQ(sum(charts[2].series[0].y), static_cast<double>(view.thin.Coloured.size()));
+        const SmallChart& gaps = charts[1];
+        const SmallSeries& steps = gaps.series[0];
+        ASSERT_EQ(steps.x.size(), view.gaps.Classes.size());
+        double counted = 0;
+        for (std::size_t j = 0; j + 1 < steps.x.size(); ++j)
+            counted += steps.y[j] * (steps.x[j + 1] - steps.x[j]);
+        EXPECT_NEAR(counted + static_cast<double>(view.gaps.Classes.back().Observed),
+                    static_cast<double>(view.gaps.Gaps),
+                    1e-6 * static_cast<double>(view.gaps.Gaps));
+        for (const SmallChart& chart : charts) EXPECT_FALSE(chart.description.empty());
+    }
+    const ProcessView none = MakeProcessView(RunData{}, {}, FrenchStyle());
+    EXPECT_TRUE(ProcessCharts(none, FrenchStyle()).empty());
 }
 
 }  // namespace
