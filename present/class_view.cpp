@@ -240,6 +240,12 @@ std::string PupilIntervalLine(std::int64_t total, std::int32_t n, const NumberSt
                    {"high", Significant(m.High, style, digits)}});
 }
 
+std::string ClassProgressLine(std::int32_t drawn, std::int32_t pupils) {
+    return Filled(TranslatedCount("{drawn} élève tiré sur {pupils}",
+                                  "{drawn} élèves tirés sur {pupils}", drawn),
+                  {{"drawn", FormatInteger(drawn)}, {"pupils", FormatInteger(pupils)}});
+}
+
 ClassView MakeClassView(const ClassDraw& draw, std::string_view code, IntervalKind interval,
                         const NumberStyle& style) {
     ClassView view;
@@ -256,10 +262,7 @@ ClassView MakeClassView(const ClassDraw& draw, std::string_view code, IntervalKi
          {"lambda", FormatInteger(view.lambda)},
          {"n", FormatInteger(view.n)},
          {"pupils", FormatInteger(view.pupils)}});
-    view.progressLine =
-        Filled(TranslatedCount("{drawn} élève tiré sur {pupils}",
-                               "{drawn} élèves tirés sur {pupils}", draw.Drawn()),
-               {{"drawn", FormatInteger(draw.Drawn())}, {"pupils", FormatInteger(view.pupils)}});
+    view.progressLine = ClassProgressLine(draw.Drawn(), view.pupils);
 
     std::int64_t sum = 0;
     for (const PupilRun& run : draw.Runs()) {
