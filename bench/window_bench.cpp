@@ -8,6 +8,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen window_bench [--repetitions R] [--quick] [--charts-only]
 //                                          [--fast-only] [--size WxH] [--lambda L] [--live]
+//                                          [--process]
 //
 // Each figure is the median of R repetitions (default 5; the chart figures
 // take 3 R samples). --quick makes one small repetition at the design size,
@@ -19,7 +20,9 @@
 // frame of a whole run at "1000 par s" keeps the event loop busy (median and
 // maximum, over the run and over its last three seconds), and a run of N
 // values at "au plus vite" beside the plain run, both with the automatic plot,
-// with the animated run's frames and their busy time.
+// with the animated run's frames and their busy time. --process gives the
+// "Processus" view's figures alone: opening it on a plotted run at λ = 49 and
+// 50000, and a frame of a zoom, a pan and a cursor step of its time line.
 // --class gives the class view's figures alone: the draw of M = 30 and
 // M = 1000 pupils of N = 60000 values at λ = 50000, from "Tirer la classe" to
 // the rows and charts on screen, and the longest the event loop waited
@@ -50,6 +53,7 @@
 #include "window/charts.h"
 #include "window/class_panel.h"
 #include "window/main_window.h"
+#include "window/process_panel.h"
 
 using velmarine::RadioGroup;
 using velmarine::TForm1;
@@ -205,6 +209,69 @@ private:
     int depth_ = 0;
 };
 
+// The "Processus" view on the run on show: the frame that opens it (the
+// window shown with its time line), the time until its lines and charts,
+// made away from the window's thread, are shown, and the frame that draws
+// them; then one frame each of a wheel zoom, a drag's step and a cursor key
+// on its time line, each until the line has painted itself.
+struct ProcessTimes {
+    std::vector<double> open, made, shown, zoom, pan, key;
+};
+
+void TimeProcess(TForm1& form, int step, ProcessTimes& times) {
+    velmarine::present::RunLink link;
+    link.view = "processus";
+    auto* panel = form.findChild<velmarine::ProcessPanel*>(QStringLiteral("ProcessView"));
+    if (panel) {
+        panel->hide();
+        QCoreApplication::processEvents();
+    }
+    QElapsedTimer made;
+    made.start();
+    times.open.push_back(Milliseconds([&] {
+        form.applyLinkView(link);
+        panel = form.findChild<velmarine::ProcessPanel*>(QStringLiteral("ProcessView"));
+        panel->repaint();
+    }));
+    // The frames until the view is made; the one that shows it is the longest.
+    double longest = 0;
+    while (!panel->ready() && made.elapsed() < 10000)
+        longest = std::max(longest, Milliseconds([&] {
+                               QCoreApplication::processEvents();
+                               if (panel->ready()) {
+                                   QCoreApplication::processEvents();
+                                   panel->repaint();
+                               }
+                           }));
+    times.made.push_back(static_cast<double>(made.nsecsElapsed()) / 1e6);
+    times.shown.push_back(longest);
+    velmarine::ProcessLine* line = panel->line();
+    const QPointF at(line->width() * (step % 2 ? 0.3 : 0.7), line->height() / 2.0);
+    times.zoom.push_back(Milliseconds([&] {
+        QWheelEvent wheel(at, line->mapToGlobal(at), QPoint(), QPoint(0, step % 2 ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(line, &wheel);
+        line->repaint();
+    }));
+    const auto mouse = [&](QEvent::Type type, const QPointF& where, Qt::MouseButton button,
+                           Qt::MouseButtons buttons) {
+        QMouseEvent event(type, where, line->mapToGlobal(where), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(line, &event);
+    };
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    const QPointF to = at + QPointF(step % 2 ? -15 : 15, 0);
+    times.pan.push_back(Milliseconds([&] {
+        mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        line->repaint();
+    }));
+    mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    times.key.push_back(Milliseconds([&] {
+        QKeyEvent press(QEvent::KeyPress, step % 2 ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(line, &press);
+        line->repaint();
+    }));
+}
+
 void ResizeAndWait(QWidget& form, const QSize& size) {
     form.resize(size);
     QElapsedTimer guard;
@@ -226,6 +293,7 @@ int main(int argc, char* argv[]) {
     int onlyLambda = 0;
     bool live = false;
     bool classes = false;
+    bool process = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) {
             repetitions = 1;
@@ -237,6 +305,8 @@ int main(int argc, char* argv[]) {
             classes = true;
         } else if (std::strcmp(argv[i], "--live") == 0) {
             live = true;
+        } else if (std::strcmp(argv[i], "--process") == 0) {
+            process = true;
         } else if (std::strcmp(argv[i], "--fast-only") == 0) {
             fastOnly = true;
         } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
@@ -250,7 +320,7 @@ int main(int argc, char* argv[]) {
         } else {
             std::fprintf(stderr,
                          "usage: %s [--repetitions R] [--quick] [--charts-only] [--fast-only]"
-                         " [--size WxH] [--lambda L] [--live] [--class]\n",
+                         " [--size WxH] [--lambda L] [--live] [--process] [--class]\n",
                          argv[0]);
             return 2;
         }
@@ -367,6 +437,38 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // The process view on a plotted run of N values, at the design size.
+    const auto processTimings = [&] {
+        const int samples = 3 * repetitions;
+        std::printf("\nProcess view, offscreen, N = %d, median (max) of %d, ms\n", n, samples);
+        std::printf("%6s %-15s %-15s %-15s %-15s %-15s %-15s\n", "lambda", "open frame",
+                    "made (async)", "shown frame", "zoom frame", "pan frame", "cursor frame");
+        ResizeAndWait(w.form, TForm1::kDesignSize);
+        for (int lambda : {49, 50000}) {
+            if (onlyLambda != 0 && lambda != onlyLambda) continue;
+            w.run(lambda, n, true);
+            QCoreApplication::processEvents();
+            ProcessTimes times;
+            for (int r = 0; r < samples; ++r) TimeProcess(w.form, r, times);
+            const auto cell = [](const std::vector<double>& v) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%5.1f (%5.1f)", Median(v),
+                              *std::max_element(v.begin(), v.end()));
+                return std::string(text);
+            };
+            std::printf("%6d %-15s %-15s %-15s %-15s %-15s %-15s\n", lambda,
+                        cell(times.open).c_str(), cell(times.made).c_str(),
+                        cell(times.shown).c_str(), cell(times.zoom).c_str(),
+                        cell(times.pan).c_str(), cell(times.key).c_str());
+        }
+        if (auto* panel = w.form.findChild<velmarine::ProcessPanel*>(QStringLiteral("ProcessView")))
+            panel->hide();
+    };
+    if (process) {
+        processTimings();
+        return 0;
+    }
+
     std::printf("Window timings, offscreen, N = %d, median of %d\n", n, repetitions);
     for (int lambda : {49, 50000}) {
         if (chartsOnly) break;
@@ -395,6 +497,7 @@ int main(int argc, char* argv[]) {
                     Median(replot), Median(delay));
     }
     std::printf("\npeak resident memory (VmHWM) %ld kB\n", PeakResidentKilobytes());
+    if (!chartsOnly) processTimings();
 
     // Replot, pan and zoom of each chart at three window sizes, fast and
     // plain drawing in turn within each repetition so that both see the same

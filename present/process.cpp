@@ -219,6 +219,11 @@ std::vector<ProcessArrival> FirstArrivals(const ProcessSource& source, std::int6
 
 std::string WindowReadout(const ProcessSource& source, std::int32_t window,
                           const NumberStyle& style) {
+    return WindowReadout(source, window, style, std::numeric_limits<std::int32_t>::max());
+}
+
+std::string WindowReadout(const ProcessSource& source, std::int32_t window,
+                          const NumberStyle& style, std::int32_t most) {
     if (window < 1 || window > static_cast<std::int32_t>(source.counts.size())) return {};
     const std::int32_t count = source.counts[static_cast<std::size_t>(window - 1)];
     if (count == 0)
@@ -227,10 +232,12 @@ std::string WindowReadout(const ProcessSource& source, std::int32_t window,
     std::vector<double> times;
     WindowArrivals(source.seed, window, count, times);
     std::string list;
-    for (const double t : times) {
+    const std::size_t listed = std::min(times.size(), static_cast<std::size_t>(std::max(most, 0)));
+    for (std::size_t i = 0; i < listed; ++i) {
         if (!list.empty()) list += " ; ";
-        list += Fixed(t, kReadoutDecimals, style);
+        list += Fixed(times[i], kReadoutDecimals, style);
     }
+    if (listed < times.size()) list += listed == 0 ? "…" : " ; …";
     return Filled(
         TranslatedCount("fenêtre {window} : {count} arrivée à {times}",
                         "fenêtre {window} : {count} arrivées à {times}", count),

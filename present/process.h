@@ -78,6 +78,13 @@ std::vector<ProcessArrival> FirstArrivals(const ProcessSource& source, std::int6
 // "fenêtre 7 : 3 arrivées à 6,12 ; 6,48 ; 6,91"; empty outside.
 std::string WindowReadout(const ProcessSource& source, std::int32_t window,
                           const NumberStyle& style);
+// The same with at most `most` instants, the rest left as " ; …": a window
+// at λ = 50000 holds some fifty thousand, more than a line shows or a screen
+// reader reads, and more than a keystroke can lay out. The faces' cursors
+// list kReadoutTimesShown.
+std::string WindowReadout(const ProcessSource& source, std::int32_t window,
+                          const NumberStyle& style, std::int32_t most);
+inline constexpr std::int32_t kReadoutTimesShown = 100;
 
 // The counts of the windows of length T and their fit to P(λT).
 struct ProcessTally {

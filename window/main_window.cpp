@@ -167,7 +167,8 @@ void TForm1::applyLinkView(const present::RunLink& link) {
         if (process_) process_->applyLink(link);
         return;
     }
-    // A pupil's link opens their run whatever view it names.
+    // A pupil's link opens their run, named by the class view, whether it
+    // names the view or not.
     if (view == present::views::ViewId::Class || (link.classCode && link.pupil)) {
         // The class's pupils run at the link's λ and N.
         if (link.lambda) spinEdit2_->setValue(*link.lambda);

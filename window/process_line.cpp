@@ -118,10 +118,9 @@ void ProcessLine::changed() {
 }
 
 void ProcessLine::showReadout() {
-    readout_ =
-        cursor_ > 0
-            ? QString::fromStdString(present::WindowReadout(source_, cursor_, NumberStyleOf()))
-            : QString();
+    readout_ = cursor_ > 0 ? QString::fromStdString(present::WindowReadout(
+                                 source_, cursor_, NumberStyleOf(), present::kReadoutTimesShown))
+                           : QString();
     setAccessibleName(readout_.isEmpty() ? UiText(present::kProcessLineTitle) : readout_);
     emit readoutChanged(readout_);
 }

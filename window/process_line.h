@@ -7,8 +7,8 @@
 // nothing else. The wheel zooms about the pointer, a drag pans, a pinch
 // zooms; the keyboard zooms with + and −, moves a cursor a window at a time
 // with ← and →, a screen with Page Up and Page Down, to the ends with Home
-// and End. The cursor's window is read out (WindowReadout) as the line's
-// accessible name.
+// and End. The cursor's window is read out (WindowReadout, its first
+// kReadoutTimesShown instants) as the line's accessible name.
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 #include "window/process_panel.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "present/process_picture.h"
 #include "window/number_format.h"
@@ -53,7 +55,7 @@ const pv::Control* ControlNamed(const pv::View& view, const char* name) {
 }  // namespace
 
 ProcessPanel::ProcessPanel(QWidget* parent)
-    : ViewPanel(present::views::ViewId::Process, parent, QSize(760, 720)) {
+    : ViewPanel(present::views::ViewId::Process, parent, QSize(780, 860)) {
     // Everything scrolls when the screen is lower than the view.
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("ProcessScroll"));
@@ -193,12 +195,12 @@ void ProcessPanel::changeEvent(QEvent* event) {
 
 void ProcessPanel::fitToFont() {
     const int line = fontMetrics().height();
-    for (SmallChartView* chart : charts_) chart->setMinimumHeight(11 * line);
+    for (SmallChartView* chart : charts_) chart->setMinimumHeight(14 * line);
     readout_->setMinimumHeight(line);
     if (thin_) {
         const pv::Control* c = ControlNamed(view(), present::kProcessThinName);
         const int chars = c && c->width > 0 ? c->width : 6;
-        thin_->setMinimumWidth((chars + 2) * fontMetrics().averageCharWidth());
+        thin_->setFixedWidth((chars + 2) * fontMetrics().averageCharWidth());
     }
 }
 
@@ -248,8 +250,10 @@ void ProcessPanel::writeLink(present::RunLink& link) const {
 }
 
 void ProcessPanel::showRun(const RunData& run) {
-    run_ = &run;
     const bool same = showsRun_ && SameRun(shownRun_, run.Summary);
+    // One copy of the run for the tasks that make its view: 2.6 MB of new
+    // pages take longer than a frame, so not at every change of a setting.
+    if (!same || growing_ || !snapshot_) snapshot_ = std::make_shared<const RunData>(run);
     shownRun_ = run.Summary;
     showsRun_ = true;
     growing_ = false;
@@ -258,7 +262,6 @@ void ProcessPanel::showRun(const RunData& run) {
 }
 
 void ProcessPanel::showGrowing(const RunData& run, std::int32_t shown) {
-    run_ = &run;
     const bool same = showsRun_ && growing_ && SameRun(shownRun_, run.Summary);
     present::ProcessSource source = present::ProcessSourceOf(run);
     const auto whole = static_cast<std::int32_t>(source.counts.size());
@@ -270,6 +273,7 @@ void ProcessPanel::showGrowing(const RunData& run, std::int32_t shown) {
         shownRun_ = run.Summary;
         showsRun_ = true;
         growing_ = true;
+        shownTicket_ = askedTicket_;
         for (QLabel* l : {caption_, settingsLine_, loaded_, windowsLine_, gapLine_, meanGapLine_,
                           colouredLine_, restLine_})
             ShowLine(*l, std::string());
@@ -282,9 +286,30 @@ void ProcessPanel::showGrowing(const RunData& run, std::int32_t shown) {
 }
 
 void ProcessPanel::remake() {
-    if (!run_ || growing_) return;
+    if (!snapshot_ || growing_) return;
     const present::NumberStyle style = NumberStyleOf();
-    const present::ProcessView v = present::MakeProcessView(*run_, settings_, style);
+    // The task works on copies: a new run may start while it goes on, and
+    // the panel may close. Every task of a run shares its snapshot.
+    std::shared_ptr<const RunData> run = snapshot_;
+    const present::ProcessSettings settings = settings_;
+    const std::uint64_t ticket = ++askedTicket_;
+    auto* watcher = new QFutureWatcher<Made>(this);
+    connect(watcher, &QFutureWatcher<Made>::finished, this, [this, watcher, ticket] {
+        watcher->deleteLater();
+        if (ticket != askedTicket_ || growing_) return;
+        shownTicket_ = ticket;
+        showMade(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([run, settings, style] {
+        Made made;
+        made.view = present::MakeProcessView(*run, settings, style);
+        made.charts = present::ProcessCharts(made.view, style);
+        return made;
+    }));
+}
+
+void ProcessPanel::showMade(const Made& made) {
+    const present::ProcessView& v = made.view;
     ShowLine(*caption_, v.caption);
     ShowLine(*settingsLine_, v.settingsLine);
     ShowLine(*loaded_, v.loadedNote);
@@ -294,10 +319,9 @@ void ProcessPanel::remake() {
     ShowLine(*colouredLine_, v.colouredLine);
     ShowLine(*restLine_, v.restLine);
     setAccessibleDescription(QString::fromStdString(v.description));
-    const std::vector<present::SmallChart> charts = present::ProcessCharts(v, style);
     for (std::size_t i = 0; i < charts_.size(); ++i) {
-        if (i < charts.size()) {
-            charts_[i]->setChart(charts[i]);
+        if (i < made.charts.size()) {
+            charts_[i]->setChart(made.charts[i]);
         } else {
             charts_[i]->clearPlottables();
             charts_[i]->replot(QCustomPlot::rpQueuedReplot);

@@ -10,9 +10,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <QComboBox>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -48,14 +51,24 @@ public:
     void writeLink(present::RunLink& link) const;
 
     const present::ProcessSettings& settings() const { return settings_; }
+    // The lines and the charts show the last run and settings asked for:
+    // they are made away from the window's thread (MakeProcessView takes
+    // longer than a frame at λ = 50000), and shown when made.
+    bool ready() const { return shownTicket_ == askedTicket_; }
     ProcessLine* line() const { return line_; }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The view and its charts made again from the run at the settings.
+    // The view and its charts made again from the run at the settings, away
+    // from the window's thread; what was asked for last is shown.
     void remake();
+    struct Made {
+        present::ProcessView view;
+        std::vector<present::SmallChart> charts;
+    };
+    void showMade(const Made& made);
     void windowChosen(int index);
     // Reads p from its box: a p refused says why and leaves the view as it was.
     void thinTyped();
@@ -77,13 +90,15 @@ private:
     ProcessLine* line_ = nullptr;
     std::array<SmallChartView*, 4> charts_{};
 
-    const RunData* run_ = nullptr;
+    // The run on show, as the tasks that make its view read it.
+    std::shared_ptr<const RunData> snapshot_;
     // Which run the view shows, to keep the line on the same one.
     RunSummary shownRun_{};
     bool showsRun_ = false;
     bool growing_ = false;
     present::ProcessSettings settings_;
     std::string thinText_;  // the last p taken, as typed
+    std::uint64_t askedTicket_ = 0, shownTicket_ = 0;
 };
 
 }  // namespace velmarine

@@ -49,9 +49,16 @@ SmallChartView::SmallChartView(QWidget* parent) : QCustomPlot(parent) {
     plotLayout()->insertRow(0);
     title_ = new QCPTextElement(this, QString(), font());
     plotLayout()->addElement(0, 0, title_);
+    // The legend in a row of its own under the plot, where it hides no bar
+    // of a chart this small.
+    axisRect()->insetLayout()->take(legend);
+    plotLayout()->addElement(2, 0, legend);
+    plotLayout()->setRowStretchFactor(2, 0.001);
     legend->setVisible(true);
-    legend->setBrush(QColor(255, 255, 255, 210));
-    axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    legend->setBorderPen(Qt::NoPen);
+    legend->setMargins(QMargins(2, 0, 2, 0));
+    // One entry a line: a long name keeps to the chart's width.
+    legend->setFillOrder(QCPLayoutGrid::foRowsFirst);
     SetChartFont(*this, font());
 }
 
@@ -78,6 +85,8 @@ void SmallChartView::setChart(const present::SmallChart& chart) {
         xAxis->setTicker(QSharedPointer<QCPAxisTicker>::create());
         yAxis->setTicker(QSharedPointer<QCPAxisTicker>::create());
     }
+    // A small chart's height holds a few labelled ticks.
+    yAxis->ticker()->setTickCount(4);
 
     clearPlottables();
     clearItems();

@@ -374,5 +374,31 @@ TEST(ProcessCharts, HoldEveryWindowAndGap) {
     EXPECT_TRUE(ProcessCharts(none, FrenchStyle()).empty());
 }
 
+TEST(ProcessView, TheCursorListsAtMostItsShare) {
+    UseLanguage("fr");
+    const test::SeededRun run(4, 50, 7);
+    const ProcessSource source = ProcessSourceOf(*run.data);
+    // Each window as the whole readout, then with fewer instants than it
+    // holds: the first ones, then " ; …"; the count stays whole.
+    for (std::int32_t window = 1; window <= 50; ++window) {
+        const std::int32_t k = source.counts[static_cast<std::size_t>(window - 1)];
+        const std::string whole = WindowReadout(source, window, FrenchStyle());
+        for (const std::int32_t most : {k + 1, k, k - 1, 1, 0}) {
+            const std::string line = WindowReadout(source, window, FrenchStyle(), most);
+            if (most >= k || k == 0) {
+                EXPECT_EQ(line, whole) << most;
+                continue;
+            }
+            ASSERT_TRUE(line.ends_with("…")) << line;
+            const std::string kept = line.substr(0, line.size() - std::string("…").size());
+            EXPECT_TRUE(whole.starts_with(most == 0 ? kept : kept.substr(0, kept.size() - 3)))
+                << line << " / " << whole;
+            EXPECT_EQ(test::Split(line.substr(line.find(" à ") + 4), ';').size(),
+                      static_cast<std::size_t>(most + 1))
+                << line;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmarine::present

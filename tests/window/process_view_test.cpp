@@ -73,8 +73,11 @@ private:
     }
     void run(int lambda, int n, unsigned seed,
              present::AnimationSpeed speed = present::AnimationSpeed::Off);
-    // "Processus…" in Chart1's menu, as a user picks it; false when greyed.
+    // "Processus…" in Chart1's menu, as a user picks it, and its lines and
+    // charts made; false when greyed.
     bool pickMenuEntry();
+    // The view's lines and charts made for what was last asked.
+    bool waitForTheView();
     ProcessPanel* panel() const { return child<ProcessPanel>("ProcessView"); }
 };
 
@@ -100,7 +103,11 @@ bool ProcessViewTest::pickMenuEntry() {
         entry->toolTip() != UiText(present::kProcessMenuTip))
         return false;
     entry->trigger();
-    return true;
+    return waitForTheView();
+}
+
+bool ProcessViewTest::waitForTheView() {
+    return QTest::qWaitFor([this] { return panel() && panel()->ready(); }, 30000);
 }
 
 void ProcessViewTest::opens_data() {
@@ -134,6 +141,7 @@ void ProcessViewTest::opens() {
     else
         form_->applyLinkView(present::ReadRunLink(PairsOf(link)));
     ProcessPanel* view = panel();
+    if (opened) QVERIFY(waitForTheView());
     QCOMPARE(view != nullptr && view->isVisible(), opened);
     if (!opened) return;
 
@@ -236,29 +244,33 @@ void ProcessViewTest::countsUnderTheLine() {
 }
 
 void ProcessViewTest::cursorReadout_data() {
+    QTest::addColumn<int>("lambda");
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<int>("cursor");  // 0: the last window; -1: the one before
 
-    QTest::newRow("right: the first window on screen") << QList<int>{Qt::Key_Right} << 1;
-    QTest::newRow("right twice") << QList<int>{Qt::Key_Right, Qt::Key_Right} << 2;
-    QTest::newRow("left at the first stays") << QList<int>{Qt::Key_Right, Qt::Key_Left} << 1;
+    QTest::newRow("right: the first window on screen") << 4 << QList<int>{Qt::Key_Right} << 1;
+    QTest::newRow("lambda 50000: the first instants, then …")
+        << 50000 << QList<int>{Qt::Key_Right, Qt::Key_Right} << 2;
+    QTest::newRow("right twice") << 4 << QList<int>{Qt::Key_Right, Qt::Key_Right} << 2;
+    QTest::newRow("left at the first stays") << 4 << QList<int>{Qt::Key_Right, Qt::Key_Left} << 1;
     QTest::newRow("page down: a screen on")
-        << QList<int>{Qt::Key_Right, Qt::Key_PageDown} << 1 + present::kLineFirstWindows;
+        << 4 << QList<int>{Qt::Key_Right, Qt::Key_PageDown} << 1 + present::kLineFirstWindows;
     QTest::newRow("page down then up")
-        << QList<int>{Qt::Key_Right, Qt::Key_PageDown, Qt::Key_PageUp} << 1;
-    QTest::newRow("end") << QList<int>{Qt::Key_End} << 0;
-    QTest::newRow("end, left") << QList<int>{Qt::Key_End, Qt::Key_Left} << -1;
-    QTest::newRow("end, home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 1;
+        << 4 << QList<int>{Qt::Key_Right, Qt::Key_PageDown, Qt::Key_PageUp} << 1;
+    QTest::newRow("end") << 4 << QList<int>{Qt::Key_End} << 0;
+    QTest::newRow("end, left") << 4 << QList<int>{Qt::Key_End, Qt::Key_Left} << -1;
+    QTest::newRow("end, home") << 4 << QList<int>{Qt::Key_End, Qt::Key_Home} << 1;
     QTest::newRow("zoom in, out, then right")
-        << QList<int>{Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Right} << 1;
+        << 4 << QList<int>{Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Right} << 1;
 }
 
 void ProcessViewTest::cursorReadout() {
+    QFETCH(int, lambda);
     QFETCH(QList<int>, keys);
     QFETCH(int, cursor);
 
     const int n = 300;
-    run(4, n, 7);
+    run(lambda, n, 7);
     QVERIFY(pickMenuEntry());
     ProcessLine* line = panel()->line();
     QVERIFY(QTest::qWaitForWindowActive(panel()));
@@ -270,9 +282,16 @@ void ProcessViewTest::cursorReadout() {
     // The cursor's window is on screen, and read out in the readout line and
     // as the line's accessible name.
     QVERIFY(line->range().from <= expected - 1 && expected <= line->range().to);
-    const QString words =
-        QString::fromStdString(present::WindowReadout(line->source(), expected, NumberStyleOf()));
+    const QString words = QString::fromStdString(present::WindowReadout(
+        line->source(), expected, NumberStyleOf(), present::kReadoutTimesShown));
     QVERIFY(words.contains(QString::number(expected)));
+    // Every instant of a window of a few, the first ones of fifty thousand.
+    const bool whole = line->source().counts[static_cast<std::size_t>(expected - 1)] <=
+                       present::kReadoutTimesShown;
+    QCOMPARE(!words.endsWith(QStringLiteral("…")), whole);
+    if (whole)
+        QCOMPARE(words, QString::fromStdString(
+                            present::WindowReadout(line->source(), expected, NumberStyleOf())));
     QCOMPARE(child<QLabel>("ProcessReadout")->text(), words);
     QCOMPARE(line->accessibleName(), words);
     // Still open: the keys were the line's.
@@ -317,9 +336,11 @@ void ProcessViewTest::wheelAndDrag() {
         QTest::mousePress(line, Qt::LeftButton, {}, at);
         QTest::mouseMove(line, to);
         QTest::mouseRelease(line, Qt::LeftButton, {}, to);
-        // Half the width to the left: half a span later, at the same scale.
+        // About half the width to the left: as much of a span later, at the
+        // same scale.
         QCOMPARE(line->range().to - line->range().from, span);
-        QVERIFY(std::abs(line->range().from - (before.from + span / 2)) < 1e-9);
+        const double shift = span * (at.x() - to.x()) / line->width();
+        QVERIFY(std::abs(line->range().from - (before.from + shift)) < 1e-9);
     }
     // The rules hold: a picture of that range is what is drawn.
     QCOMPARE(line->picture().range, line->range());
@@ -350,6 +371,7 @@ void ProcessViewTest::badThinRefused() {
     QVERIFY(FocusAndEmpty(box));
     QTest::keyClicks(box, typed);
     QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(waitForTheView());
     auto* refusal = child<QLabel>("ProcessThinRefusal");
     QCOMPARE(refusal->isVisible(), !taken);
     if (taken) {
@@ -409,6 +431,7 @@ void ProcessViewTest::growsWithAnAnimatedRun() {
     QVERIFY(early < n);
     QVERIFY(QTest::qWaitFor([&] { return !form_->isAnimating() || windows() > early; }, 10000));
     QVERIFY(QTest::qWaitFor([this] { return !form_->isAnimating() && !form_->isBusy(); }, 60000));
+    QVERIFY(waitForTheView());
     // At its end, the whole run with its lines and charts.
     QCOMPARE(windows(), n);
     for (std::size_t w = 1; w <= static_cast<std::size_t>(n); ++w)

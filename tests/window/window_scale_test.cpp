@@ -37,6 +37,7 @@
 #include "window/fit_table_window.h"
 #include "window/help_panel.h"
 #include "window/main_window.h"
+#include "window/process_panel.h"
 #include "window/radio_group.h"
 #include "window/urn_window.h"
 #include "window/view_scale.h"
@@ -95,7 +96,7 @@ private:
     QAction* entry(const char* name) const {
         return Child<QAction>(chart("Chart2"), QLatin1String(name));
     }
-    // Opens "Aide", "Données…", the table and the urn as a user does.
+    // Opens "Aide", "Données…", the table, the process and the urn as a user does.
     void openEveryWindow();
     QList<QWidget*> windows() const;
 };
@@ -115,6 +116,9 @@ void WindowScaleTest::openEveryWindow() {
     auto* menu = Child<QMenu>(chart("Chart2"), QStringLiteral("ChartMenu"));
     QMetaObject::invokeMethod(menu, "aboutToShow");
     entry(present::kOpenTable.name)->trigger();
+    auto* valuesMenu = Child<QMenu>(chart("Chart1"), QStringLiteral("ChartMenu"));
+    QMetaObject::invokeMethod(valuesMenu, "aboutToShow");
+    Child<QAction>(chart("Chart1"), QLatin1String(present::kOpenProcess.name))->trigger();
     entry(present::kOpenUrn.name)->trigger();
 }
 
@@ -122,6 +126,7 @@ QList<QWidget*> WindowScaleTest::windows() const {
     return {form_->findChild<HelpPanel*>(QStringLiteral("HelpView")),
             form_->findChild<DataDialog*>(QStringLiteral("DataView")),
             form_->findChild<FitTableWindow*>(QStringLiteral("TableView")),
+            form_->findChild<ProcessPanel*>(QStringLiteral("ProcessView")),
             form_->findChild<UrnWindow*>(QStringLiteral("UrnView"))};
 }
 
@@ -143,6 +148,7 @@ void WindowScaleTest::everyWindowMenuAndTipTakesTheScale() {
     probes.emplace_back(new HelpPanel(nullptr));
     probes.emplace_back(new DataDialog(nullptr, [](present::DataSample) { return true; }));
     probes.emplace_back(new FitTableWindow(nullptr));
+    probes.emplace_back(new ProcessPanel(nullptr));
     probes.emplace_back(new UrnWindow(nullptr));
     const int startPixels = PixelsOf(probes.front()->font());
 
@@ -192,6 +198,20 @@ void WindowScaleTest::everyWindowMenuAndTipTakesTheScale() {
         QVERIFY(atLeastTheForm(axis->labelFont(), QStringLiteral("urn axis label")));
     }
     QVERIFY(atLeastTheForm(urnChart->legend->font(), QStringLiteral("urn legend")));
+    // The process view's small charts, their titles and legends.
+    const QList<SmallChartView*> smallCharts =
+        form_->findChild<ProcessPanel*>(QStringLiteral("ProcessView"))
+            ->findChildren<SmallChartView*>();
+    QCOMPARE(smallCharts.size(), 4);
+    for (SmallChartView* small : smallCharts) {
+        for (QCPAxis* axis : {small->xAxis, small->yAxis}) {
+            QVERIFY(atLeastTheForm(axis->tickLabelFont(), small->objectName() + " ticks"));
+            QVERIFY(atLeastTheForm(axis->labelFont(), small->objectName() + " axis label"));
+        }
+        QVERIFY(atLeastTheForm(small->legend->font(), small->objectName() + " legend"));
+        auto* title = qobject_cast<QCPTextElement*>(small->plotLayout()->element(0, 0));
+        QVERIFY(title && atLeastTheForm(title->font(), small->objectName() + " title"));
+    }
 
     // The charts' menus and a box's own menu, entry by entry.
     const std::unique_ptr<QMenu> editMenu(
