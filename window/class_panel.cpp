@@ -191,9 +191,15 @@ ClassPanel::ClassPanel(QWidget* parent, Form form)
     rows_->setSelectionMode(QAbstractItemView::SingleSelection);
     rows_->setTabKeyNavigation(false);
     rows_->verticalHeader()->setVisible(false);
-    rows_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(rows_, &QTableWidget::cellActivated, this, [this](int row, int) { rowActivated(row); });
     grid->addWidget(rows_, 1, 1);
+    // Two columns of one width, whatever the rows' widths.
+    rows_->horizontalHeader()->setStretchLastSection(true);
+    rows_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    for (SmallChartView* chart : charts_)
+        chart->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
     grid->setRowStretch(1, 1);
     layout->addLayout(grid, 1);
@@ -243,8 +249,7 @@ void ClassPanel::fitToFont() {
 }
 
 IntervalKind ClassPanel::interval() const {
-    return interval_->currentIndex() == 1 ? IntervalKind::Wald
-                                          : IntervalKind::Exact;
+    return interval_->currentIndex() == 1 ? IntervalKind::Wald : IntervalKind::Exact;
 }
 
 void ClassPanel::refuse(const std::string& line) {
@@ -328,7 +333,10 @@ void ClassPanel::showView() {
 }
 
 void ClassPanel::showRows() {
+    // The columns fit their contents once the rows are in: fitted at each
+    // cell, a thousand rows would take every row's measure six thousand times.
     rows_->setUpdatesEnabled(false);
+    rows_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     rows_->clearContents();
     rows_->setRowCount(static_cast<int>(view_.rows.size()));
     const QColor missed(0xb0, 0x00, 0x20);
@@ -342,6 +350,7 @@ void ClassPanel::showRows() {
             rows_->setItem(r, c, item);
         }
     }
+    rows_->resizeColumnsToContents();
     rows_->setUpdatesEnabled(true);
 }
 
