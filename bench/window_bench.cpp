@@ -23,6 +23,10 @@
 // with the animated run's frames and their busy time. --process gives the
 // "Processus" view's figures alone: opening it on a plotted run at λ = 49 and
 // 50000, and a frame of a zoom, a pan and a cursor step of its time line.
+// --class gives the class view's figures alone: the draw of M = 30 and
+// M = 1000 pupils of N = 60000 values at λ = 50000, from "Tirer la classe" to
+// the rows and charts on screen, and the longest the event loop waited
+// between two of its turns meanwhile.
 
 #include <algorithm>
 #include <cstdio>
@@ -45,12 +49,15 @@
 #include <qcustomplot.h>
 
 #include "chartdraw/fast_plottables.h"
+#include "present/link.h"
 #include "window/charts.h"
+#include "window/class_panel.h"
 #include "window/main_window.h"
 #include "window/process_panel.h"
 
 using velmarine::RadioGroup;
 using velmarine::TForm1;
+namespace present = velmarine::present;
 
 namespace {
 
@@ -285,6 +292,7 @@ int main(int argc, char* argv[]) {
     QSize onlySize;
     int onlyLambda = 0;
     bool live = false;
+    bool classes = false;
     bool process = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) {
@@ -293,6 +301,8 @@ int main(int argc, char* argv[]) {
             quick = true;
         } else if (std::strcmp(argv[i], "--charts-only") == 0) {
             chartsOnly = true;
+        } else if (std::strcmp(argv[i], "--class") == 0) {
+            classes = true;
         } else if (std::strcmp(argv[i], "--live") == 0) {
             live = true;
         } else if (std::strcmp(argv[i], "--process") == 0) {
@@ -310,7 +320,7 @@ int main(int argc, char* argv[]) {
         } else {
             std::fprintf(stderr,
                          "usage: %s [--repetitions R] [--quick] [--charts-only] [--fast-only]"
-                         " [--size WxH] [--lambda L] [--live] [--process]\n",
+                         " [--size WxH] [--lambda L] [--live] [--process] [--class]\n",
                          argv[0]);
             return 2;
         }
@@ -321,6 +331,48 @@ int main(int argc, char* argv[]) {
     w.form.show();
     QCoreApplication::processEvents();
     w.run(49, 1000, true);  // warm up: fonts, caches, first paint
+
+    if (classes) {
+        std::printf("Class view, offscreen, lambda = 50000, N = 60000, median of %d\n",
+                    repetitions);
+        w.form.applyLinkView(present::ReadRunLink({{"vue", "classe"},
+                                                   {"classe", "WARM"},
+                                                   {"eleves", "2"},
+                                                   {"lambda", "50000"},
+                                                   {"n", "60000"}}));
+        auto* view = w.form.findChild<velmarine::ClassPanel*>(QStringLiteral("ClassView"));
+        auto* pupils = view->findChild<QLineEdit*>(QStringLiteral("ClassPupils"));
+        auto* draw = view->findChild<QPushButton*>(QStringLiteral("ClassDraw"));
+        // The event loop's turns: a timer of no interval fires at each.
+        QElapsedTimer sinceTurn;
+        double longest = 0;
+        QTimer turns;
+        turns.setInterval(0);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            longest = std::max(longest, static_cast<double>(sinceTurn.nsecsElapsed()) / 1e6);
+            sinceTurn.restart();
+        });
+        for (int m : {30, 1000}) {
+            std::vector<double> whole, waits;
+            for (int r = 0; r < repetitions; ++r) {
+                pupils->setText(QString::number(m));
+                longest = 0;
+                sinceTurn.start();
+                turns.start();
+                whole.push_back(Milliseconds([&] {
+                    draw->click();
+                    while (view->drawing()) QCoreApplication::processEvents();
+                }));
+                turns.stop();
+                waits.push_back(longest);
+            }
+            std::printf(
+                "  M = %4d: %8.1f ms to the view drawn (%.2f ms a pupil);"
+                " the event loop waited %.1f ms at most\n",
+                m, Median(whole), Median(whole) / m, Median(waits));
+        }
+        return 0;
+    }
 
     if (live) {
         ResizeAndWait(w.form, {1920, 1080});

@@ -73,8 +73,8 @@ struct ClassView {
     std::vector<SmallChart> charts;  // kClassMeansChart, kClassIntervalsChart, kClassTallyChart
 };
 
-// "120 élèves tirés sur 1000": the progress line of a class being drawn,
-// which a face shows between the steps of the draw without making the view.
+// "120 élèves tirés sur 1000": the progress line of a draw, which a face
+// shows between its steps without making the whole view.
 std::string ClassProgressLine(std::int32_t drawn, std::int32_t pupils);
 
 // The view of a class drawn so far (draw.Drawn() of its pupils); the lines

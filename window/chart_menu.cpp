@@ -209,4 +209,11 @@ void AddProcessAction(QCustomPlot& chart, std::function<void()> open,
               [] { return UiText(present::kProcessMenuTip); });
 }
 
+void AddClassAction(QCustomPlot& chart, std::function<void()> open) {
+    auto* menu = chart.findChild<QMenu*>(QStringLiteral("ChartMenu"), Qt::FindDirectChildrenOnly);
+    if (!menu) return;
+    QAction* entry = AddEntry(*menu, present::kOpenClass);
+    QObject::connect(entry, &QAction::triggered, &chart, [open = std::move(open)] { open(); });
+}
+
 }  // namespace velmarine

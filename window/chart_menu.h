@@ -39,4 +39,8 @@ void AddUrnAction(QCustomPlot& chart, std::function<void()> open, std::function<
 void AddProcessAction(QCustomPlot& chart, std::function<void()> open,
                       std::function<bool()> available);
 
+// Adds "Classe…" (OpenClass) after "Processus…": it calls open; a class
+// needs no run, so it is always usable.
+void AddClassAction(QCustomPlot& chart, std::function<void()> open);
+
 }  // namespace velmarine

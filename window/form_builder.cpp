@@ -97,6 +97,7 @@ void TForm1::BuildControls() {
     open.urnTip = [this] { return QString::fromStdString(present::UrnMenuTip(urnRun_)); };
     open.process = [this] { OpenProcess(); };
     open.hasProcess = [this] { return hasProcess(); };
+    open.classView = [this] { OpenClass(); };
     menus_ = std::make_unique<MenusView>(*chart1_, *chart2_, std::move(open));
 
     // "Aide": every tip and the glossary, for a reader with no hover.

@@ -132,15 +132,55 @@ void TForm1::OpenProcess() {
     process_->bringForward();
 }
 
+void TForm1::OpenClass() {
+    if (!class_) {
+        ClassPanel::Form form;
+        form.lambda = [this] { return ReadSpinValue(*spinEdit2_); };
+        form.n = [this] { return ReadSpinValue(*spinEdit1_); };
+        form.showsData = [] { return IsLoaded(TheRunData().Summary); };
+        form.run = [this](std::int32_t lambda, std::int32_t n, std::uint32_t seed) {
+            RunSeed(lambda, n, seed);
+        };
+        class_ = new ClassPanel(this, std::move(form));
+        // Closed, it gives the focus back to Chart1, whose menu opened it.
+        connect(class_, &QDialog::finished, this, [this] {
+            if (!isActiveWindow()) focusOnActivate_ = chart1_;
+            activateWindow();
+            chart1_->setFocus(Qt::OtherFocusReason);
+        });
+    }
+    class_->bringForward();
+}
+
+void TForm1::RunSeed(std::int32_t lambda, std::int32_t n, std::uint32_t seed) {
+    spinEdit2_->setValue(lambda);
+    spinEdit1_->setValue(n);
+    seed_->input()->setText(QString::number(seed));
+    Button1DepartClick();
+}
+
 void TForm1::applyLinkView(const present::RunLink& link) {
-    if (!link.view || present::views::ViewOfLink(*link.view) != present::views::ViewId::Process)
+    const std::optional<present::views::ViewId> view =
+        link.view ? present::views::ViewOfLink(*link.view) : std::nullopt;
+    if (view == present::views::ViewId::Process) {
+        OpenProcess();
+        if (process_) process_->applyLink(link);
         return;
-    OpenProcess();
-    if (process_) process_->applyLink(link);
+    }
+    // A pupil's link opens their run, named by the class view, whether it
+    // names the view or not.
+    if (view == present::views::ViewId::Class || (link.classCode && link.pupil)) {
+        // The class's pupils run at the link's λ and N.
+        if (link.lambda) spinEdit2_->setValue(*link.lambda);
+        if (link.n) spinEdit1_->setValue(*link.n);
+        OpenClass();
+        class_->applyLink(link);
+    }
 }
 
 void TForm1::writeLinkView(present::RunLink& link) const {
     if (process_ && process_->isVisible()) process_->writeLink(link);
+    if (class_ && class_->isVisible()) class_->writeLink(link);
 }
 
 void TForm1::ShowTallyExtras(bool plotted) {
@@ -347,6 +387,8 @@ void TForm1::OfferTrace() {
     if (urn_ && urn_->isVisible()) urn_->setUrn(present::MakeUrnView(urnRun_));
     // So does an open process, its line kept where it was for the same run.
     if (process_ && process_->isVisible()) process_->showRun(TheRunData());
+    // The class view names a pupil's run, and stops naming it after another.
+    if (class_) class_->runEnded(TheRunData());
     // A run has just ended: a screen reader hears its figures, plotted or not.
     setAccessibleDescription(
         QString::fromStdString(present::RunEndAnnouncement(TheRunData(), NumberStyleOf())));

@@ -32,6 +32,7 @@
 #include "window/calculator.h"
 #include "window/chart_reader.h"
 #include "window/charts.h"
+#include "window/class_panel.h"
 #include "window/data_dialog.h"
 #include "window/fit_table_window.h"
 #include "window/form_controls.h"
@@ -91,9 +92,12 @@ public:
 
     // The views a link opens: with "vue=processus" the process view opens
     // with the link's window length and p (a run must be on show, as for
-    // its menu entry). The window has no address: a caller gives the link
-    // it read, and takes the view's part of the link of what is on screen
-    // (its name and settings while the process view is open).
+    // its menu entry); with "vue=classe" the class view opens with the
+    // link's class, pupils and interval, and draws the class it names; a
+    // class and a pupil's number (with or without the view) run that
+    // pupil's run at the link's λ and N, the class view naming the pupil. The window has no
+    // address: a caller gives the link it read, and takes the view's part of the link of what is on
+    // screen (its name and settings while the process view is open).
     void applyLinkView(const present::RunLink& link);
     void writeLinkView(present::RunLink& link) const;
     // Whether "Processus…" has a run to show: one finished, or animated.
@@ -150,6 +154,10 @@ private:
     void OpenUrn();
     // "Processus…": opens the process of the run on show, or brings it forward.
     void OpenProcess();
+    // "Classe…": opens the class view, or brings it forward.
+    void OpenClass();
+    // A pupil's run: λ, N and the seed into the form, run as "Rejouer" does.
+    void RunSeed(std::int32_t lambda, std::int32_t n, std::uint32_t seed);
     // "Données…": opens the data dialog, or brings it forward.
     void OpenData();
     // Shows a sample in place of a run; false when the driver refuses it
@@ -208,6 +216,7 @@ private:
     QPointer<FitTableWindow> table_;
     QPointer<UrnWindow> urn_;
     QPointer<ProcessPanel> process_;
+    QPointer<ClassPanel> class_;
     // The summary of the last finished run, whose urn "Urne…" shows: the run
     // data's own is partly the next run's while that one runs.
     RunSummary urnRun_{};

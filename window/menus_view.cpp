@@ -52,6 +52,7 @@ MenusView::MenusView(QCustomPlot& values, QCustomPlot& tally, Openers open) {
     AddTableAction(tally, std::move(open.table));
     AddUrnAction(tally, std::move(open.urn), std::move(open.hasUrn), std::move(open.urnTip));
     AddProcessAction(values, std::move(open.process), std::move(open.hasProcess));
+    AddClassAction(values, std::move(open.classView));
 }
 
 }  // namespace velmarine

@@ -5,7 +5,7 @@
 // pictures they copy and save carry the stored run's caption; Chart2's also
 // opens the fit table ("Tableau…", or Enter on the focused chart) and the urn
 // of the last finished run ("Urne…"); Chart1's opens the Poisson process
-// behind the run ("Processus…").
+// behind the run ("Processus…") and the class view ("Classe…").
 
 #include <functional>
 
@@ -26,6 +26,7 @@ public:
         std::function<void()> process;
         // Whether there is a run whose process to show.
         std::function<bool()> hasProcess;
+        std::function<void()> classView;
     };
 
     // Adds the entries to the menus the charts were made with.

@@ -290,9 +290,9 @@ void WindowViewTest::copyImage() {
     clipboard->clear();
     QVERIFY(clipboard->image().isNull());
 
-    // A right click brings the chart's menu, with its three actions, then
+    // A right click brings the chart's menu, with its three actions, and
     // after a separator on the tally chart the table and the urn, on the
-    // values chart the process.
+    // values chart the process and the class.
     const QPoint at = c->axisRect()->rect().center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, c->mapToGlobal(at));
     QApplication::sendEvent(c, &click);
@@ -301,14 +301,10 @@ void WindowViewTest::copyImage() {
     QTRY_VERIFY(menu->isVisible());
     const QList<QAction*> actions = menu->actions();
     const bool tally = c->objectName() == QLatin1String("Chart2");
-    QCOMPARE(actions.size(), tally ? 6 : 5);
+    QCOMPARE(actions.size(), 6);
     QVERIFY(actions[3]->isSeparator());
-    if (tally) {
-        QCOMPARE(actions[4]->text(), QStringLiteral("Tableau…"));
-        QCOMPARE(actions[5]->text(), QStringLiteral("Urne…"));
-    } else {
-        QCOMPARE(actions[4]->text(), QStringLiteral("Processus…"));
-    }
+    QCOMPARE(actions[4]->text(), tally ? QStringLiteral("Tableau…") : QStringLiteral("Processus…"));
+    QCOMPARE(actions[5]->text(), tally ? QStringLiteral("Urne…") : QStringLiteral("Classe…"));
     QCOMPARE(actions[0]->text(), QStringLiteral("Copier l'image"));
     QCOMPARE(actions[1]->text(), QStringLiteral("Copier les données"));
     QCOMPARE(actions[2]->text(), QStringLiteral("Enregistrer l'image…"));
