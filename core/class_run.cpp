@@ -53,12 +53,12 @@ std::int64_t LastTotal(Extended mean) {
 constexpr double kLargeShape = 1e4;
 constexpr double kHugeShape = 1e7;
 double GammaQuantile(double a, double p, double z) {
-    if (a < kLargeShape) return boost::math::gamma_p_inv(a, p, QuietMathPolicy());
+    if (a < kLargeShape) return boost::math::gamma_p_inv(a, p, QuietDoublePolicy());
     const double c = 1 - 1 / (9 * a) + z / (3 * std::sqrt(a));
     double x = a * c * c * c;
     if (a < kHugeShape) {
-        const double slope = boost::math::gamma_p_derivative(a, x, QuietMathPolicy());
-        if (slope > 0) x -= (boost::math::gamma_p(a, x, QuietMathPolicy()) - p) / slope;
+        const double slope = boost::math::gamma_p_derivative(a, x, QuietDoublePolicy());
+        if (slope > 0) x -= (boost::math::gamma_p(a, x, QuietDoublePolicy()) - p) / slope;
     }
     return x;
 }
@@ -122,14 +122,14 @@ Extended ExactCoverage(IntervalKind kind, std::int32_t lambda, std::int32_t n) {
     }
     const std::int64_t final = lo;
     if (first > final) return 0;
-    using Law = boost::math::poisson_distribution<Extended, QuietMathPolicy>;
-    const Law law(mean);
+    // In double: four decimals are shown, and Extended is binary128 in
+    // software on the page, where a tail of a law of mean 3·10⁹ took a second.
+    using Law = boost::math::poisson_distribution<double, QuietDoublePolicy>;
+    const Law law(static_cast<double>(mean));
     // The two tails left out, each from its own side, keep their digits.
-    const Extended below =
-        first > 0 ? boost::math::cdf(law, static_cast<Extended>(first - 1)) : Extended(0);
-    const Extended above =
-        boost::math::cdf(boost::math::complement(law, static_cast<Extended>(final)));
-    const Extended coverage = 1 - below - above;
+    const double below = first > 0 ? boost::math::cdf(law, static_cast<double>(first - 1)) : 0.0;
+    const double above = boost::math::cdf(boost::math::complement(law, static_cast<double>(final)));
+    const Extended coverage = 1 - static_cast<Extended>(below) - static_cast<Extended>(above);
     return std::isfinite(coverage) ? std::clamp<Extended>(coverage, 0, 1) : Extended(0);
 }
 

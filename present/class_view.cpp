@@ -97,7 +97,7 @@ SmallChart MeansChart(const ClassView& view, const NumberStyle& style) {
     // tail read once and kept as the next bin's lower one (Extended is
     // binary128 in software on the page, and a total's law at 3·10⁹ is long
     // to sum).
-    using Law = boost::math::poisson_distribution<double, QuietMathPolicy>;
+    using Law = boost::math::poisson_distribution<double, QuietDoublePolicy>;
     const Law law(static_cast<double>(mean));
     const auto pupils = static_cast<double>(view.rows.size());
     SmallSeries exact{Translated("loi exacte de la moyenne"), kRed, SmallKind::Points, {}, {}, {}};

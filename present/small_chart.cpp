@@ -2,7 +2,10 @@
 #include "present/small_chart.h"
 
 #include <algorithm>
+#include <boost/math/distributions/poisson.hpp>
+#include <cmath>
 
+#include "core/boost_math_policy.h"
 #include "core/poisson_law.h"
 #include "present/catalogue.h"
 #include "present/json.h"
@@ -99,6 +102,12 @@ SmallChart TallyChart(const char* name, std::string title, const TallyTexts& tex
                          {},
                          {}};
     const bool lawKnown = mean > 0 && mean <= kLawMeanLast;
+    // The law's points are drawn, never written: in double, each bin's tail
+    // read once and kept as the next bin's (Extended is binary128 in
+    // software on the page, where a hundred ranges at λ = 50000 took a second).
+    using Law = boost::math::poisson_distribution<double, QuietDoublePolicy>;
+    const Law law(lawKnown ? static_cast<double>(mean) : 1.0);
+    double below = lawKnown && from > 0 ? boost::math::cdf(law, from - 1.0) : 0.0;
     double top = 1;
     for (std::int32_t b = 0; b < bins; ++b) {
         const std::int32_t start = from + b * width;
@@ -107,12 +116,12 @@ SmallChart TallyChart(const char* name, std::string title, const TallyTexts& tex
         bars.y.push_back(observed[static_cast<std::size_t>(b)]);
         top = std::max(top, observed[static_cast<std::size_t>(b)]);
         if (lawKnown) {
-            const double e =
-                static_cast<double>(PoissonRangeProbability(start, start + width - 1, mean) *
-                                    static_cast<Extended>(count));
+            const double upTo = boost::math::cdf(law, static_cast<double>(start + width - 1));
+            const double e = std::max(upTo - below, 0.0) * count;
+            below = upTo;
             expected.x.push_back(centre);
-            expected.y.push_back(e);
-            top = std::max(top, e);
+            expected.y.push_back(std::isfinite(e) ? e : 0.0);
+            top = std::max(top, expected.y.back());
         }
     }
     chart.barWidth = 0.8 * width;
