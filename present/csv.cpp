@@ -5,7 +5,9 @@ namespace velmarine::present {
 
 CsvStyle CsvStyleOf(std::string_view language) {
     CsvStyle style;
-    if (language == "fr") {
+    // The languages whose decimal mark is the comma: their spreadsheets read
+    // ";" between fields.
+    if (language == "fr" || language == "es" || language == "de") {
         style.separator = ';';
         style.numbers = FrenchStyle();
     } else {

@@ -19,7 +19,8 @@ struct CsvStyle {
     char separator = ';';
     NumberStyle numbers;  // the style the copy's numbers are written in
 };
-// The language's style: French ";" and ",", every other "," and ".".
+// The language's style: French, Spanish and German ";" and ",", every other
+// "," and ".".
 CsvStyle CsvStyleOf(std::string_view language);
 
 // The copied text, its lines of tab-separated cells, as CSV: the byte-order

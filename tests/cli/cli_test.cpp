@@ -775,7 +775,10 @@ TEST(CliProgram, SpeaksTheMessageLanguage) {
         {"LANG=en_US.UTF-8", "Usage: velmarine-run",
          "velmarine-run: --lambda: “x” is not a number"},
         {"LC_ALL=fr_FR.UTF-8 LANGUAGE=en", "Usage: velmarine-run", "velmarine-run: --lambda: “x”"},
-        {"LANG=de_DE.UTF-8", "Usage : velmarine-run", "velmarine-run: --lambda : « x »"},
+        {"LANG=it_IT.UTF-8", "Usage : velmarine-run", "velmarine-run: --lambda : « x »"},
+        {"LANG=es_ES.UTF-8", "Uso: velmarine-run", "velmarine-run: --lambda: «x» no es un número"},
+        {"LANG=de_DE.UTF-8", "Aufruf: velmarine-run",
+         "velmarine-run: --lambda: „x“ ist keine Zahl"},
         {"LC_ALL=C LANGUAGE=en", "Usage : velmarine-run", "velmarine-run: --lambda : « x »"},
         // The README's forms: LANGUAGE alone is ignored in the C locale.
         {"LANG=C.UTF-8 LANGUAGE=en", "Usage : velmarine-run", "velmarine-run: --lambda : « x »"},

@@ -18,7 +18,8 @@ cases = [
     ["--data-set", "chevaux"],
     ["--class", "ABC", "--lambda", "4", "--n", "20", "--pupils", "6"],
 ]
-languages = {"fr_FR.UTF-8": (";", ","), "en_US.UTF-8": (",", ".")}
+languages = {"fr_FR.UTF-8": (";", ","), "en_US.UTF-8": (",", "."), "es_ES.UTF-8": (";", ","),
+             "de_DE.UTF-8": (";", ",")}
 failures = 0
 for language, (separator, decimal) in languages.items():
     # The messages' language from LANG; the numbers of the text report

@@ -27,11 +27,14 @@ TEST_F(Catalogue, MessageLanguageAsGettextChoosesIt) {
         {{"", "", "", "en_GB.UTF-8@euro"}, "en"},
         {{"", "", "fr_FR.UTF-8", "en_US.UTF-8"}, "fr"},  // LC_MESSAGES before LANG
         {{"", "fr_FR.UTF-8", "en_US.UTF-8", ""}, "fr"},  // LC_ALL before both
-        {{"", "de_DE.UTF-8", "", ""}, "fr"},             // no catalogue: French
-        {{"de:en", "de_DE.UTF-8", "", ""}, "en"},        // LANGUAGE's first with texts
+        {{"", "it_IT.UTF-8", "", ""}, "fr"},             // no catalogue: French
+        {{"it:en", "it_IT.UTF-8", "", ""}, "en"},        // LANGUAGE's first with texts
+        {{"it:de:en", "it_IT.UTF-8", "", ""}, "de"},
+        {{"", "", "", "es_ES.UTF-8"}, "es"},
+        {{"", "de_AT.UTF-8", "", ""}, "de"},
         {{"en", "fr_FR.UTF-8", "", ""}, "en"},
         {{"fr:en", "en_US.UTF-8", "", ""}, "fr"},
-        {{"de", "en_US.UTF-8", "", ""}, "fr"},  // LANGUAGE alone, as gettext does
+        {{"it", "en_US.UTF-8", "", ""}, "fr"},  // LANGUAGE alone, as gettext does
         {{"en", "C", "", ""}, "fr"},            // the C locale ignores LANGUAGE
         {{"en", "", "", "C.UTF-8"}, "fr"},
         {{"en", "POSIX", "", ""}, "fr"},
@@ -46,17 +49,19 @@ TEST_F(Catalogue, MessageLanguageAsGettextChoosesIt) {
 
 TEST_F(Catalogue, LanguageTagsAndTheirFallback) {
     const std::pair<std::string_view, std::string_view> rows[] = {
-        {"en", "en"}, {"en-US", "en"}, {"EN_gb", "en"}, {"fr-CA", "fr"},
-        {"de", ""},   {"", ""},        {"e", ""},       {"../en", ""},
+        {"en", "en"},    {"en-US", "en"}, {"EN_gb", "en"}, {"fr-CA", "fr"}, {"es-MX", "es"},
+        {"de-CH", "de"}, {"it", ""},      {"", ""},        {"e", ""},       {"../en", ""},
     };
     for (const auto& [tag, code] : rows) EXPECT_EQ(AvailableLanguage(tag), code) << tag;
     EXPECT_TRUE(UseLanguage("en-GB"));
     EXPECT_EQ(CurrentLanguage(), "en");
-    EXPECT_FALSE(UseLanguage("de"));
+    EXPECT_FALSE(UseLanguage("it"));
     EXPECT_EQ(CurrentLanguage(), "fr");
-    EXPECT_EQ(Languages().front(), "fr");
+    EXPECT_EQ(Languages(), (std::vector<std::string_view>{"fr", "en", "es", "de"}));
     EXPECT_EQ(LanguageName("fr"), "français");
     EXPECT_EQ(LanguageName("en"), "English");
+    EXPECT_EQ(LanguageName("es"), "español");
+    EXPECT_EQ(LanguageName("de"), "Deutsch");
 }
 
 TEST_F(Catalogue, TextsInTheLanguageInUse) {
@@ -70,6 +75,13 @@ TEST_F(Catalogue, TextsInTheLanguageInUse) {
     // A text the catalogue does not know stays as written.
     EXPECT_STREQ(Translated("pas au catalogue"), "pas au catalogue");
     EXPECT_EQ(Translated(std::string_view("Fin")), "End");
+    UseLanguage("es");
+    EXPECT_EQ(FitLine(fit, point), "Poisson: χ² = 41.7; gl = 44; p = 0.57");
+    EXPECT_STREQ(Translated(form::kButton1DepartControl.caption), "Inicio");
+    UseLanguage("de");
+    EXPECT_EQ(FitLine(fit, point), "Poisson: χ² = 41.7; FG = 44; p = 0.57");
+    EXPECT_STREQ(Translated(form::kButton1DepartControl.caption), "Start");
+    EXPECT_EQ(Translated(std::string_view("Fin")), "Ende");
 }
 
 TEST_F(Catalogue, CountsTakeEachLanguagesPlural) {
@@ -87,6 +99,10 @@ TEST_F(Catalogue, CountsTakeEachLanguagesPlural) {
         {"en", 0, "{classes} classes; tally: {draws}; {fit}"},
         {"en", 1, "{classes} class; tally: {draws}; {fit}"},
         {"en", 2, "{classes} classes; tally: {draws}; {fit}"},
+        {"es", 0, "{classes} clases; recuento: {draws}; {fit}"},
+        {"es", 1, "{classes} clase; recuento: {draws}; {fit}"},
+        {"de", 1, "{classes} Klasse; Zählung: {draws}; {fit}"},
+        {"de", 2, "{classes} Klassen; Zählung: {draws}; {fit}"},
     };
     for (const Row& r : rows) {
         UseLanguage(r.language);

@@ -2,6 +2,7 @@
 #include "present/csv.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace velmarine::present {
 namespace {
@@ -24,10 +25,12 @@ TEST(Csv, CellsQuotedWhereASpreadsheetNeedsIt) {
         SCOPED_TRACE(r.copied);
         EXPECT_EQ(CsvOf(r.copied, r.separator), std::string("\xEF\xBB\xBF") + r.csv);
     }
-    EXPECT_EQ(CsvStyleOf("fr").separator, ';');
-    EXPECT_EQ(CsvStyleOf("fr").numbers.decimal, ",");
-    EXPECT_EQ(CsvStyleOf("en").separator, ',');
-    EXPECT_EQ(CsvStyleOf("en").numbers.decimal, ".");
+    for (const auto& [language, separator, decimal] :
+         {std::tuple{"fr", ';', ","}, std::tuple{"es", ';', ","}, std::tuple{"de", ';', ","},
+          std::tuple{"en", ',', "."}}) {
+        EXPECT_EQ(CsvStyleOf(language).separator, separator) << language;
+        EXPECT_EQ(CsvStyleOf(language).numbers.decimal, decimal) << language;
+    }
 }
 
 TEST(Csv, TheFileIsNamedAfterTheCaption) {

@@ -112,7 +112,7 @@ TEST(RunLinks, ReadAsTheFormReadsItsInputs) {
           {"trace", "peut-être"},
           {"quantile", "1,5"},
           {"lang", "../fr"},
-          {"lang", "de"},
+          {"lang", "it"},
           {"projecteur", "2"},
           {"inconnu", "3"},
           {"binomiale", "<b>"},

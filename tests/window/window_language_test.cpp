@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window speaks one language: the user's message language when the
 // catalogue has it, French otherwise, in its own texts and in Qt's (the save
-// dialog, a box's context menu). This program runs in C, in French and in
-// English (LANGUAGE=en).
+// dialog, a box's context menu). This program runs in C, in French, and in
+// English, Spanish and German (LANGUAGE=en, es, de).
 
 #include <memory>
+#include <utility>
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -33,11 +34,66 @@ using namespace velmarine::present::form;
 
 namespace {
 
-// The language CTest runs this program in: English where LANGUAGE or LC_ALL
-// asks for it, French in C and in French.
-bool EnglishRun() {
-    return qEnvironmentVariable("LANGUAGE").startsWith(QLatin1String("en")) ||
-           qEnvironmentVariable("LC_ALL").startsWith(QLatin1String("en"));
+// The language CTest runs this program in: the one LANGUAGE or LC_ALL asks
+// for among those with texts, French in C and in French.
+QString RunLanguage() {
+    for (const char* code : {"en", "es", "de"})
+        if (qEnvironmentVariable("LANGUAGE").startsWith(QLatin1String(code)) ||
+            qEnvironmentVariable("LC_ALL").startsWith(QLatin1String(code)))
+            return QString::fromLatin1(code);
+    return QStringLiteral("fr");
+}
+
+// A few texts as a reader of each language sees them, Qt's own included.
+struct Seen {
+    const char* language;
+    const char* depart;
+    const char* fin;
+    const char* trace;
+    const char* label4;
+    const char* fitStart;
+    QStringList menu;    // a box's context menu
+    QStringList dialog;  // a save dialog's buttons
+};
+
+Seen SeenIn(const QString& language) {
+    const Seen all[] = {
+        {"fr",
+         "Depart",
+         "Fin",
+         "Tracé",
+         "moyenne experimentale",
+         "Poisson : χ² = ",
+         {QStringLiteral("Copier"), QStringLiteral("Coller")},
+         {QStringLiteral("Enregistrer"), QStringLiteral("Annuler")}},
+        {"en",
+         "Start",
+         "End",
+         "Plot",
+         "sample mean",
+         "Poisson: χ² = ",
+         {QStringLiteral("Copy"), QStringLiteral("Paste")},
+         {QStringLiteral("Save"), QStringLiteral("Cancel")}},
+        {"es",
+         "Inicio",
+         "Fin",
+         "Trazar",
+         "media muestral",
+         "Poisson: χ² = ",
+         {QStringLiteral("Copiar"), QStringLiteral("Pegar")},
+         {QStringLiteral("Guardar"), QStringLiteral("Cancelar")}},
+        {"de",
+         "Start",
+         "Ende",
+         "Zeichnen",
+         "Stichprobenmittel",
+         "Poisson: χ² = ",
+         {QStringLiteral("Kopieren"), QStringLiteral("Einfügen")},
+         {QStringLiteral("Speichern"), QStringLiteral("Abbrechen")}},
+    };
+    for (const Seen& s : all)
+        if (language == QLatin1String(s.language)) return s;
+    return all[0];
 }
 
 QStringList Plain(const QList<QAction*>& actions) {
@@ -59,25 +115,20 @@ private slots:
 };
 
 void WindowLanguageTest::languageFollowsTheEnvironment() {
-    QCOMPARE(QString::fromUtf8(present::CurrentLanguage().data()),
-             EnglishRun() ? QStringLiteral("en") : QStringLiteral("fr"));
+    QCOMPARE(QString::fromUtf8(present::CurrentLanguage().data()), RunLanguage());
     // A few texts as a reader sees them, so that a catalogue that translated
     // nothing could not pass.
-    struct Row {
-        const char* name;
-        const char* french;
-        const char* english;
-    };
-    for (const Row& r : {Row{"Button1Depart", "Depart", "Start"}, Row{"Button2Fin", "Fin", "End"},
-                         Row{"Button3Trace", "Tracé", "Plot"}}) {
-        auto* button = form_->findChild<QPushButton*>(QLatin1String(r.name));
+    const Seen seen = SeenIn(RunLanguage());
+    for (const auto& [name, text] :
+         {std::pair{"Button1Depart", seen.depart}, std::pair{"Button2Fin", seen.fin},
+          std::pair{"Button3Trace", seen.trace}}) {
+        auto* button = form_->findChild<QPushButton*>(QLatin1String(name));
         QVERIFY(button);
-        QCOMPARE(button->text(), QString::fromUtf8(EnglishRun() ? r.english : r.french));
+        QCOMPARE(button->text(), QString::fromUtf8(text));
     }
     auto* label = form_->findChild<QLabel*>(QStringLiteral("Label4"));
     QVERIFY(label);
-    QCOMPARE(label->text(), EnglishRun() ? QStringLiteral("sample mean")
-                                         : QStringLiteral("moyenne experimentale"));
+    QCOMPARE(label->text(), QString::fromUtf8(seen.label4));
 }
 
 void WindowLanguageTest::everyTextComesFromTheCatalogue() {
@@ -118,8 +169,7 @@ void WindowLanguageTest::everyTextComesFromTheCatalogue() {
             titles.append(text->text());
     QVERIFY2(titles.contains(UiText(kChart2Title)), qPrintable(titles.join(QLatin1Char('|'))));
     const QString fit = ChartLineText(*chart2, QStringLiteral("FitLine"));
-    QVERIFY(fit.startsWith(EnglishRun() ? QStringLiteral("Poisson: χ² = ")
-                                        : QStringLiteral("Poisson : χ² = ")));
+    QVERIFY2(fit.startsWith(QString::fromUtf8(SeenIn(RunLanguage()).fitStart)), qPrintable(fit));
     QStringList legend;
     for (int i = 0; i < chart2->legend->itemCount(); ++i)
         if (auto* item = qobject_cast<QCPPlottableLegendItem*>(chart2->legend->item(i)))
@@ -133,9 +183,7 @@ void WindowLanguageTest::qtTextsInTheSameLanguage() {
     QVERIFY(seed);
     const std::unique_ptr<QMenu> menu(seed->createStandardContextMenu());
     const QStringList entries = Plain(menu->actions());
-    for (const QString& wanted :
-         EnglishRun() ? QStringList{QStringLiteral("Copy"), QStringLiteral("Paste")}
-                      : QStringList{QStringLiteral("Copier"), QStringLiteral("Coller")})
+    for (const QString& wanted : SeenIn(RunLanguage()).menu)
         QVERIFY2(entries.contains(wanted), qPrintable(entries.join(QLatin1Char('|'))));
 
     // The buttons of a save dialog drawn by Qt, as "Enregistrer l'image…" opens it.
@@ -147,9 +195,7 @@ void WindowLanguageTest::qtTextsInTheSameLanguage() {
     QStringList captions;
     for (const QAbstractButton* b : buttons->buttons())
         captions.append(b->text().remove(QLatin1Char('&')));
-    for (const QString& wanted :
-         EnglishRun() ? QStringList{QStringLiteral("Save"), QStringLiteral("Cancel")}
-                      : QStringList{QStringLiteral("Enregistrer"), QStringLiteral("Annuler")})
+    for (const QString& wanted : SeenIn(RunLanguage()).dialog)
         QVERIFY2(captions.contains(wanted), qPrintable(captions.join(QLatin1Char('|'))));
 }
 

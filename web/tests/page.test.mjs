@@ -1713,12 +1713,15 @@ describe("the page's language", () => {
         { locale: "fr-FR", address: "?lang=en", want: "en" },
         { locale: "en-US", address: "?lang=en#lang=fr", want: "fr" },
         { locale: "en-US", address: "#lang=tlh", want: "en" },
-        { locale: "de-DE", languages: ["de-DE", "en-GB", "fr"], address: "", want: "en" },
-        { locale: "de-DE", address: "", want: "fr" },
+        { locale: "it-IT", languages: ["it-IT", "en-GB", "fr"], address: "", want: "en" },
+        { locale: "it-IT", address: "", want: "fr" },
+        { locale: "es-ES", address: "", want: "es" },
+        { locale: "de-AT", address: "", want: "de" },
+        { locale: "en-US", address: "#lang=de", want: "de" },
     ];
     // What only the language box tells apart while po/en.po copies French.
-    const kLanguageLabel = { fr: "Langue", en: "Language" };
-    const kDecimalOf = { fr: ",", en: "." };
+    const kLanguageLabel = { fr: "Langue", en: "Language", es: "Idioma", de: "Sprache" };
+    const kDecimalOf = { fr: ",", en: ".", es: ",", de: "," };
     const run = { lambda: 49, n: 1000, seed: 123456789 };
     for (const c of kCases) {
         const what = `${c.locale}${c.languages ? ` (${c.languages})` : ""} ${c.address || "no lang="}`;
@@ -1751,8 +1754,8 @@ describe("the page's language", () => {
                 assert.equal(shown.lang, c.want);
                 assert.deepEqual(shown.box, [c.want, kLanguageLabel[c.want],
                     t("Langue des textes et des nombres de la page")]);
-                assert.deepEqual(shown.names, [["fr", "français"], ["en", Catalogue(root, "en")("français")]],
-                    "each language in its own name");
+                assert.deepEqual(shown.names, [["fr", "français"], ["en", "English"], ["es", "español"],
+                    ["de", "Deutsch"]], "each language in its own name");
                 assert.deepEqual([shown.label, shown.depart, shown.title], [t("nb de points demandés"),
                     t("Depart"), t("Diagramme en batons des valeurs obtenues par le tirage aléatoire")]);
 

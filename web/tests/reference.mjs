@@ -48,10 +48,13 @@ export function CommandLineReport(root, args, { decimal = ",", language = "fr" }
 }
 
 // The environment velmarine-run writes a language's texts and numbers in:
-// French with the decimal comma, French with the point (the C locale), English.
+// French with the decimal comma, French with the point (the C locale), English,
+// Spanish or German (both with the decimal comma).
 function Environment({ decimal, language }) {
     const clear = { LANGUAGE: "", LC_ALL: "", LC_MESSAGES: "", LC_NUMERIC: "", LANG: "" };
     if (language === "en") return { ...clear, LANGUAGE: "en", LANG: "en_US.UTF-8" };
+    if (language === "es") return { ...clear, LANGUAGE: "es", LANG: "es_ES.UTF-8" };
+    if (language === "de") return { ...clear, LANGUAGE: "de", LANG: "de_DE.UTF-8" };
     return { ...clear, LC_ALL: decimal === "," ? "fr_FR.UTF-8" : "C.UTF-8" };
 }
 
@@ -65,7 +68,7 @@ export function ReferenceDataSet(root, id) {
     return { boxes, fit, estimate: report.lines.EstimateLine, tally };
 }
 
-// language: "fr" (the default) or "en"; the English run writes the point.
+// language: "fr" (the default), "en", "es" or "de"; the English run writes the point.
 export async function Reference(root, { lambda, n, seed, decimal, language = "fr" }) {
     const cli = CommandLine(root);
     if (cli) {
