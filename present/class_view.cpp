@@ -305,7 +305,7 @@ ClassView MakeClassView(const ClassDraw& draw, std::string_view code, IntervalKi
     view.meansLine = Filled(
         Translated(
             "Moyenne des moyennes {mean} ; écart type des moyennes {sd} ; √(λ/N) = {theory}"),
-        {{"mean", MeanText(sum, view.pupils * view.n, style)},
+        {{"mean", Significant(meanOfMeans, style, 6)},
          {"sd", spread},
          {"theory", Significant(std::sqrt(static_cast<Extended>(view.lambda) / view.n), style)}});
     view.coverage = ExactCoverage(interval, view.lambda, view.n);
