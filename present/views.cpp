@@ -186,6 +186,12 @@ const View& ViewOf(ViewId id) { return kViews[static_cast<int>(id)]; }
 
 std::span<const View> Views() { return kViews; }
 
+const Control* ControlNamed(const View& view, std::string_view name) {
+    for (const Control& c : view.controls)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
 std::optional<ViewId> ViewOfLink(std::string_view link) {
     for (int i = 0; i < static_cast<int>(std::size(kViews)); ++i)
         if (kViews[i].link && link == kViews[i].link) return static_cast<ViewId>(i);

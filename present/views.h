@@ -80,6 +80,8 @@ enum class ViewId { Binomial, Help, Data, Table, Urn, Process, Class, Qr };
 const View& ViewOf(ViewId id);
 // Every view, in the order of ViewId.
 std::span<const View> Views();
+// The control of a view by its object name; null when it has none.
+const Control* ControlNamed(const View& view, std::string_view name);
 // The view a link names ("urne"), if any.
 std::optional<ViewId> ViewOfLink(std::string_view link);
 

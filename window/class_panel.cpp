@@ -25,33 +25,9 @@ namespace pv = present::views;
 // About as many values a step as a display frame's worth of drawing.
 constexpr std::int64_t kValuesAStep = 1'000'000;
 
-// A label that the keyboard reaches and whose text can be selected and copied.
-QLabel* TextLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setFocusPolicy(Qt::StrongFocus);
-    return label;
-}
-
-// A line of the view: its text, read by a screen reader too; an empty line
-// takes no room.
-void ShowLine(QLabel& label, const std::string& text) {
-    label.setText(QString::fromStdString(text));
-    label.setAccessibleName(label.text());
-    label.setVisible(!text.empty());
-}
-
-const pv::Control* ControlNamed(const pv::View& view, const char* name) {
-    for (const pv::Control& c : view.controls)
-        if (std::string_view(c.name) == name) return &c;
-    return nullptr;
-}
-
 // The label a refusal names a control by: the one beside it.
 std::string LabelOf(const pv::View& view, const char* name) {
-    const pv::Control* c = ControlNamed(view, name);
+    const pv::Control* c = pv::ControlNamed(view, name);
     return c ? present::Translated(c->label) : std::string(name);
 }
 
@@ -78,21 +54,21 @@ ClassPanel::ClassPanel(QWidget* parent, Form form)
     auto* layout = new QVBoxLayout(inside);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    caption_ = TextLabel(inside, "ClassCaption");
+    caption_ = ViewTextLabel(inside, "ClassCaption");
     caption_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     caption_->setFocusPolicy(Qt::NoFocus);
     QFont bold = caption_->font();
     bold.setBold(true);
     caption_->setFont(bold);
-    progress_ = TextLabel(inside, "ClassProgress");
-    error_ = TextLabel(inside, "ClassError");
+    progress_ = ViewTextLabel(inside, "ClassProgress");
+    error_ = ViewTextLabel(inside, "ClassError");
     // Red on white (6.6:1), in the palette, as the data panel's refusals.
     QPalette red = error_->palette();
     red.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x20));
     error_->setPalette(red);
-    meansLine_ = TextLabel(inside, "ClassMeansLine");
-    coverageLine_ = TextLabel(inside, "ClassCoverageLine");
-    fitLine_ = TextLabel(inside, "ClassFitLine");
+    meansLine_ = ViewTextLabel(inside, "ClassMeansLine");
+    coverageLine_ = ViewTextLabel(inside, "ClassCoverageLine");
+    fitLine_ = ViewTextLabel(inside, "ClassFitLine");
     for (QLabel* l : {caption_, progress_, error_, meansLine_, coverageLine_, fitLine_})
         l->setVisible(false);
 
@@ -167,7 +143,7 @@ ClassPanel::ClassPanel(QWidget* parent, Form form)
         auto* cell = new QVBoxLayout;
         charts_[i] = new SmallChartView(inside);
         charts_[i]->setObjectName(QLatin1String(names[i]));
-        readings_[i] = TextLabel(inside, "");
+        readings_[i] = ViewTextLabel(inside, "");
         readings_[i]->setObjectName(QStringLiteral("%1Reading").arg(QLatin1String(names[i])));
         readings_[i]->setFocusPolicy(Qt::NoFocus);
         connect(charts_[i], &SmallChartView::readingChanged, readings_[i],
@@ -242,7 +218,7 @@ void ClassPanel::fitToFont() {
     rows_->verticalHeader()->setDefaultSectionSize(line + line / 2);
     for (QLineEdit* box : {code_, pupils_, pupil_}) {
         if (!box) continue;
-        const pv::Control* c = ControlNamed(view(), box->objectName().toUtf8().constData());
+        const pv::Control* c = pv::ControlNamed(view(), box->objectName().toUtf8().constData());
         const int chars = c && c->width > 0 ? c->width : 6;
         box->setMinimumWidth((chars + 2) * metrics.averageCharWidth());
     }
@@ -253,7 +229,7 @@ IntervalKind ClassPanel::interval() const {
 }
 
 void ClassPanel::refuse(const std::string& line) {
-    ShowLine(*error_, line);
+    ShowViewLine(*error_, line);
     error_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -270,7 +246,7 @@ void ClassPanel::draw() {
         if (!pupil)
             return refuse(present::RefusedLine(LabelOf(view(), present::kPupilNumberName),
                                                pupilText, present::kClassPupilsExpected));
-        ShowLine(*error_, std::string());
+        ShowViewLine(*error_, std::string());
         openPupil(*code, *pupil, form_.lambda(), form_.n());
         return;
     }
@@ -280,13 +256,13 @@ void ClassPanel::draw() {
         return refuse(present::RefusedLine(LabelOf(view(), present::kClassPupilsName), pupilsText,
                                            present::kClassPupilsExpected));
     if (form_.showsData()) return refuse(present::Translated(present::kNoClassForData));
-    ShowLine(*error_, std::string());
+    ShowViewLine(*error_, std::string());
 
     // A new draw replaces one under way; the last view stays on screen until
     // this one is drawn.
     drawnCode_ = *code;
     draw_ = std::make_unique<ClassDraw>(*code, *pupils, form_.lambda(), form_.n());
-    ShowLine(*progress_, present::ClassProgressLine(0, *pupils));
+    ShowViewLine(*progress_, present::ClassProgressLine(0, *pupils));
     stepper_->start();
 }
 
@@ -296,7 +272,7 @@ void ClassPanel::step() {
         return;
     }
     draw_->Step(kValuesAStep);
-    ShowLine(*progress_, present::ClassProgressLine(draw_->Drawn(), draw_->Pupils()));
+    ShowViewLine(*progress_, present::ClassProgressLine(draw_->Drawn(), draw_->Pupils()));
     if (!draw_->Done()) return;
     stepper_->stop();
     view_ = present::MakeClassView(*draw_, drawnCode_, interval(), NumberStyleOf());
@@ -313,14 +289,14 @@ void ClassPanel::intervalChosen(int) {
 }
 
 void ClassPanel::showLines() {
-    ShowLine(*caption_, showsPupil_ ? pupilCaption_ : view_.caption);
-    ShowLine(*meansLine_, showsPupil_ ? pupilLine_ : view_.meansLine);
-    ShowLine(*coverageLine_, view_.coverageLine);
-    ShowLine(*fitLine_, view_.fitLine);
+    ShowViewLine(*caption_, showsPupil_ ? pupilCaption_ : view_.caption);
+    ShowViewLine(*meansLine_, showsPupil_ ? pupilLine_ : view_.meansLine);
+    ShowViewLine(*coverageLine_, view_.coverageLine);
+    ShowViewLine(*fitLine_, view_.fitLine);
 }
 
 void ClassPanel::showView() {
-    ShowLine(*progress_, view_.progressLine);
+    ShowViewLine(*progress_, view_.progressLine);
     showLines();
     setAccessibleDescription(QString::fromStdString(view_.description));
     for (std::size_t i = 0; i < charts_.size(); ++i) {

@@ -21,37 +21,12 @@ namespace {
 
 namespace pv = present::views;
 
-// A label that the keyboard reaches and whose text can be selected and copied.
-QLabel* TextLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setFocusPolicy(Qt::StrongFocus);
-    return label;
-}
-
-// A line of the view: its text, read by a screen reader too; an empty line
-// takes no room.
-void ShowLine(QLabel& label, const std::string& text) {
-    label.setText(QString::fromStdString(text));
-    label.setAccessibleName(label.text());
-    label.setVisible(!text.empty());
-}
-
 // Whether two summaries are of the same run or the same loaded data; an
 // animated run's N grows with the values taken, so it is left out of the
 // comparison while one is.
 bool SameRun(const RunSummary& a, const RunSummary& b, bool growing) {
     return (growing || a.N == b.N) && a.Seed == b.Seed && a.Lambda == b.Lambda &&
            a.From == b.From && a.Name == b.Name && a.StartTick == b.StartTick;
-}
-
-// The control of the description by its object name.
-const pv::Control* ControlNamed(const pv::View& view, const char* name) {
-    for (const pv::Control& c : view.controls)
-        if (std::string_view(c.name) == name) return &c;
-    return nullptr;
 }
 
 }  // namespace
@@ -72,17 +47,17 @@ ProcessPanel::ProcessPanel(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
 
     // The lines by their object names, in the description's order.
-    caption_ = TextLabel(inside, "ProcessCaption");
+    caption_ = ViewTextLabel(inside, "ProcessCaption");
     caption_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     caption_->setFocusPolicy(Qt::NoFocus);
-    settingsLine_ = TextLabel(inside, "ProcessSettings");
-    loaded_ = TextLabel(inside, "ProcessLoaded");
-    windowsLine_ = TextLabel(inside, "ProcessWindowsLine");
-    gapLine_ = TextLabel(inside, "ProcessGapLine");
-    meanGapLine_ = TextLabel(inside, "ProcessMeanGapLine");
-    colouredLine_ = TextLabel(inside, "ProcessColouredLine");
-    restLine_ = TextLabel(inside, "ProcessRestLine");
-    readout_ = TextLabel(inside, "ProcessReadout");
+    settingsLine_ = ViewTextLabel(inside, "ProcessSettings");
+    loaded_ = ViewTextLabel(inside, "ProcessLoaded");
+    windowsLine_ = ViewTextLabel(inside, "ProcessWindowsLine");
+    gapLine_ = ViewTextLabel(inside, "ProcessGapLine");
+    meanGapLine_ = ViewTextLabel(inside, "ProcessMeanGapLine");
+    colouredLine_ = ViewTextLabel(inside, "ProcessColouredLine");
+    restLine_ = ViewTextLabel(inside, "ProcessRestLine");
+    readout_ = ViewTextLabel(inside, "ProcessReadout");
     layout->addWidget(caption_);
     layout->addWidget(settingsLine_);
     layout->addWidget(loaded_);
@@ -181,7 +156,7 @@ ProcessPanel::ProcessPanel(QWidget* parent)
     }
     chain(closeButton());
 
-    if (const pv::Control* c = ControlNamed(view(), present::kProcessThinName))
+    if (const pv::Control* c = pv::ControlNamed(view(), present::kProcessThinName))
         thinText_ = present::Translated(c->initial);
     if (const auto p = present::ParseThinProbability(thinText_)) settings_.thin = *p;
     if (const auto q = present::ParseWindowLength(present::Translated(
@@ -202,7 +177,7 @@ void ProcessPanel::fitToFont() {
     for (SmallChartView* chart : charts_) chart->setMinimumHeight(14 * line);
     readout_->setMinimumHeight(line);
     if (thin_) {
-        const pv::Control* c = ControlNamed(view(), present::kProcessThinName);
+        const pv::Control* c = pv::ControlNamed(view(), present::kProcessThinName);
         const int chars = c && c->width > 0 ? c->width : 6;
         thin_->setFixedWidth((chars + 2) * fontMetrics().averageCharWidth());
     }
@@ -280,7 +255,7 @@ void ProcessPanel::showGrowing(const RunData& run, std::int32_t shown, std::int3
         shownTicket_ = askedTicket_;
         for (QLabel* l : {caption_, settingsLine_, loaded_, windowsLine_, gapLine_, meanGapLine_,
                           colouredLine_, restLine_})
-            ShowLine(*l, std::string());
+            ShowViewLine(*l, std::string());
         for (SmallChartView* chart : charts_) chart->hide();
     }
     line_->setSource(std::move(source), settings_.thin, !same, total);
@@ -311,14 +286,14 @@ void ProcessPanel::remake() {
 
 void ProcessPanel::showMade(const Made& made) {
     const present::ProcessView& v = made.view;
-    ShowLine(*caption_, v.caption);
-    ShowLine(*settingsLine_, v.settingsLine);
-    ShowLine(*loaded_, v.loadedNote);
-    ShowLine(*windowsLine_, v.windows.fitLine);
-    ShowLine(*gapLine_, v.gapFitLine);
-    ShowLine(*meanGapLine_, v.meanGapLine);
-    ShowLine(*colouredLine_, v.colouredLine);
-    ShowLine(*restLine_, v.restLine);
+    ShowViewLine(*caption_, v.caption);
+    ShowViewLine(*settingsLine_, v.settingsLine);
+    ShowViewLine(*loaded_, v.loadedNote);
+    ShowViewLine(*windowsLine_, v.windows.fitLine);
+    ShowViewLine(*gapLine_, v.gapFitLine);
+    ShowViewLine(*meanGapLine_, v.meanGapLine);
+    ShowViewLine(*colouredLine_, v.colouredLine);
+    ShowViewLine(*restLine_, v.restLine);
     setAccessibleDescription(QString::fromStdString(v.description));
     // Without a run there is no chart to show.
     for (std::size_t i = 0; i < charts_.size(); ++i) {

@@ -14,16 +14,6 @@ namespace {
 
 QColor ColourOf(present::Colour c) { return QColor(c.red, c.green, c.blue); }
 
-// A label that the keyboard reaches and whose text can be selected and copied.
-QLabel* TextLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setFocusPolicy(Qt::StrongFocus);
-    return label;
-}
-
 }  // namespace
 
 UrnWindow::UrnWindow(QWidget* parent)
@@ -31,7 +21,7 @@ UrnWindow::UrnWindow(QWidget* parent)
     QVBoxLayout* layout = content();
 
     // The chart's description repeats the caption: the keyboard starts at the chart.
-    caption_ = TextLabel(this, "UrnCaption");
+    caption_ = ViewTextLabel(this, "UrnCaption");
     caption_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     caption_->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(caption_);
@@ -69,9 +59,9 @@ UrnWindow::UrnWindow(QWidget* parent)
     chart_->axisRect()->setRangeZoom(Qt::Horizontal);
     layout->addWidget(chart_, 1);
 
-    figures_ = TextLabel(this, "UrnFigures");
+    figures_ = ViewTextLabel(this, "UrnFigures");
     layout->addWidget(figures_);
-    why_ = TextLabel(this, "UrnWhy");
+    why_ = ViewTextLabel(this, "UrnWhy");
     layout->addWidget(why_);
 
     setTabOrder(chart_, figures_);

@@ -8,6 +8,21 @@
 
 namespace velmarine {
 
+QLabel* ViewTextLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::StrongFocus);
+    return label;
+}
+
+void ShowViewLine(QLabel& label, const std::string& text) {
+    label.setText(QString::fromStdString(text));
+    label.setAccessibleName(label.text());
+    label.setVisible(!text.empty());
+}
+
 ViewPanel::ViewPanel(present::views::ViewId id, QWidget* parent, QSize designed)
     : QDialog(parent), view_(present::views::ViewOf(id)) {
     setObjectName(QLatin1String(view_.name));

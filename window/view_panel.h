@@ -8,8 +8,11 @@
 // follows the view scale, and opens right of the form where the screen has
 // room.
 
+#include <string>
+
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSize>
 #include <QVBoxLayout>
@@ -17,6 +20,13 @@
 #include "present/views.h"
 
 namespace velmarine {
+
+// A line of a view that the keyboard reaches and whose text can be selected
+// and copied.
+QLabel* ViewTextLabel(QWidget* parent, const char* name);
+// Shows a line of a view: its text, read by a screen reader too; an empty
+// line takes no room.
+void ShowViewLine(QLabel& label, const std::string& text);
 
 class ViewPanel : public QDialog {
     Q_OBJECT
