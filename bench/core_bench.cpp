@@ -164,8 +164,8 @@ void BM_ProcessGaps(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * velmarine::ArrivalsIn(counts, windows));
 }
 
-// The time line's picture at its widest, 1000 columns: at lambda = 49 every
-// window of the run, at lambda = 50000 the 20 windows of its arrival budget.
+// The time line's picture at its widest, 1000 columns: the windows that its
+// arrival budget allows (at lambda = 50000, 10 of them).
 void BM_ProcessLinePicture(benchmark::State& state) {
     const auto lambda = static_cast<std::int32_t>(state.range(0));
     auto run = std::make_unique<velmarine::RunData>();

@@ -26,11 +26,11 @@ struct LineRange {
 
 // The line's rules: it opens on the first kLineFirstWindows windows; it
 // spans at least kLineShortest units and at most the run's N, and never
-// holds more than kLineArrivalBudget arrivals (at λ = 50000, 20 windows), so
+// holds more than kLineArrivalBudget arrivals (at λ = 50000, 10 windows), so
 // that any zoom or pan draws within a frame.
 inline constexpr std::int32_t kLineFirstWindows = 10;
 inline constexpr double kLineShortest = 1.0 / 16;
-inline constexpr std::int64_t kLineArrivalBudget = 1'000'000;
+inline constexpr std::int64_t kLineArrivalBudget = 500'000;
 
 LineRange InitialLineRange(const ProcessSource& source);
 // The range cut to the rules: its span between the shortest and the widest

@@ -311,7 +311,7 @@ TEST(ProcessLine, ZoomPanAndCursorStayInTheirBounds) {
         {"shorter than the shortest", s, {5, 5}, {5 - kLineShortest / 2, 5 + kLineShortest / 2}},
         {"reversed", s, {9, 3}, {3, 9}},
         {"not a number", s, {nan, nan}, {0, 1}},
-        {"λ = 50000: at most the budget's 20 windows", l, {0, 600}, {290, 310}},
+        {"λ = 50000: at most the budget's 10 windows", l, {0, 600}, {295, 305}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
