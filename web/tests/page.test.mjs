@@ -3578,10 +3578,11 @@ describe("the built site", () => {
             if (name.endsWith(".js"))
                 assert.doesNotMatch(bytes.toString("utf8"), /\beval\(|new Function\(/, name);
         }
-        // The budget of the site with its views: the process, the class and
-        // the QR codes brought it from 389 to 444 kB (243 to 271 kB gzipped).
-        assert.ok(total <= 460e3, `${total} bytes`);
-        assert.ok(gzipped <= 285e3, `${gzipped} bytes gzipped`);
+        // The budget of the site with its views and languages: the process,
+        // the class, the QR codes and the Spanish and German catalogues
+        // brought it from 389 to 473 kB (243 to 295 kB gzipped).
+        assert.ok(total <= 490e3, `${total} bytes`);
+        assert.ok(gzipped <= 305e3, `${gzipped} bytes gzipped`);
     });
 
     for (const locale of ["fr-FR", "en-US"]) {
