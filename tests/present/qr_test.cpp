@@ -4,8 +4,8 @@
 
 #include "present/qr.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
 
 namespace velmarine::present {
@@ -80,16 +80,16 @@ TEST(QrSvg, PaintsTheDarkModulesInsideTheQuietZone) {
     for (const char* outside : {"href", "url(", "<image", "<script", "<style", "lambda"})
         EXPECT_EQ(svg.find(outside), std::string::npos) << outside;
     std::vector<bool> painted(static_cast<std::size_t>(across) * across);
-    const std::regex rectangle("M(\\d+),(\\d+)h(\\d+)v1h-(\\d+)z");
     int paths = 0;
     for (std::size_t at = svg.find("<path"); at != std::string::npos;
          at = svg.find("<path", at + 1))
         ++paths;
     EXPECT_EQ(paths, 1);
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), rectangle);
-         it != std::sregex_iterator(); ++it) {
-        const int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]), run = std::stoi((*it)[3]);
-        EXPECT_EQ(run, std::stoi((*it)[4]));
+    // Each run of dark modules is "M<x>,<y>h<run>v1h-<run>z".
+    for (std::size_t at = svg.find('M'); at != std::string::npos; at = svg.find('M', at + 1)) {
+        int x = 0, y = 0, run = 0, back = 0;
+        if (std::sscanf(svg.c_str() + at, "M%d,%dh%dv1h-%dz", &x, &y, &run, &back) != 4) continue;
+        EXPECT_EQ(run, back);
         for (int i = x; i < x + run; ++i) {
             ASSERT_LT(i, across);
             ASSERT_LT(y, across);
