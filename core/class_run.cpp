@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/boost_math_policy.h"
+#include "core/process.h"
 
 namespace velmarine {
 namespace {
@@ -18,13 +19,6 @@ std::uint64_t Fnv1a64(std::string_view text) {
         h *= 0x100000001b3ULL;
     }
     return h;
-}
-
-// SplitMix64's output function.
-std::uint64_t Mix64(std::uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
 }
 
 // Wellons's lowbias32: each step is invertible, so the whole is a bijection.
@@ -68,7 +62,7 @@ constexpr double kNormalLow = -1.959963984540054;
 }  // namespace
 
 std::uint32_t PupilSeed(std::string_view code, std::int32_t pupil) {
-    const auto base = static_cast<std::uint32_t>(Mix64(Fnv1a64(code)) >> 32);
+    const auto base = static_cast<std::uint32_t>(SplitMix64Mix(Fnv1a64(code)) >> 32);
     return LowBias32(base + static_cast<std::uint32_t>(pupil));
 }
 

@@ -15,21 +15,15 @@ namespace {
 
 constexpr std::uint64_t kGamma = 0x9e3779b97f4a7c15;
 
-// SplitMix64's output function.
-std::uint64_t Mix(std::uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
-    return z ^ (z >> 31);
-}
-
 std::uint64_t WindowKey(std::uint32_t seed, ProcessStream stream, std::int32_t window) {
-    const std::uint64_t base =
-        Mix((static_cast<std::uint64_t>(seed) << 32) | static_cast<std::uint32_t>(stream));
-    return Mix(base ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(window)) * kGamma));
+    const std::uint64_t base = SplitMix64Mix((static_cast<std::uint64_t>(seed) << 32) |
+                                             static_cast<std::uint32_t>(stream));
+    return SplitMix64Mix(base ^
+                         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(window)) * kGamma));
 }
 
 std::uint64_t Bits(std::uint64_t key, std::uint64_t index) {
-    return Mix(key + (index + 1) * kGamma);
+    return SplitMix64Mix(key + (index + 1) * kGamma);
 }
 
 constexpr double kTwoToMinus53 = 0x1p-53;
@@ -52,6 +46,12 @@ double TimeIn(std::int32_t window, std::uint64_t u53) {
 }
 
 }  // namespace
+
+std::uint64_t SplitMix64Mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
+    return z ^ (z >> 31);
+}
 
 std::uint64_t ProcessBits(std::uint32_t seed, ProcessStream stream, std::int32_t window,
                           std::uint64_t index) {

@@ -40,6 +40,10 @@ inline constexpr std::array<std::int32_t, 5> kWindowQuarters = {1, 2, 4, 8, 20};
 // The generator's independent streams.
 enum class ProcessStream : std::uint32_t { Times = 1, Colours = 2, Order = 3 };
 
+// SplitMix64's output function (Steele, Lea and Flood's mix, constants of
+// Stafford's "Mix13"): the generators' and the class seeds' one mix.
+std::uint64_t SplitMix64Mix(std::uint64_t z);
+
 // The index-th 64-bit output of a stream for one window: SplitMix64's
 // output function (Steele, Lea and Flood's mix, constants of Stafford's
 // "Mix13") over the counter key(seed, stream, window) + (index + 1)·γ, γ =
